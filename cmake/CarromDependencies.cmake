@@ -1,0 +1,24 @@
+# Finds the system libraries. scripts/bootstrap installs all of them on Debian 12.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(nlohmann_json 3.10 REQUIRED)
+find_package(glm REQUIRED)
+find_package(fmt REQUIRED)
+
+# The protected credential store uses libsecret where it is available; cross builds
+# and machines without it fall back to a user-only file.
+pkg_check_modules(LIBSECRET IMPORTED_TARGET libsecret-1)
+
+if(NOT CARROM_PHYSICS_ONLY)
+  find_package(SDL2 REQUIRED)
+  find_package(SDL2_ttf REQUIRED)
+  find_package(SDL2_image REQUIRED)
+  find_package(SDL2_mixer REQUIRED)
+endif()
+
+if(CARROM_BUILD_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(CARROM_BUILD_BENCH AND NOT CARROM_SANITIZE)
+  find_package(benchmark REQUIRED)
+endif()

@@ -1,0 +1,126 @@
+#include "app/command_line.h"
+
+#include <charconv>
+#include <functional>
+
+#include <fmt/format.h>
+
+namespace app {
+namespace {
+
+struct Flag {
+  const char* name;
+  const char* argument;  // nullptr for a flag without a value
+  const char* help;
+  // Applies the value; returns an error text or an empty string.
+  std::function<std::string(Options&, const std::string&)> apply;
+};
+
+template <typename T>
+bool ParseNumber(const std::string& text, T& out) {
+  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && ptr == text.data() + text.size() && !text.empty();
+}
+
+bool ValidProfileName(const std::string& name) {
+  if (name.empty() || name.size() > 64) return false;
+  for (char c : name) {
+    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+              c == '-' || c == '_';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+const std::vector<Flag>& Flags() {
+  static const std::vector<Flag> flags = {
+      {"--help", nullptr, "show this help and exit",
+       [](Options& o, const std::string&) {
+         o.help = true;
+         return std::string();
+       }},
+      {"--headless", nullptr, "run without a window or sound, in virtual time, as fast as possible",
+       [](Options& o, const std::string&) {
+         o.headless = true;
+         return std::string();
+       }},
+      {"--frames", "N", "headless: stop after N frames (default: run until the game quits)",
+       [](Options& o, const std::string& v) {
+         if (!ParseNumber(v, o.frames) || o.frames < 0) return fmt::format("--frames needs a whole number >= 0, not '{}'", v);
+         return std::string();
+       }},
+      {"--seed", "S", "seed every random draw with S, so a run can be repeated exactly",
+       [](Options& o, const std::string& v) {
+         if (!ParseNumber(v, o.seed)) return fmt::format("--seed needs a whole number >= 0, not '{}'", v);
+         o.seedGiven = true;
+         return std::string();
+       }},
+      {"--profile", "NAME", "use the player profile NAME (letters, digits, - and _; default 'default')",
+       [](Options& o, const std::string& v) {
+         if (!ValidProfileName(v)) return fmt::format("--profile needs 1-64 letters, digits, '-' or '_', not '{}'", v);
+         o.profile = v;
+         return std::string();
+       }},
+      {"--set", "KEY=VALUE", "override one setting of assets/settings.json for this run",
+       [](Options& o, const std::string& v) {
+         auto eq = v.find('=');
+         if (eq == std::string::npos || eq == 0) return fmt::format("--set needs KEY=VALUE, not '{}'", v);
+         o.settings.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+         return std::string();
+       }},
+  };
+  return flags;
+}
+
+}  // namespace
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+  ParseResult result;
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string name = args[i];
+    std::string value;
+    bool inlineValue = false;
+    if (auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+      value = name.substr(eq + 1);
+      name = name.substr(0, eq);
+      inlineValue = true;
+    }
+    const Flag* flag = nullptr;
+    for (const Flag& f : Flags()) {
+      if (name == f.name) flag = &f;
+    }
+    if (flag == nullptr) {
+      result.error = fmt::format("unknown option '{}' (see --help)", args[i]);
+      return result;
+    }
+    if (flag->argument != nullptr && !inlineValue) {
+      if (i + 1 >= args.size()) {
+        result.error = fmt::format("{} needs a value: {} {}", flag->name, flag->name, flag->argument);
+        return result;
+      }
+      value = args[++i];
+    } else if (flag->argument == nullptr && inlineValue) {
+      result.error = fmt::format("{} takes no value", flag->name);
+      return result;
+    }
+    if (std::string error = flag->apply(result.options, value); !error.empty()) {
+      result.error = error;
+      return result;
+    }
+  }
+  return result;
+}
+
+std::string HelpText() {
+  std::string text =
+      "carrom - a carrom board game\n\n"
+      "usage: carrom [options]\n\n"
+      "options:\n";
+  for (const Flag& f : Flags()) {
+    std::string left = f.argument ? fmt::format("{} {}", f.name, f.argument) : std::string(f.name);
+    text += fmt::format("  {:<22} {}\n", left, f.help);
+  }
+  return text;
+}
+
+}  // namespace app

@@ -1,0 +1,34 @@
+// The command line of `carrom`: a table of flags, each with its help text, parsed into
+// Options. An unknown flag or a bad value is a one-line error (exit code 2).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace app {
+
+struct Options {
+  bool help = false;
+  bool headless = false;
+  std::int64_t frames = -1;  // headless: frames to run; -1 runs until the game quits
+  std::uint64_t seed = 0;
+  bool seedGiven = false;
+  std::string profile = "default";
+  std::vector<std::pair<std::string, std::string>> settings;  // --set key=value
+};
+
+struct ParseResult {
+  Options options;
+  std::optional<std::string> error;  // set when the command line is unusable
+};
+
+/// Parses argv (without the program name).
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+
+/// The --help text: every flag with its argument and meaning.
+std::string HelpText();
+
+}  // namespace app

@@ -1,0 +1,7 @@
+#include "app/demo_ui.h"
+
+namespace app {
+
+void BuildDemoUi(engine::Engine&) {}
+
+}  // namespace app

@@ -30,8 +30,8 @@ class Recorder : public Component {
 using Log = std::vector<std::string>;
 
 TEST(Lifecycle, AwakeAtOnceThenStartBeforeFirstFixedUpdateAndUpdate) {
+  Log log;  // outlives the engine, whose teardown still logs
   Engine engine;
-  Log log;
   GameObject& a = GameObject::Create("a");
   a.AddComponent<Recorder>("a", log);
   EXPECT_EQ(log, (Log{"a.Awake", "a.OnEnable"}));
@@ -41,8 +41,8 @@ TEST(Lifecycle, AwakeAtOnceThenStartBeforeFirstFixedUpdateAndUpdate) {
 }
 
 TEST(Lifecycle, ComponentsRunInCreationOrder) {
+  Log log;  // outlives the engine, whose teardown still logs
   Engine engine;
-  Log log;
   GameObject::Create("b").AddComponent<Recorder>("b", log);
   GameObject::Create("a").AddComponent<Recorder>("a", log);
   engine.Frame(0.001);  // no fixed step
@@ -52,8 +52,8 @@ TEST(Lifecycle, ComponentsRunInCreationOrder) {
 }
 
 TEST(Lifecycle, InactiveObjectsAreSkippedAndAwakeWaitsForActivation) {
+  Log log;  // outlives the engine, whose teardown still logs
   Engine engine;
-  Log log;
   GameObject& parent = GameObject::Create("parent");
   parent.SetActive(false);
   GameObject& child = GameObject::Create("child", &parent.transform());
@@ -77,8 +77,8 @@ TEST(Lifecycle, InactiveObjectsAreSkippedAndAwakeWaitsForActivation) {
 }
 
 TEST(Lifecycle, DisabledComponentIsAwokenButNotStartedOrUpdated) {
+  Log log;  // outlives the engine, whose teardown still logs
   Engine engine;
-  Log log;
   GameObject& a = GameObject::Create("a");
   Recorder& r = a.AddComponent<Recorder>("a", log);
   r.SetEnabled(false);
@@ -91,8 +91,8 @@ TEST(Lifecycle, DisabledComponentIsAwokenButNotStartedOrUpdated) {
 }
 
 TEST(Lifecycle, DestroyIsDeferredToTheEndOfTheFrame) {
+  Log log;  // outlives the engine, whose teardown still logs
   Engine engine;
-  Log log;
 
   // Destroys its target during its own Update; the target still updates this frame.
   class Destroyer : public Component {

@@ -104,8 +104,9 @@ class Fixed {
   /// Sin(a + PiOver2) for a <= 0, Sin(a - 3*PiOver2) for a > 0 (so nothing overflows).
   static Fixed Cos(Fixed a);
   /// Two-argument arctangent of (y, x) by the rational approximation
-  /// z/(1 + 0.28 z^2); within about 0.005 of the true angle, in [-Pi, Pi].
-  /// Atan2(0, 0) is Zero.
+  /// z/(1 + 0.28 z^2) with z = y/x (pi/2 - z/(z^2 + 0.28) when |z| >= 1); within about
+  /// 0.005 of the true angle, in [-Pi, Pi]. Atan2(0, 0) is Zero; a ratio so steep that
+  /// z^2 saturates gives +-PiOver2.
   static Fixed Atan2(Fixed y, Fixed x);
 
  private:

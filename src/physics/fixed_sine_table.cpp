@@ -105,7 +105,7 @@ std::span<const int64_t> SineTable() {
     std::vector<int64_t> t(kSineTableSize);
     BuildSineTable(t);
     const uint64_t digest = ComputeDigest(t);
-    if (kSineTableDigest != 0 && digest != kSineTableDigest) {
+    if (digest != kSineTableDigest) {
       // Shots would not replay identically on other devices: say so loudly.
       engine::log::Error("fixed", "sine table digest {:016x} differs from the expected {:016x}",
                          digest, kSineTableDigest);

@@ -17,7 +17,7 @@ namespace physics {
 inline constexpr int kSineTableSize = 205887;
 
 /// Digest (RawDigest over every entry in order) that the table must have on every machine.
-inline constexpr uint64_t kSineTableDigest = 0;  // pinned once the builder is final
+inline constexpr uint64_t kSineTableDigest = 0xa9ea1ef62b507767ull;
 
 /// Fills `table` (exactly kSineTableSize entries) with the raw sine values.
 void BuildSineTable(std::span<int64_t> table);

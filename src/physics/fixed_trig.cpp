@@ -56,8 +56,10 @@ Fixed Fixed::Atan2(Fixed y, Fixed x) {
   }
   const Fixed z = y / x;
   const Fixed zz = z * z;
-  // The denominator saturates only for a huge ratio: the angle is then a right angle.
-  if (One + kAtanCoefficient * zz == MaxValue) return y.raw < 0 ? -PiOver2 : PiOver2;
+  // Beyond |z| of about 46341 the square saturates, and z/(z^2 + 0.28) would then grow
+  // with z instead of vanishing (up to a whole radian off near |z| = 2^31). Such a steep
+  // ratio is a right angle to within 1/46341 rad.
+  if (zz == MaxValue) return y.raw < 0 ? -PiOver2 : PiOver2;
   if (Abs(z) < One) {
     const Fixed atan = z / (One + kAtanCoefficient * zz);
     if (x.raw < 0) return y.raw < 0 ? atan - Pi : atan + Pi;

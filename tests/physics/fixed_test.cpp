@@ -1,7 +1,7 @@
 // Fixed arithmetic against exact references. One shared table of edge values (limits,
-// carries across the 32-bit halves, fractions, the game's constants) plus a reproducible
-// spread of values of every magnitude is fed to every operation; the references use the
-// compiler's 128-bit integers (this test runs on 64-bit hosts only) or long double.
+// carries across the 32-bit halves, fractions, the game's constants, and a reproducible
+// spread of every magnitude: FixedEdgeValues) is fed to every operation; the references
+// use the compiler's 128-bit integers (on hosts that have them) or long double.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "physics/fixed.h"
+#include "physics/fixed_digest_suite.h"
 
 namespace physics {
 namespace {
@@ -22,36 +23,7 @@ constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
 constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
 constexpr int64_t kOne = int64_t{1} << 32;
 
-std::vector<int64_t> EdgeValues() {
-  std::vector<int64_t> values = {
-      0, 1, -1, 2, -2, 3, -3,
-      kOne, -kOne, kOne + 1, kOne - 1, -kOne + 1, -kOne - 1,
-      kOne / 2, -kOne / 2, 3 * kOne, -7 * kOne, 25 * kOne,
-      0x7FFFFFFF, -0x7FFFFFFF, 0x80000000, -0x80000000LL, 0xFFFFFFFF, -0xFFFFFFFFLL,
-      0x100000001, 0x1FFFFFFFF, 0x7FFFFFFF00000000, -0x7FFFFFFF00000000,
-      4209068032,  // 0.98f
-      1202590842,  // 0.28
-      13493037704, 6746518852, 26986075409, -13493037704, -6746518852, -26986075409,
-      int64_t{1} << 40, -(int64_t{1} << 40), int64_t{1} << 47, int64_t{1} << 52,
-      199032864766430,  // about 46341, whose square no longer fits
-      int64_t{1} << 62, -(int64_t{1} << 62), 0x5555555555555555, -0x5555555555555555,
-      kMax, kMax - 1, kMin, kMin + 1, kMax / 2, kMin / 2,
-  };
-  // A reproducible spread: every bit length, both signs (splitmix64).
-  uint64_t state = 0x243F6A8885A308D3ull;
-  auto next = [&state] {
-    uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  };
-  for (int i = 0; i < 240; ++i) {
-    const uint64_t bits = next() >> (next() % 64);
-    const auto v = static_cast<int64_t>(bits >> 1);
-    values.push_back(i % 2 == 0 ? v : -v);
-  }
-  return values;
-}
+std::vector<int64_t> EdgeValues() { return FixedEdgeValues(); }
 
 int64_t Clamp(Int128 v) {
   if (v > kMax) return kMax;

@@ -172,9 +172,12 @@ std::vector<NamedDigest> RunFixedDigestSuite() {
     for (int i = 0; i < 20000; ++i) {
       // Board-sized vectors mostly, some of any size.
       const int shift = i % 8 == 0 ? 0 : 28;
-      auto component = [&] { return Raw(sequence.NextSpread() >> shift); };
-      const FixVector3 a(component(), component(), component());
-      const FixVector3 b(component(), component(), component());
+      // Drawn into an array first: the order of evaluation of constructor arguments is
+      // unspecified and differs between compilers.
+      Fixed c[6];
+      for (Fixed& component : c) component = Raw(sequence.NextSpread() >> shift);
+      const FixVector3 a(c[0], c[1], c[2]);
+      const FixVector3 b(c[3], c[4], c[5]);
       d.Add(a.magnitudeFast());
       d.Add(a.magnitude());
       d.Add(FixVector3::Distance(a, b));

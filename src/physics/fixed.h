@@ -7,7 +7,7 @@
 // Overflow policy: +, -, negation, Abs, * and / saturate at MinValue/MaxValue instead of
 // wrapping. Division by zero raises DivisionByZeroError; the square root of a negative
 // value raises ArgumentOutOfRangeError (fixed_error.h).
-// Dependencies: the standard library only. Threads: any; the sine table is built once,
+// Dependencies: fixed_error.h, fixed_float.h. Threads: any; the sine table is built once,
 // on first use, behind a thread-safe initialisation.
 #pragma once
 
@@ -17,6 +17,7 @@
 #include <string>
 
 #include "physics/fixed_error.h"
+#include "physics/fixed_float.h"
 
 namespace physics {
 
@@ -34,7 +35,7 @@ class Fixed {
   constexpr Fixed() = default;
   /// The float times 2^32, truncated toward zero, saturating; NaN gives Zero. Explicit,
   /// so that a float never turns into a Fixed unnoticed.
-  explicit Fixed(float f);
+  explicit constexpr Fixed(float f) : raw(TruncateFloatToInt64(f, 32)) {}
   /// The integer shifted left by 32 bits (exact).
   explicit constexpr Fixed(int32_t n) : raw(static_cast<int64_t>(n) * kOneRaw) {}
   /// Double literals are refused: constants are single-precision literals (0.98f), so
@@ -51,7 +52,7 @@ class Fixed {
   constexpr int64_t RawValue() const { return raw; }
 
   /// The raw value rounded to the nearest float (ties to even), times 2^-32.
-  float ToFloat() const;
+  constexpr float ToFloat() const { return Int64ToNearestFloat(raw, -32); }
   /// The integer part, rounded toward negative infinity (raw >> 32).
   constexpr int32_t ToInt() const { return static_cast<int32_t>(raw >> 32); }
   /// Decimal text, at most 10 fraction digits, trailing zeros removed ("-0.25", "3").
@@ -98,7 +99,7 @@ class Fixed {
   /// Square root rounded to nearest (digit by digit on the raw value). Throws
   /// ArgumentOutOfRangeError for a negative argument.
   static Fixed Sqrt(Fixed a);
-  /// Sine from the quarter-wave table (sine_table.h), interpolated linearly. Any argument:
+  /// Sine from the quarter-wave table (fixed_sine_table.h), interpolated linearly. Any argument:
   /// it is reduced modulo PiTimes2 first.
   static Fixed Sin(Fixed a);
   /// Sin(a + PiOver2) for a <= 0, Sin(a - 3*PiOver2) for a > 0 (so nothing overflows).

@@ -1,8 +1,7 @@
-// Fixed product and quotient on the 128-bit helpers, and the float conversions.
+// Fixed product and quotient on the 128-bit helpers.
 // Both work on magnitudes (unsigned, so that MinValue's magnitude 2^63 fits) and apply
 // the sign at the end, which makes the rounding direction explicit.
 #include "physics/fixed.h"
-#include "physics/fixed_float.h"
 #include "physics/fixed_wide.h"
 
 namespace physics {
@@ -25,10 +24,6 @@ Fixed WithSign(uint64_t magnitude, bool negative) {
 }
 
 }  // namespace
-
-Fixed::Fixed(float f) : raw(TruncateFloatToInt64(f, 32)) {}
-
-float Fixed::ToFloat() const { return Int64ToNearestFloat(raw, -32); }
 
 Fixed operator*(Fixed a, Fixed b) {
   const bool negative = (a.raw < 0) != (b.raw < 0);

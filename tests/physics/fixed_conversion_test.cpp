@@ -38,6 +38,9 @@ TEST(FixedConversion, FloatLiteralsKeepTheRawValueOfTheFloat) {
       {std::numeric_limits<float>::quiet_NaN(), 0},
   };
   for (const auto& c : cases) EXPECT_EQ(Fixed(c.literal).RawValue(), c.raw) << c.literal;
+  // Constants can be folded at compile time.
+  static_assert(Fixed(0.98f).RawValue() == 4209068032);
+  static_assert(Fixed(0.98f).ToFloat() == 0.98f);
   EXPECT_EQ(Fixed(180).RawValue(), 773094113280);
   EXPECT_EQ(Fixed(-1).RawValue(), -4294967296);
   EXPECT_EQ(Fixed(std::numeric_limits<int32_t>::min()).RawValue(), kMin);

@@ -11,6 +11,7 @@
 
 #include "physics/fixed.h"
 #include "physics/fixed_digest_suite.h"
+#include "physics/fixed_wide.h"
 
 namespace physics {
 namespace {
@@ -32,6 +33,38 @@ int64_t Clamp(Int128 v) {
 }
 
 Fixed Raw(int64_t v) { return Fixed::FromRaw(v); }
+
+TEST(FixedArithmetic, WideMultiplyAndDivideMatchNativeWideIntegers) {
+  // The long division's digit estimates need correcting most often for divisors whose
+  // top half is small after normalising, and for numerators just below hi == d.
+  std::vector<uint64_t> divisors = {1, 2, 3, 0xFFFFFFFF, 0x100000000, 0x100000001, 0x80000000,
+                                    0x8000000000000000ull, 0x8000000000000001ull, ~uint64_t{0},
+                                    0xFFFFFFFF00000000ull, 0x80000000FFFFFFFFull, 205886};
+  uint64_t state = 7;
+  auto next = [&state] {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    return state ^ (state >> 29);
+  };
+  for (int i = 0; i < 400; ++i) {
+    const uint64_t d = next() >> (next() % 64);
+    divisors.push_back(d == 0 ? 1 : d);
+  }
+  for (uint64_t d : divisors) {
+    for (int i = 0; i < 50; ++i) {
+      const uint64_t hi = i == 0 ? d - 1 : (i == 1 ? 0 : next() % d);
+      const uint64_t lo = i == 2 ? ~uint64_t{0} : next();
+      const UInt128 n = (static_cast<UInt128>(hi) << 64) | lo;
+      uint64_t r = 0;
+      const uint64_t q = wide::Divide(hi, lo, d, r);
+      ASSERT_EQ(q, static_cast<uint64_t>(n / d)) << hi << ":" << lo << " / " << d;
+      ASSERT_EQ(r, static_cast<uint64_t>(n % d)) << hi << ":" << lo << " / " << d;
+      const wide::U128 p = wide::Multiply(lo, d);
+      const UInt128 exact = static_cast<UInt128>(lo) * d;
+      ASSERT_EQ(p.hi, static_cast<uint64_t>(exact >> 64));
+      ASSERT_EQ(p.lo, static_cast<uint64_t>(exact));
+    }
+  }
+}
 
 TEST(FixedArithmetic, SumsDifferencesAndNegationSaturateLikeTheExactResultClamped) {
   const std::vector<int64_t> values = EdgeValues();

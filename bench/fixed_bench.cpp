@@ -46,9 +46,13 @@ void RunBinary(benchmark::State& state, Op op) {
   }
 }
 
-void BM_Mul(benchmark::State& state) { RunBinary(state, [](Fixed a, Fixed b) { return a * b; }); }
+void BM_Mul(benchmark::State& state) {
+  RunBinary(state, [](Fixed a, Fixed b) { return a * b; });
+}
 BENCHMARK(BM_Mul);
-void BM_Div(benchmark::State& state) { RunBinary(state, [](Fixed a, Fixed b) { return a / b; }); }
+void BM_Div(benchmark::State& state) {
+  RunBinary(state, [](Fixed a, Fixed b) { return a / b; });
+}
 BENCHMARK(BM_Div);
 void BM_DivLargeNumerator(benchmark::State& state) {
   // Numerators of 2^32 and more take the long-division path.
@@ -64,7 +68,9 @@ void BM_Sin(benchmark::State& state) {
   RunBinary(state, [](Fixed a, Fixed) { return Fixed::Sin(a); });
 }
 BENCHMARK(BM_Sin);
-void BM_Atan2(benchmark::State& state) { RunBinary(state, [](Fixed y, Fixed x) { return Fixed::Atan2(y, x); }); }
+void BM_Atan2(benchmark::State& state) {
+  RunBinary(state, [](Fixed y, Fixed x) { return Fixed::Atan2(y, x); });
+}
 BENCHMARK(BM_Atan2);
 void BM_Distance(benchmark::State& state) {
   RunBinary(state, [](Fixed a, Fixed b) {

@@ -3,8 +3,12 @@
 
 namespace physics {
 
-FixVector2 operator/(const FixVector2& a, Fixed k) { return {a.x / k, a.y / k}; }
+FixVector2 operator/(const FixVector2& a, Fixed k) {
+  return {a.x / k, a.y / k};
+}
 
-Fixed FixVector2::magnitude() const { return Fixed::Sqrt(x * x + y * y); }
+Fixed FixVector2::magnitude() const {
+  return Fixed::Sqrt(x * x + y * y);
+}
 
 }  // namespace physics

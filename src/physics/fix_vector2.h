@@ -16,8 +16,12 @@ struct FixVector2 {
   constexpr FixVector2(Fixed x_, Fixed y_) : x(x_), y(y_) {}
 
   /// Component-wise saturating sum and difference.
-  friend FixVector2 operator+(const FixVector2& a, const FixVector2& b) { return {a.x + b.x, a.y + b.y}; }
-  friend FixVector2 operator-(const FixVector2& a, const FixVector2& b) { return {a.x - b.x, a.y - b.y}; }
+  friend FixVector2 operator+(const FixVector2& a, const FixVector2& b) {
+    return {a.x + b.x, a.y + b.y};
+  }
+  friend FixVector2 operator-(const FixVector2& a, const FixVector2& b) {
+    return {a.x - b.x, a.y - b.y};
+  }
   /// Each component times k (Fixed product: rounds toward negative infinity, saturates).
   friend FixVector2 operator*(const FixVector2& a, Fixed k) { return {a.x * k, a.y * k}; }
   /// Each component divided by k. Throws DivisionByZeroError if k is 0.

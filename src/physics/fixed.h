@@ -62,14 +62,16 @@ class Fixed {
   /// Sum; on overflow MaxValue when a > 0, else MinValue.
   friend constexpr Fixed operator+(Fixed a, Fixed b) {
     // Unsigned arithmetic wraps where signed overflow would be undefined.
-    const int64_t sum = static_cast<int64_t>(static_cast<uint64_t>(a.raw) + static_cast<uint64_t>(b.raw));
+    const int64_t sum =
+        static_cast<int64_t>(static_cast<uint64_t>(a.raw) + static_cast<uint64_t>(b.raw));
     // Overflow only when both operands share a sign that the sum does not.
     if (((a.raw ^ sum) & (b.raw ^ sum)) < 0) return a.raw > 0 ? MaxRaw() : MinRaw();
     return FromRaw(sum);
   }
   /// Difference; on overflow MaxValue when a >= 0, else MinValue.
   friend constexpr Fixed operator-(Fixed a, Fixed b) {
-    const int64_t diff = static_cast<int64_t>(static_cast<uint64_t>(a.raw) - static_cast<uint64_t>(b.raw));
+    const int64_t diff =
+        static_cast<int64_t>(static_cast<uint64_t>(a.raw) - static_cast<uint64_t>(b.raw));
     // Overflow only when the operands differ in sign and the result lost a's sign.
     if (((a.raw ^ b.raw) & (a.raw ^ diff)) < 0) return a.raw >= 0 ? MaxRaw() : MinRaw();
     return FromRaw(diff);

@@ -39,32 +39,41 @@ class Sequence {
   uint64_t state;
 };
 
-void AddFloat(RawDigest& digest, float f) { digest.Add(uint64_t{std::bit_cast<uint32_t>(f)}); }
+void AddFloat(RawDigest& digest, float f) {
+  digest.Add(uint64_t{std::bit_cast<uint32_t>(f)});
+}
 
 void AddText(RawDigest& digest, const std::string& text) {
   for (char c : text) digest.Add(uint64_t{static_cast<unsigned char>(c)});
   digest.Add(uint64_t{text.size()});
 }
 
-Fixed Raw(int64_t v) { return Fixed::FromRaw(v); }
+Fixed Raw(int64_t v) {
+  return Fixed::FromRaw(v);
+}
 
 }  // namespace
 
 std::vector<int64_t> FixedEdgeValues() {
+  // Grouped by kind, several to a line.
+  // clang-format off
   std::vector<int64_t> values = {
       0, 1, -1, 2, -2, 3, -3,
       kOne, -kOne, kOne + 1, kOne - 1, -kOne + 1, -kOne - 1,
       kOne / 2, -kOne / 2, 3 * kOne, -7 * kOne, 25 * kOne,
+      // carries across the 32-bit halves
       0x7FFFFFFF, -0x7FFFFFFF, 0x80000000, -0x80000000LL, 0xFFFFFFFF, -0xFFFFFFFFLL,
       0x100000001, 0x1FFFFFFFF, 0x7FFFFFFF00000000, -0x7FFFFFFF00000000,
-      4209068032,  // 0.98f
-      1202590842,  // 0.28
+      // 0.98f and 0.28, then Pi, PiOver2 and PiTimes2 of both signs
+      4209068032, 1202590842,
       13493037704, 6746518852, 26986075409, -13493037704, -6746518852, -26986075409,
+      // large values; 199032864766430 is about 46341, whose square no longer fits
       int64_t{1} << 40, -(int64_t{1} << 40), int64_t{1} << 47, int64_t{1} << 52,
-      199032864766430,  // about 46341, whose square no longer fits
+      199032864766430,
       int64_t{1} << 62, -(int64_t{1} << 62), 0x5555555555555555, -0x5555555555555555,
       kMax, kMax - 1, kMin, kMin + 1, kMax / 2, kMin / 2,
   };
+  // clang-format on
   Sequence sequence(0x243F6A8885A308D3ull);
   for (int i = 0; i < 240; ++i) values.push_back(sequence.NextSpread());
   return values;
@@ -131,7 +140,8 @@ std::vector<NamedDigest> RunFixedDigestSuite() {
       d.Add(Fixed::Cos(Raw(a)));
     }
     // A dense sweep over four turns, then arguments of every size.
-    for (int64_t a = -2 * Fixed::PiTimes2.RawValue(); a < 2 * Fixed::PiTimes2.RawValue(); a += 1299709) {
+    for (int64_t a = -2 * Fixed::PiTimes2.RawValue(); a < 2 * Fixed::PiTimes2.RawValue();
+         a += 1299709) {
       d.Add(Fixed::Sin(Raw(a)));
       d.Add(Fixed::Cos(Raw(a)));
     }

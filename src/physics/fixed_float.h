@@ -37,7 +37,7 @@ constexpr int64_t TruncateFloatToInt64(float f, int scaleExponent) {
   const int biased = static_cast<int>((bits >> kMantissaBits) & 0xFF);
   uint64_t m = bits & kMantissaMask;
   if (biased == 0xFF) return m != 0 ? 0 : Saturated(negative);  // NaN, infinity
-  int p = 1 - kExponentBias - static_cast<int>(kMantissaBits);    // subnormal
+  int p = 1 - kExponentBias - static_cast<int>(kMantissaBits);  // subnormal
   if (biased != 0) {
     m |= uint64_t{1} << kMantissaBits;
     p = biased - kExponentBias - static_cast<int>(kMantissaBits);

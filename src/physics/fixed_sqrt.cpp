@@ -2,9 +2,9 @@
 // digit by digit in base 4 so that every intermediate fits in 64 bits, then rounded to
 // nearest. The remainder tells the rounding: the exact root is at least root + 1/2
 // exactly when raw * 2^32 - root^2 > root (a tie cannot occur).
-#include "physics/fixed.h"
-
 #include <bit>
+
+#include "physics/fixed.h"
 
 namespace physics {
 

@@ -24,7 +24,7 @@ int64_t QuarterSine(int64_t t) {
   const int64_t fraction = scaled % kQuarter;
   const int64_t low = table[static_cast<size_t>(index)];
   const int64_t step = table[static_cast<size_t>(index) + 1] - low;  // >= 0: sine rises here
-  return low + (step * fraction + kQuarter / 2) / kQuarter;  // rounded to nearest
+  return low + (step * fraction + kQuarter / 2) / kQuarter;          // rounded to nearest
 }
 
 // 0.28 as the raw value of the float literal truncated (0.28 * 2^32 = 1202590842.88).

@@ -24,15 +24,31 @@ TEST(FixedConversion, FloatLiteralsKeepTheRawValueOfTheFloat) {
     float literal;
     int64_t raw;
   } cases[] = {
-      {0.1f, 429496736},   {0.05f, 214748368},   {0.06f, 257698032},   {0.15f, 644245120},
-      {0.4f, 1717986944},  {0.5f, 2147483648},   {0.95f, 4080218880},  {0.975f, 4187593216},
-      {0.98f, 4209068032}, {0.985f, 4230542848}, {1.02f, 4380866560},  {-0.5f, -2147483648},
-      {1.0f, 4294967296},  {4.0f, 17179869184},  {180.0f, 773094113280}, {0.0f, 0},
+      {0.1f, 429496736},
+      {0.05f, 214748368},
+      {0.06f, 257698032},
+      {0.15f, 644245120},
+      {0.4f, 1717986944},
+      {0.5f, 2147483648},
+      {0.95f, 4080218880},
+      {0.975f, 4187593216},
+      {0.98f, 4209068032},
+      {0.985f, 4230542848},
+      {1.02f, 4380866560},
+      {-0.5f, -2147483648},
+      {1.0f, 4294967296},
+      {4.0f, 17179869184},
+      {180.0f, 773094113280},
+      {0.0f, 0},
       {-0.0f, 0},
       // Truncation toward zero, not toward negative infinity, below one raw unit.
-      {1e-10f, 0}, {-1e-10f, 0}, {std::numeric_limits<float>::denorm_min(), 0},
+      {1e-10f, 0},
+      {-1e-10f, 0},
+      {std::numeric_limits<float>::denorm_min(), 0},
       // Saturation at the ends of the range; NaN has no value and reads as zero.
-      {3e9f, kMax}, {-3e9f, kMin}, {-2147483648.0f, kMin},
+      {3e9f, kMax},
+      {-3e9f, kMin},
+      {-2147483648.0f, kMin},
       {std::numeric_limits<float>::infinity(), kMax},
       {-std::numeric_limits<float>::infinity(), kMin},
       {std::numeric_limits<float>::quiet_NaN(), 0},
@@ -120,7 +136,8 @@ TEST(FixedConversion, VectorsConvertEachComponent) {
   EXPECT_EQ(v, FixVector3::FromRaw(429496736, -2147483648, kMax));
   EXPECT_EQ(v.ToVector3(), engine::Vec3(0.1f, -0.5f, 2147483648.0f));
   // FromRaw(Vec3) takes the floats as raw values, truncated toward zero.
-  EXPECT_EQ(FixVector3::FromRaw(engine::Vec3(1.9f, -1.9f, -1e30f)), FixVector3::FromRaw(1, -1, kMin));
+  EXPECT_EQ(FixVector3::FromRaw(engine::Vec3(1.9f, -1.9f, -1e30f)),
+            FixVector3::FromRaw(1, -1, kMin));
   EXPECT_EQ(FixVector3::FromRaw(engine::Vec3(std::nanf(""), 0.0f, 0.0f)), FixVector3());
 }
 

@@ -1,12 +1,13 @@
 // The sine table: every entry against a long-double reference, and its digest, which is
 // the same on every machine (scripts/cross-check compares it across architectures).
+#include "physics/fixed_sine_table.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
 #include "physics/fixed_digest.h"
-#include "physics/fixed_sine_table.h"
 
 namespace physics {
 namespace {

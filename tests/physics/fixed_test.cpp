@@ -2,6 +2,8 @@
 // carries across the 32-bit halves, fractions, the game's constants, and a reproducible
 // spread of every magnitude: FixedEdgeValues) is fed to every operation; the references
 // use the compiler's 128-bit integers (on hosts that have them) or long double.
+#include "physics/fixed.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,7 +11,6 @@
 #include <limits>
 #include <vector>
 
-#include "physics/fixed.h"
 #include "physics/fixed_digest_suite.h"
 #include "physics/fixed_wide.h"
 
@@ -24,7 +25,9 @@ constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
 constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
 constexpr int64_t kOne = int64_t{1} << 32;
 
-std::vector<int64_t> EdgeValues() { return FixedEdgeValues(); }
+std::vector<int64_t> EdgeValues() {
+  return FixedEdgeValues();
+}
 
 int64_t Clamp(Int128 v) {
   if (v > kMax) return kMax;
@@ -32,14 +35,26 @@ int64_t Clamp(Int128 v) {
   return static_cast<int64_t>(v);
 }
 
-Fixed Raw(int64_t v) { return Fixed::FromRaw(v); }
+Fixed Raw(int64_t v) {
+  return Fixed::FromRaw(v);
+}
 
 TEST(FixedArithmetic, WideMultiplyAndDivideMatchNativeWideIntegers) {
   // The long division's digit estimates need correcting most often for divisors whose
   // top half is small after normalising, and for numerators just below hi == d.
-  std::vector<uint64_t> divisors = {1, 2, 3, 0xFFFFFFFF, 0x100000000, 0x100000001, 0x80000000,
-                                    0x8000000000000000ull, 0x8000000000000001ull, ~uint64_t{0},
-                                    0xFFFFFFFF00000000ull, 0x80000000FFFFFFFFull, 205886};
+  std::vector<uint64_t> divisors = {1,
+                                    2,
+                                    3,
+                                    0xFFFFFFFF,
+                                    0x100000000,
+                                    0x100000001,
+                                    0x80000000,
+                                    0x8000000000000000ull,
+                                    0x8000000000000001ull,
+                                    ~uint64_t{0},
+                                    0xFFFFFFFF00000000ull,
+                                    0x80000000FFFFFFFFull,
+                                    205886};
   uint64_t state = 7;
   auto next = [&state] {
     state = state * 6364136223846793005ull + 1442695040888963407ull;
@@ -145,7 +160,8 @@ TEST(FixedArithmetic, SineAndCosineFollowTheQuarterWaveOfTheRawConstants) {
     EXPECT_LE(std::fabs(static_cast<long double>(Fixed::Sin(Raw(a)).RawValue()) - sine), 2.0L) << a;
     const int64_t shifted = a <= 0 ? a + 6746518852 : a - (13493037704 + 6746518852);
     const long double cosine = reference(shifted);
-    EXPECT_LE(std::fabs(static_cast<long double>(Fixed::Cos(Raw(a)).RawValue()) - cosine), 2.0L) << a;
+    EXPECT_LE(std::fabs(static_cast<long double>(Fixed::Cos(Raw(a)).RawValue()) - cosine), 2.0L)
+        << a;
   }
 }
 
@@ -154,8 +170,10 @@ TEST(FixedArithmetic, ArctangentStaysWithinTheApproximationErrorOfTheTrueAngle) 
   const std::vector<int64_t> values = EdgeValues();
   for (int64_t y : values) {
     for (int64_t x : values) {
-      const long double truth = std::atan2(static_cast<long double>(y), static_cast<long double>(x));
-      const long double angle = static_cast<long double>(Fixed::Atan2(Raw(y), Raw(x)).RawValue()) / kOne;
+      const long double truth =
+          std::atan2(static_cast<long double>(y), static_cast<long double>(x));
+      const long double angle =
+          static_cast<long double>(Fixed::Atan2(Raw(y), Raw(x)).RawValue()) / kOne;
       ASSERT_LE(std::fabs(angle - truth), 0.0052L) << "atan2(" << y << ", " << x << ")";
     }
   }

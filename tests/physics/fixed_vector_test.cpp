@@ -16,7 +16,9 @@ void PrintTo(const FixVector3& v, std::ostream* os) {
 
 namespace {
 
-FixVector3 V(int x, int y, int z) { return {Fixed(x), Fixed(y), Fixed(z)}; }
+FixVector3 V(int x, int y, int z) {
+  return {Fixed(x), Fixed(y), Fixed(z)};
+}
 
 TEST(FixedVector, LengthsAndDistances) {
   const struct {

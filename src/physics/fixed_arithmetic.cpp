@@ -9,10 +9,6 @@ namespace {
 
 constexpr uint64_t kSignBit = uint64_t{1} << 63;
 
-uint64_t Magnitude(int64_t raw) {
-  return raw < 0 ? 0 - static_cast<uint64_t>(raw) : static_cast<uint64_t>(raw);
-}
-
 /// The signed result of a magnitude and a sign, saturating when it does not fit.
 Fixed WithSign(uint64_t magnitude, bool negative) {
   if (negative) {
@@ -27,7 +23,7 @@ Fixed WithSign(uint64_t magnitude, bool negative) {
 
 Fixed operator*(Fixed a, Fixed b) {
   const bool negative = (a.raw < 0) != (b.raw < 0);
-  const wide::U128 p = wide::Multiply(Magnitude(a.raw), Magnitude(b.raw));
+  const wide::U128 p = wide::Multiply(UnsignedMagnitude(a.raw), UnsignedMagnitude(b.raw));
   // Magnitudes of at most 2^63 give a product below 2^126: bits 96 and up of p >> 32
   // are p.hi >> 32.
   if ((p.hi >> 32) != 0) return negative ? Fixed::MinValue : Fixed::MaxValue;
@@ -44,8 +40,8 @@ Fixed operator*(Fixed a, Fixed b) {
 Fixed operator/(Fixed a, Fixed b) {
   if (b.raw == 0) throw DivisionByZeroError();
   const bool negative = (a.raw < 0) != (b.raw < 0);
-  const uint64_t n = Magnitude(a.raw);
-  const uint64_t d = Magnitude(b.raw);
+  const uint64_t n = UnsignedMagnitude(a.raw);
+  const uint64_t d = UnsignedMagnitude(b.raw);
   uint64_t q;
   uint64_t r;
   if ((n >> 32) == 0) {

@@ -15,6 +15,12 @@
 #include <limits>
 
 namespace physics {
+
+/// |v| as an unsigned value; MinValue's magnitude 2^63 fits, where -v would overflow.
+constexpr uint64_t UnsignedMagnitude(int64_t v) {
+  return v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+}
+
 namespace float_bits {
 
 inline constexpr uint32_t kMantissaBits = 23;
@@ -66,7 +72,7 @@ constexpr float Int64ToNearestFloat(int64_t v, int scaleExponent) {
   assert(scaleExponent >= -64 && scaleExponent <= 64);
   if (v == 0) return 0.0f;
   const bool negative = v < 0;
-  const uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+  const uint64_t magnitude = UnsignedMagnitude(v);
 
   // Bring the magnitude to 24 significant bits, rounding to nearest with ties to even.
   const int length = 64 - std::countl_zero(magnitude);

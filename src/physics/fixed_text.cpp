@@ -11,7 +11,7 @@ namespace physics {
 std::string Fixed::ToString() const {
   constexpr uint64_t kScale = 10000000000ull;  // 10^10
   const bool negative = raw < 0;
-  const uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(raw) : static_cast<uint64_t>(raw);
+  const uint64_t magnitude = UnsignedMagnitude(raw);
   uint64_t whole = magnitude >> 32;
   // fraction * 10^10 / 2^32, rounded: the product needs up to 66 bits.
   const wide::U128 p = wide::Multiply(magnitude & 0xFFFFFFFFu, kScale);

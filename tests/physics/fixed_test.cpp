@@ -25,10 +25,6 @@ constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
 constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
 constexpr int64_t kOne = int64_t{1} << 32;
 
-std::vector<int64_t> EdgeValues() {
-  return FixedEdgeValues();
-}
-
 int64_t Clamp(Int128 v) {
   if (v > kMax) return kMax;
   if (v < kMin) return kMin;
@@ -82,7 +78,7 @@ TEST(FixedArithmetic, WideMultiplyAndDivideMatchNativeWideIntegers) {
 }
 
 TEST(FixedArithmetic, SumsDifferencesAndNegationSaturateLikeTheExactResultClamped) {
-  const std::vector<int64_t> values = EdgeValues();
+  const std::vector<int64_t> values = FixedEdgeValues();
   for (int64_t a : values) {
     EXPECT_EQ((-Raw(a)).RawValue(), Clamp(-Int128{a})) << a;
     EXPECT_EQ(Fixed::Abs(Raw(a)).RawValue(), Clamp(a < 0 ? -Int128{a} : Int128{a})) << a;
@@ -94,7 +90,7 @@ TEST(FixedArithmetic, SumsDifferencesAndNegationSaturateLikeTheExactResultClampe
 }
 
 TEST(FixedArithmetic, ProductIsTheExactProductRoundedTowardNegativeInfinity) {
-  const std::vector<int64_t> values = EdgeValues();
+  const std::vector<int64_t> values = FixedEdgeValues();
   for (int64_t a : values) {
     for (int64_t b : values) {
       // Arithmetic shift of the exact product: floor division by 2^32.
@@ -105,7 +101,7 @@ TEST(FixedArithmetic, ProductIsTheExactProductRoundedTowardNegativeInfinity) {
 }
 
 TEST(FixedArithmetic, QuotientRoundsHalvesAwayFromZero) {
-  const std::vector<int64_t> values = EdgeValues();
+  const std::vector<int64_t> values = FixedEdgeValues();
   for (int64_t a : values) {
     for (int64_t b : values) {
       if (b == 0) continue;
@@ -123,7 +119,7 @@ TEST(FixedArithmetic, QuotientRoundsHalvesAwayFromZero) {
 }
 
 TEST(FixedArithmetic, SquareRootIsTheNearestRoot) {
-  for (int64_t a : EdgeValues()) {
+  for (int64_t a : FixedEdgeValues()) {
     if (a < 0) continue;
     const UInt128 n = static_cast<UInt128>(a) << 32;
     const auto r = static_cast<UInt128>(Fixed::Sqrt(Raw(a)).RawValue());
@@ -155,7 +151,7 @@ TEST(FixedArithmetic, SineAndCosineFollowTheQuarterWaveOfTheRawConstants) {
     const long double x = std::min<long double>(static_cast<long double>(t), quarter);
     return sign * std::sin(x / quarter * halfPi) * 4294967296.0L;
   };
-  for (int64_t a : EdgeValues()) {
+  for (int64_t a : FixedEdgeValues()) {
     const long double sine = reference(a);
     EXPECT_LE(std::fabs(static_cast<long double>(Fixed::Sin(Raw(a)).RawValue()) - sine), 2.0L) << a;
     const int64_t shifted = a <= 0 ? a + 6746518852 : a - (13493037704 + 6746518852);
@@ -167,7 +163,7 @@ TEST(FixedArithmetic, SineAndCosineFollowTheQuarterWaveOfTheRawConstants) {
 
 TEST(FixedArithmetic, ArctangentStaysWithinTheApproximationErrorOfTheTrueAngle) {
   // z/(1 + 0.28 z^2) is within 0.005 rad of atan(z); saturated ratios give right angles.
-  const std::vector<int64_t> values = EdgeValues();
+  const std::vector<int64_t> values = FixedEdgeValues();
   for (int64_t y : values) {
     for (int64_t x : values) {
       const long double truth =

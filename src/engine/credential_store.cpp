@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cassert>
 
 #include "engine/log.h"
@@ -59,11 +60,14 @@ void CredentialStore::FallBack(std::string_view reason) {
 }
 
 json::Json CredentialStore::LoadFile() {
+  struct stat st {};
+  // While the Secret Service holds everything there is usually no file: leave no lock or
+  // folder behind for it.
+  if (::stat(file_.path().c_str(), &st) != 0 && errno == ENOENT) return json::Json::object();
   if (!modeChecked_) {
     modeChecked_ = true;
     // We never change modes ourselves; the next write replaces the file with a 0600 one.
-    struct stat st {};
-    if (::stat(file_.path().c_str(), &st) == 0 && (st.st_mode & 077) != 0)
+    if ((st.st_mode & 077) != 0)
       log::Warning(kTag, "{} is readable by other users (mode {:o}); it is rewritten owner-only "
                    "on the next change", file_.path().string(), st.st_mode & 0777);
   }

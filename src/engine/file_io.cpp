@@ -64,7 +64,9 @@ std::string UtcStamp() {
 
 ReadResult ReadFile(const fs::path& path) {
   ReadResult result;
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // O_NONBLOCK: a pipe or device placed at the path must not hang the game; it is refused
+  // below as not a regular file.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     if (errno == ENOENT) {
       result.missing = true;

@@ -15,11 +15,14 @@ JsonObjectFile::JsonObjectFile(std::filesystem::path file, std::string logTag)
     : file_(std::move(file)), tag_(std::move(logTag)) {}
 
 json::Json JsonObjectFile::Load() {
-  std::string ignored;
-  if (!file_io::EnsureDirectory(file_.parent_path(), &ignored)) return json::Json::object();
+  std::string error;
+  if (!file_io::EnsureDirectory(file_.parent_path(), &error)) {
+    log::Error(tag_, "{}; starting from defaults", error);
+    return json::Json::object();
+  }
   file_io::FileLock lock(file_);
   file_io::RemoveStaleTemporaries(file_, kStaleTemporaryAge);
-  std::optional<json::Json> object = ReadLocked(&ignored);
+  std::optional<json::Json> object = ReadLocked(&error);
   return object ? std::move(*object) : json::Json::object();
 }
 

@@ -7,6 +7,7 @@
 // write for the group, and the group lands on disk whole or not at all.
 // A missing key reads 0 or "" (or the default passed). A value of another type reads as
 // missing for that key only, and is kept in the file untouched until a setter replaces it.
+// Strings are stored as UTF-8; bytes that are not valid UTF-8 are written as U+FFFD.
 // A damaged file is kept aside and the game starts from defaults (json_object_file.h).
 // A failed write is logged; the change stays in memory and pending, and every later
 // change or Save() retries it.

@@ -25,6 +25,37 @@ std::optional<json::Json> ParseFile(const std::filesystem::path& file) {
   return json::Parse(ReadText(file));
 }
 
+/// Another process running `body` (its return value is the exit code). One that is still
+/// running when the test ends, failed or not, is killed, so no writer outlives its test.
+class ChildProcess {
+ public:
+  template <typename Body>
+  explicit ChildProcess(Body body) : pid_(::fork()) {
+    if (pid_ == 0) ::_exit(body());
+  }
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+  ~ChildProcess() {
+    if (pid_ > 0 && !reaped_) Kill();
+  }
+
+  bool started() const { return pid_ > 0; }
+  /// Waits for the exit; returns the exit code, or -1 when it did not exit normally.
+  int Wait() {
+    int status = 0;
+    reaped_ = ::waitpid(pid_, &status, 0) == pid_;
+    return reaped_ && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  void Kill() {
+    ::kill(pid_, SIGKILL);
+    Wait();
+  }
+
+ private:
+  pid_t pid_;
+  bool reaped_ = false;
+};
+
 TEST(Prefs, ValuesSurviveAReopenAndMissingKeysReadDefaults) {
   TempDir dir;
   const auto file = dir / "prefs.json";
@@ -83,16 +114,14 @@ TEST(Prefs, CrashBeforeRenameLeavesThePreviousFile) {
   { Prefs(file).SetInt("gold", 100); }
 
   // A process that dies after writing its new file but before the rename.
-  pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
+  ChildProcess child([&] {
     file_io::AtomicWriter writer(file);
     bool written = writer.Write("{\"gold\": 999999}");
-    ::_exit(written ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ::_exit(written ? 0 : 1);  // dies here: no destructor, no rename
+    return 1;
+  });
+  ASSERT_TRUE(child.started());
+  ASSERT_EQ(child.Wait(), 0);
   std::vector<std::string> leftovers = FilesStartingWith(dir.path(), "prefs.json.tmp-");
   ASSERT_EQ(leftovers.size(), 1u);
 
@@ -117,24 +146,38 @@ TEST(Prefs, CrashBeforeRenameLeavesThePreviousFile) {
 TEST(Prefs, KilledAtAnyMomentTheFileIsWholeAndConsistent) {
   TempDir dir;
   const auto file = dir / "prefs.json";
+  {
+    Prefs prefs(file);
+    Prefs::Batch batch(prefs);
+    prefs.SetInt("counter", 0);
+    prefs.SetString("mirror", "0");
+  }
   for (int round = 0; round < 4; ++round) {
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    const int start = Prefs(file).GetInt("counter");
+    ChildProcess child([&] {
       Prefs prefs(file);
-      for (int i = prefs.GetInt("counter") + 1;; ++i) {
+      for (int i = start + 1;; ++i) {
         Prefs::Batch batch(prefs);
         prefs.SetInt("counter", i);
         prefs.SetString("mirror", std::to_string(i));
       }
+      return 0;
+    });
+    ASSERT_TRUE(child.started());
+    // Read while the child writes: a reader never sees a torn file either. Kill it once it
+    // is well under way, at a different moment each round.
+    for (int polls = 0; polls < 2000; ++polls) {
+      std::optional<json::Json> seen = ParseFile(file);
+      ASSERT_TRUE(seen.has_value()) << "round " << round << ": torn file seen while writing";
+      if (json::ReadInt(*seen, "counter", 0) > start + 3) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(30 + 17 * round));
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(3 + 7 * round));
+    child.Kill();
     std::optional<json::Json> onDisk = ParseFile(file);
     ASSERT_TRUE(onDisk.has_value()) << "round " << round << ": torn file";
     Prefs check(file);
+    EXPECT_GT(check.GetInt("counter"), start + 3);
     EXPECT_EQ(std::to_string(check.GetInt("counter")), check.GetString("mirror"));
   }
   EXPECT_TRUE(FilesStartingWith(dir.path(), "prefs.json.corrupt").empty());
@@ -227,21 +270,18 @@ TEST(Prefs, TwoCopiesOnOneProfileKeepEachOthersKeys) {
   TempDir dir;
   const auto file = dir / "prefs.json";
   constexpr int kKeys = 40;
-  pid_t children[2];
-  for (int c = 0; c < 2; ++c) {
-    children[c] = ::fork();
-    ASSERT_GE(children[c], 0);
-    if (children[c] == 0) {
+  auto writeKeys = [&](int copy) {
+    return [&file, copy] {
       Prefs prefs(file);
-      for (int i = 0; i < kKeys; ++i) prefs.SetInt(fmt::format("copy{}-{}", c, i), i);
-      ::_exit(prefs.HasPendingChanges() ? 1 : 0);
-    }
-  }
-  for (pid_t child : children) {
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  }
+      for (int i = 0; i < kKeys; ++i) prefs.SetInt(fmt::format("copy{}-{}", copy, i), i);
+      return prefs.HasPendingChanges() ? 1 : 0;
+    };
+  };
+  ChildProcess first(writeKeys(0));
+  ChildProcess second(writeKeys(1));
+  ASSERT_TRUE(first.started() && second.started());
+  EXPECT_EQ(first.Wait(), 0);
+  EXPECT_EQ(second.Wait(), 0);
   Prefs prefs(file);
   for (int c = 0; c < 2; ++c)
     for (int i = 0; i < kKeys; ++i) EXPECT_EQ(prefs.GetInt(fmt::format("copy{}-{}", c, i), -1), i);

@@ -34,7 +34,8 @@ void FillProfile(engine::Prefs& prefs) {
   engine::Prefs::Batch batch(prefs);
   prefs.SetString("uid", "1234567");
   prefs.SetString("fbId", "");
-  for (const char* key : {"gold", "won", "lost", "queens", "totalMatchesPlayed", "IsSoundOff", "Tutorial"})
+  for (const char* key :
+       {"gold", "won", "lost", "queens", "totalMatchesPlayed", "IsSoundOff", "Tutorial"})
     prefs.SetInt(key, 100);
   prefs.SetString("RoomId", "Lobby");
   prefs.SetString("RoomLastTime", "638400000000000000");

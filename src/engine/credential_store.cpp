@@ -3,8 +3,8 @@
 #include <sys/stat.h>
 
 #include <atomic>
-#include <cerrno>
 #include <cassert>
+#include <cerrno>
 
 #include "engine/log.h"
 
@@ -31,7 +31,8 @@ CredentialStore::CredentialStore(std::string profile, std::filesystem::path fall
   std::string why;
   vault_ = ConnectSecretService(&why);
   if (!vault_) LogFallbackOnce(why, file_.path());
-  if (g_instance != nullptr) log::Warning(kTag, "a second CredentialStore replaces the current one");
+  if (g_instance != nullptr)
+    log::Warning(kTag, "a second CredentialStore replaces the current one");
   g_instance = this;
 }
 
@@ -39,7 +40,8 @@ CredentialStore::CredentialStore(std::string profile, std::filesystem::path fall
                                  std::unique_ptr<SecretVault> vault)
     : profile_(std::move(profile)), file_(std::move(fallbackFile), kTag), vault_(std::move(vault)) {
   if (!vault_) LogFallbackOnce("none chosen", file_.path());
-  if (g_instance != nullptr) log::Warning(kTag, "a second CredentialStore replaces the current one");
+  if (g_instance != nullptr)
+    log::Warning(kTag, "a second CredentialStore replaces the current one");
   g_instance = this;
 }
 
@@ -52,7 +54,9 @@ CredentialStore& CredentialStore::Instance() {
   return *g_instance;
 }
 
-bool CredentialStore::HasInstance() { return g_instance != nullptr; }
+bool CredentialStore::HasInstance() {
+  return g_instance != nullptr;
+}
 
 void CredentialStore::FallBack(std::string_view reason) {
   vault_.reset();
@@ -68,8 +72,10 @@ json::Json CredentialStore::LoadFile() {
     modeChecked_ = true;
     // We never change modes ourselves; the next write replaces the file with a 0600 one.
     if ((st.st_mode & 077) != 0)
-      log::Warning(kTag, "{} is readable by other users (mode {:o}); it is rewritten owner-only "
-                   "on the next change", file_.path().string(), st.st_mode & 0777);
+      log::Warning(kTag,
+                   "{} is readable by other users (mode {:o}); it is rewritten owner-only "
+                   "on the next change",
+                   file_.path().string(), st.st_mode & 0777);
   }
   return file_.Load();
 }

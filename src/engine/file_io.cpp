@@ -1,6 +1,7 @@
 #include "engine/file_io.h"
 
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -13,14 +14,14 @@
 #include <system_error>
 #include <vector>
 
-#include <fmt/format.h>
-
 namespace engine::file_io {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ErrnoText(int err) { return std::system_category().message(err); }
+std::string ErrnoText(int err) {
+  return std::system_category().message(err);
+}
 
 fs::path FolderOf(const fs::path& path) {
   fs::path parent = path.parent_path();
@@ -35,7 +36,8 @@ bool SyncFolder(const fs::path& folder, std::string* error) {
     return false;
   }
   bool ok = ::fsync(fd) == 0;
-  if (!ok && error) *error = fmt::format("cannot flush folder {}: {}", folder.string(), ErrnoText(errno));
+  if (!ok && error)
+    *error = fmt::format("cannot flush folder {}: {}", folder.string(), ErrnoText(errno));
   ::close(fd);
   return ok;
 }
@@ -159,7 +161,9 @@ bool WriteFileAtomically(const fs::path& target, std::string_view contents, std:
   return false;
 }
 
-std::string TemporaryPrefix(const fs::path& target) { return target.string() + ".tmp-"; }
+std::string TemporaryPrefix(const fs::path& target) {
+  return target.string() + ".tmp-";
+}
 
 void RemoveStaleTemporaries(const fs::path& target, std::chrono::seconds maxAge) {
   std::string prefix = target.filename().string() + ".tmp-";
@@ -177,7 +181,8 @@ void RemoveStaleTemporaries(const fs::path& target, std::chrono::seconds maxAge)
 std::optional<fs::path> MoveAside(const fs::path& file, std::string_view tag, std::string* error) {
   std::string base = fmt::format("{}.{}-{}", file.string(), tag, UtcStamp());
   for (int attempt = 1; attempt <= 1000; ++attempt) {
-    fs::path candidate = attempt == 1 ? fs::path(base) : fs::path(fmt::format("{}-{}", base, attempt));
+    fs::path candidate =
+        attempt == 1 ? fs::path(base) : fs::path(fmt::format("{}-{}", base, attempt));
     int err = RenameNoReplace(file, candidate);
     if (err == 0) {
       SyncFolder(FolderOf(file), nullptr);
@@ -200,7 +205,8 @@ bool EnsureDirectory(const fs::path& dir, std::string* error) {
     if (error) *error = fmt::format("{} exists and is not a folder", dir.string());
     return false;
   }
-  if (dir.has_parent_path() && dir.parent_path() != dir && !EnsureDirectory(dir.parent_path(), error))
+  if (dir.has_parent_path() && dir.parent_path() != dir &&
+      !EnsureDirectory(dir.parent_path(), error))
     return false;
   if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
     if (error) *error = fmt::format("cannot create folder {}: {}", dir.string(), ErrnoText(errno));

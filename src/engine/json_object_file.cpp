@@ -41,13 +41,15 @@ std::optional<json::Json> JsonObjectFile::ReadLocked(std::string* error) {
   std::optional<std::filesystem::path> kept = file_io::MoveAside(file_, "corrupt", &moveError);
   if (!kept) {
     // Writing now would destroy the only copy of whatever the file holds.
-    log::Error(tag_, "{} is unreadable ({}) and could not be kept aside ({}); it is left untouched "
-               "and changes are not saved", file_.string(), problem, moveError);
+    log::Error(tag_,
+               "{} is unreadable ({}) and could not be kept aside ({}); it is left untouched "
+               "and changes are not saved",
+               file_.string(), problem, moveError);
     if (error) *error = fmt::format("{} is damaged and could not be moved aside", file_.string());
     return std::nullopt;
   }
-  log::Warning(tag_, "{} was unreadable ({}); kept it as {} and started from defaults", file_.string(),
-               problem, kept->string());
+  log::Warning(tag_, "{} was unreadable ({}); kept it as {} and started from defaults",
+               file_.string(), problem, kept->string());
   return json::Json::object();
 }
 

@@ -1,10 +1,10 @@
 #include "engine/json_util.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <cstdint>
 #include <limits>
-
-#include <fmt/format.h>
 
 namespace engine::json {
 namespace {
@@ -70,7 +70,8 @@ std::optional<float> AsFloat(const Json& value) {
   if (!value.is_number()) return std::nullopt;
   double d = value.get<double>();
   // Converting a double beyond the float range is undefined; such a value is malformed.
-  if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) return std::nullopt;
+  if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+    return std::nullopt;
   return static_cast<float>(d);
 }
 
@@ -128,23 +129,38 @@ const Json* Find(const Json& object, std::string_view key) {
 
 namespace {
 template <typename Convert>
-auto GetField(const Json& object, std::string_view key, Convert convert) -> decltype(convert(object)) {
+auto GetField(const Json& object, std::string_view key, Convert convert)
+    -> decltype(convert(object)) {
   const Json* field = Find(object, key);
   if (field == nullptr) return std::nullopt;
   return convert(*field);
 }
 }  // namespace
 
-std::optional<float> GetFloat(const Json& o, std::string_view key) { return GetField(o, key, AsFloat); }
-std::optional<int> GetInt(const Json& o, std::string_view key) { return GetField(o, key, AsInt); }
-std::optional<bool> GetBool(const Json& o, std::string_view key) { return GetField(o, key, AsBool); }
+std::optional<float> GetFloat(const Json& o, std::string_view key) {
+  return GetField(o, key, AsFloat);
+}
+std::optional<int> GetInt(const Json& o, std::string_view key) {
+  return GetField(o, key, AsInt);
+}
+std::optional<bool> GetBool(const Json& o, std::string_view key) {
+  return GetField(o, key, AsBool);
+}
 std::optional<std::string> GetString(const Json& o, std::string_view key) {
   return GetField(o, key, AsString);
 }
-std::optional<Vec2> GetVec2(const Json& o, std::string_view key) { return GetField(o, key, AsVec2); }
-std::optional<Vec3> GetVec3(const Json& o, std::string_view key) { return GetField(o, key, AsVec3); }
+std::optional<Vec2> GetVec2(const Json& o, std::string_view key) {
+  return GetField(o, key, AsVec2);
+}
+std::optional<Vec3> GetVec3(const Json& o, std::string_view key) {
+  return GetField(o, key, AsVec3);
+}
 
-Json ToJson(Vec2 v) { return Json::array({v.x, v.y}); }
-Json ToJson(Vec3 v) { return Json::array({v.x, v.y, v.z}); }
+Json ToJson(Vec2 v) {
+  return Json::array({v.x, v.y});
+}
+Json ToJson(Vec3 v) {
+  return Json::array({v.x, v.y, v.z});
+}
 
 }  // namespace engine::json

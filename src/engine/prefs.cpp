@@ -28,9 +28,13 @@ Prefs& Prefs::Instance() {
   return *g_instance;
 }
 
-bool Prefs::HasInstance() { return g_instance != nullptr; }
+bool Prefs::HasInstance() {
+  return g_instance != nullptr;
+}
 
-const json::Json* Prefs::Lookup(std::string_view key) const { return json::Find(values_, key); }
+const json::Json* Prefs::Lookup(std::string_view key) const {
+  return json::Find(values_, key);
+}
 
 void Prefs::WarnWrongType(std::string_view key, const char* expected) const {
   // Once per key, so a getter called every frame does not flood the log.
@@ -61,15 +65,21 @@ std::string Prefs::GetString(std::string_view key, std::string_view defaultValue
   return value->get<std::string>();
 }
 
-bool Prefs::HasKey(std::string_view key) const { return Lookup(key) != nullptr; }
+bool Prefs::HasKey(std::string_view key) const {
+  return Lookup(key) != nullptr;
+}
 
-void Prefs::SetInt(std::string_view key, int value) { Change(key, json::Json(value)); }
+void Prefs::SetInt(std::string_view key, int value) {
+  Change(key, json::Json(value));
+}
 
 void Prefs::SetString(std::string_view key, std::string_view value) {
   Change(key, json::Json(std::string(value)));
 }
 
-void Prefs::DeleteKey(std::string_view key) { Change(key, std::nullopt); }
+void Prefs::DeleteKey(std::string_view key) {
+  Change(key, std::nullopt);
+}
 
 void Prefs::Change(std::string_view key, std::optional<json::Json> value) {
   std::string name(key);

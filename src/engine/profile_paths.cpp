@@ -1,9 +1,9 @@
 #include "engine/profile_paths.h"
 
+#include <fmt/format.h>
+
 #include <cstdlib>
 #include <system_error>
-
-#include <fmt/format.h>
 
 #include "engine/file_io.h"
 #include "engine/log.h"
@@ -37,13 +37,15 @@ bool IsValidProfileName(std::string_view name) {
 std::optional<fs::path> UserDataHome() {
   if (const char* xdg = NonEmptyEnv("XDG_DATA_HOME"); xdg != nullptr && fs::path(xdg).is_absolute())
     return fs::path(xdg);
-  if (const char* home = NonEmptyEnv("HOME"); home != nullptr) return fs::path(home) / ".local" / "share";
+  if (const char* home = NonEmptyEnv("HOME"); home != nullptr)
+    return fs::path(home) / ".local" / "share";
   return std::nullopt;
 }
 
 std::optional<ProfilePaths> ResolveProfile(std::string_view name, std::string* error) {
   if (!IsValidProfileName(name)) {
-    if (error) *error = fmt::format("'{}' is not a profile name (1-64 letters, digits, '-' or '_')", name);
+    if (error)
+      *error = fmt::format("'{}' is not a profile name (1-64 letters, digits, '-' or '_')", name);
     return std::nullopt;
   }
   std::optional<fs::path> home = UserDataHome();
@@ -68,7 +70,8 @@ fs::path AssetsDir() {
   if (const char* installed = NonEmptyEnv("CARROM_ASSETS")) {
     std::error_code ec;
     if (fs::is_directory(installed, ec)) return fs::path(installed);
-    log::Warning("assets", "CARROM_ASSETS={} is not a folder; using {}", installed, CARROM_ASSETS_DIR);
+    log::Warning("assets", "CARROM_ASSETS={} is not a folder; using {}", installed,
+                 CARROM_ASSETS_DIR);
   }
   return fs::path(CARROM_ASSETS_DIR);
 }

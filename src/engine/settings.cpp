@@ -80,7 +80,8 @@ std::optional<json::Json> ReadObjectFile(const std::filesystem::path& file, std:
   std::string error;
   std::optional<json::Json> parsed = json::Parse(*read.contents, &error);
   if (!parsed || !parsed->is_object()) {
-    *problem = "is not a JSON object (" + (parsed ? std::string("another JSON value") : error) + ")";
+    *problem =
+        "is not a JSON object (" + (parsed ? std::string("another JSON value") : error) + ")";
     return std::nullopt;
   }
   return parsed;
@@ -93,8 +94,8 @@ Settings::Settings() {
   g_instance = this;
 }
 
-Settings::Settings(const std::filesystem::path& defaultsFile, const std::filesystem::path& profileFile,
-                   const Overrides& overrides)
+Settings::Settings(const std::filesystem::path& defaultsFile,
+                   const std::filesystem::path& profileFile, const Overrides& overrides)
     : Settings() {
   LoadDefaults(defaultsFile);
   LoadOverrideFile(profileFile);
@@ -110,7 +111,9 @@ Settings& Settings::Instance() {
   return *g_instance;
 }
 
-bool Settings::HasInstance() { return g_instance != nullptr; }
+bool Settings::HasInstance() {
+  return g_instance != nullptr;
+}
 
 void Settings::LoadDefaults(const std::filesystem::path& file) {
   std::string problem;
@@ -142,8 +145,8 @@ void Settings::LoadOverrideFile(const std::filesystem::path& file) {
     }
     std::optional<json::Json> conformed = Conform(*reference, value);
     if (!conformed) {
-      log::Warning(kTag, "{}: setting '{}' must be {}; keeping the previous value", file.string(), key,
-                   KindName(*reference));
+      log::Warning(kTag, "{}: setting '{}' must be {}; keeping the previous value", file.string(),
+                   key, KindName(*reference));
       continue;
     }
     values_[key] = std::move(*conformed);
@@ -168,11 +171,14 @@ void Settings::ApplyOverride(const std::string& key, const std::string& text) {
   log::Info(kTag, "setting '{}' overridden on the command line", key);
 }
 
-const json::Json* Settings::Known(std::string_view key) const { return json::Find(values_, key); }
+const json::Json* Settings::Known(std::string_view key) const {
+  return json::Find(values_, key);
+}
 
 namespace {
 template <typename T, typename Convert>
-T Typed(const json::Json* value, std::string_view key, T fallback, Convert convert, const char* kind) {
+T Typed(const json::Json* value, std::string_view key, T fallback, Convert convert,
+        const char* kind) {
   if (value == nullptr) {
     log::Warning(kTag, "unknown setting '{}' asked for", key);
     return fallback;

@@ -135,7 +135,8 @@ TEST(CredentialStore, FailingSecretServiceFallsBackToTheFileAndLogsOnce) {
   EXPECT_TRUE(vaultContents.empty());
   EXPECT_NE(ReadText(file).find(kSecret), std::string::npos);
   int notices = 0;
-  for (const auto& line : log.lines()) notices += line.text.find("Secret Service not available") != std::string::npos;
+  for (const auto& line : log.lines())
+    notices += line.text.find("Secret Service not available") != std::string::npos;
   EXPECT_LE(notices, 1) << log.All();
   EXPECT_EQ(log.All().find(kSecret), std::string::npos) << log.All();
 }
@@ -167,7 +168,8 @@ TEST(CredentialStore, SecretKeptInTheFileMovesIntoAWorkingService) {
 
 TEST(CredentialStore, UnreachableBusMeansTheFile) {
   // No address: the bus is not even tried. A dead address: the first call fails over.
-  const std::optional<std::string> addresses[] = {std::nullopt, "unix:path=/nonexistent/carrom-bus"};
+  const std::optional<std::string> addresses[] = {std::nullopt,
+                                                  "unix:path=/nonexistent/carrom-bus"};
   for (const auto& address : addresses) {
     SCOPED_TRACE(address.value_or("(unset)"));
     ScopedEnv bus("DBUS_SESSION_BUS_ADDRESS", address);
@@ -187,7 +189,8 @@ TEST(CredentialStore, DamagedFileIsKeptAsideWithoutLoggingItsContents) {
   TempDir dir;
   const auto file = dir / "credentials.json";
   WriteText(file, std::string("{\"password\": \"") + kSecret);  // cut off mid-value
-  std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  std::filesystem::permissions(
+      file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   LogCapture log;
   CredentialStore store("p", file, nullptr);
   EXPECT_EQ(store.Get("password"), std::nullopt);

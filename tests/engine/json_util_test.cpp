@@ -50,11 +50,11 @@ TEST(JsonFields, NumbersAreSinglePrecisionAndWrongTypesReadAsMissing) {
   EXPECT_EQ(GetInt(o, "i"), 3000);
   EXPECT_EQ(GetInt(o, "neg"), -7);
   EXPECT_EQ(GetInt(o, "whole"), 3000);
-  EXPECT_EQ(GetInt(o, "frac"), 3000);     // truncated toward zero
+  EXPECT_EQ(GetInt(o, "frac"), 3000);  // truncated toward zero
   EXPECT_EQ(GetInt(o, "negfrac"), -1);
   EXPECT_EQ(GetInt(o, "big"), std::nullopt);  // does not fit an int
   EXPECT_EQ(GetInt(o, "u"), std::nullopt);
-  EXPECT_EQ(GetInt(o, "s"), std::nullopt);   // text is not a number
+  EXPECT_EQ(GetInt(o, "s"), std::nullopt);  // text is not a number
   EXPECT_EQ(GetInt(o, "n"), std::nullopt);
 
   EXPECT_EQ(GetBool(o, "b"), true);
@@ -91,12 +91,15 @@ TEST(JsonFields, VectorsAreArraysOfNumbers) {
 }
 
 TEST(JsonDump, InvalidUtf8IsReplacedInsteadOfThrowing) {
-  Json o = {{"name", std::string("ab\xff" "cd")}};
+  Json o = {{"name", std::string("ab\xff"
+                                 "cd")}};
   std::string text;
   EXPECT_NO_THROW(text = Dump(o));
   std::optional<Json> back = Parse(text);
   ASSERT_TRUE(back.has_value());
-  EXPECT_EQ((*back)["name"], "ab\xEF\xBF\xBD" "cd");
+  EXPECT_EQ((*back)["name"],
+            "ab\xEF\xBF\xBD"
+            "cd");
 }
 
 }  // namespace

@@ -135,8 +135,8 @@ TEST(Prefs, CrashBeforeRenameLeavesThePreviousFile) {
   // A young leftover may be another copy's write in progress and is left alone; an old
   // one is cleared on the next start.
   EXPECT_EQ(FilesStartingWith(dir.path(), "prefs.json.tmp-").size(), 1u);
-  std::filesystem::last_write_time(dir / leftovers[0],
-                                   std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
+  std::filesystem::last_write_time(
+      dir / leftovers[0], std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
   Prefs prefs(file);
   EXPECT_EQ(prefs.GetInt("gold"), 100);
   EXPECT_EQ(prefs.GetInt("won"), 1);
@@ -189,12 +189,9 @@ TEST(Prefs, DamagedFileIsKeptAsideAndDefaultsAreUsed) {
     std::string contents;  // empty name: a folder sits where the file should be
   };
   const Case cases[] = {
-      {"garbage", "not json at all"},
-      {"truncated", "{\"gold\": 5000, \"uid\": \"abc"},
-      {"not an object", "[1, 2, 3]"},
-      {"empty", ""},
-      {"not utf-8", "{\"uid\": \"\xff\xfe\"}"},
-      {"a folder", ""},
+      {"garbage", "not json at all"},           {"truncated", "{\"gold\": 5000, \"uid\": \"abc"},
+      {"not an object", "[1, 2, 3]"},           {"empty", ""},
+      {"not utf-8", "{\"uid\": \"\xff\xfe\"}"}, {"a folder", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

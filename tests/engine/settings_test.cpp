@@ -54,7 +54,12 @@ TEST(Settings, BadInputIsLoggedAndThePreviousLayerKept) {
       {"command line not a number", "", {{"port", "30x0"}}, "127.0.0.1", 3000, 1},
       {"command line out of range", "", {{"port", "99999999999"}}, "127.0.0.1", 3000, 1},
       {"command line unknown key", "", {{"prot", "1"}}, "127.0.0.1", 3000, 1},
-      {"command line keeps the file's value", R"({"port": 3002})", {{"port", ""}}, "127.0.0.1", 3002, 1},
+      {"command line keeps the file's value",
+       R"({"port": 3002})",
+       {{"port", ""}},
+       "127.0.0.1",
+       3002,
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -85,7 +90,8 @@ TEST(Settings, ShippedDefaultsHoldEveryDeploymentSetting) {
   Settings settings(AssetsDir() / "settings.json", {}, {});
   EXPECT_EQ(log.Count(LogLevel::Error) + log.Count(LogLevel::Warning), 0) << log.All();
   const json::Json& v = settings.values();
-  for (const char* key : {"backendBaseUrl", "backendRsaPublicKey", "gameServerHost", "graphApiHost", "adGameId"}) {
+  for (const char* key :
+       {"backendBaseUrl", "backendRsaPublicKey", "gameServerHost", "graphApiHost", "adGameId"}) {
     EXPECT_TRUE(v.contains(key) && v[key].is_string()) << key;
   }
   EXPECT_EQ(settings.GetInt("gameServerPort"), 3000);
@@ -113,9 +119,11 @@ TEST(AssetsDir, InstalledCopyWinsWhenItExists) {
 
 TEST(ProfilePaths, NamesAreNeverPaths) {
   const std::string longest(64, 'a');
-  for (const std::string& ok : std::vector<std::string>{"default", "a", "Player-2_x", longest}) EXPECT_TRUE(IsValidProfileName(ok)) << ok;
-  for (const std::string& bad : std::vector<std::string>{"", longest + "a", "..", ".", "../x", "a/b", "/abs", "a b", "a\\b",
-                          "caf\xC3\xA9", std::string("a\0b", 3), "~"}) {
+  for (const std::string& ok : std::vector<std::string>{"default", "a", "Player-2_x", longest})
+    EXPECT_TRUE(IsValidProfileName(ok)) << ok;
+  for (const std::string& bad :
+       std::vector<std::string>{"", longest + "a", "..", ".", "../x", "a/b", "/abs", "a b", "a\\b",
+                                "caf\xC3\xA9", std::string("a\0b", 3), "~"}) {
     EXPECT_FALSE(IsValidProfileName(bad)) << bad;
     std::string error;
     EXPECT_FALSE(ResolveProfile(bad, &error).has_value());
@@ -159,8 +167,8 @@ TEST(ProfilePaths, FolderFollowsXdgDataHomeAndIsCreatedPrivate) {
   std::optional<ProfilePaths> opened = OpenProfileFolder("bob", &error);
   ::umask(old);
   ASSERT_TRUE(opened.has_value()) << error;
-  for (auto dir : {home.path() / "fresh", home.path() / "fresh/carrom", home.path() / "fresh/carrom/profiles",
-                   opened->folder}) {
+  for (auto dir : {home.path() / "fresh", home.path() / "fresh/carrom",
+                   home.path() / "fresh/carrom/profiles", opened->folder}) {
     struct stat st {};
     ASSERT_EQ(::stat(dir.c_str(), &st), 0) << dir;
     EXPECT_EQ(st.st_mode & 0777, 0700u) << dir;

@@ -30,16 +30,17 @@ CredentialStore::CredentialStore(std::string profile, std::filesystem::path fall
     : profile_(std::move(profile)), file_(std::move(fallbackFile), kTag) {
   std::string why;
   vault_ = ConnectSecretService(&why);
-  if (!vault_) LogFallbackOnce(why, file_.path());
-  if (g_instance != nullptr)
-    log::Warning(kTag, "a second CredentialStore replaces the current one");
-  g_instance = this;
+  Register(why);
 }
 
 CredentialStore::CredentialStore(std::string profile, std::filesystem::path fallbackFile,
                                  std::unique_ptr<SecretVault> vault)
     : profile_(std::move(profile)), file_(std::move(fallbackFile), kTag), vault_(std::move(vault)) {
-  if (!vault_) LogFallbackOnce("none chosen", file_.path());
+  Register("none chosen");
+}
+
+void CredentialStore::Register(std::string_view noVaultReason) {
+  if (!vault_) LogFallbackOnce(noVaultReason, file_.path());
   if (g_instance != nullptr)
     log::Warning(kTag, "a second CredentialStore replaces the current one");
   g_instance = this;

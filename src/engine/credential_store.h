@@ -48,6 +48,8 @@ class CredentialStore {
   const std::filesystem::path& fallbackFile() const { return file_.path(); }
 
  private:
+  // Logs the use of the file when there is no vault, and becomes the current store.
+  void Register(std::string_view noVaultReason);
   void FallBack(std::string_view reason);
   std::optional<std::string> GetFromFile(const std::string& name);
   json::Json LoadFile();

@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/profile_paths.h"
+
 namespace app {
 namespace {
 
@@ -20,16 +22,6 @@ template <typename T>
 bool ParseNumber(const std::string& text, T& out) {
   auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
   return ec == std::errc() && ptr == text.data() + text.size() && !text.empty();
-}
-
-bool ValidProfileName(const std::string& name) {
-  if (name.empty() || name.size() > 64) return false;
-  for (char c : name) {
-    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-              c == '-' || c == '_';
-    if (!ok) return false;
-  }
-  return true;
 }
 
 const std::vector<Flag>& Flags() {
@@ -57,7 +49,7 @@ const std::vector<Flag>& Flags() {
        }},
       {"--profile", "NAME", "use the player profile NAME (letters, digits, - and _; default 'default')",
        [](Options& o, const std::string& v) {
-         if (!ValidProfileName(v)) return fmt::format("--profile needs 1-64 letters, digits, '-' or '_', not '{}'", v);
+         if (!engine::IsValidProfileName(v)) return fmt::format("--profile needs 1-64 letters, digits, '-' or '_', not '{}'", v);
          o.profile = v;
          return std::string();
        }},

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/player_files.h"
 #include "engine/backend.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -9,6 +10,12 @@
 namespace app {
 
 int RunGame(const Options& options) {
+  std::string error;
+  std::optional<PlayerFiles> files = OpenPlayerFiles(options, &error);
+  if (!files) {
+    std::fprintf(stderr, "carrom: %s\n", error.c_str());
+    return 1;
+  }
   engine::Engine engine(options.seed);
   if (!options.headless) {
     std::fprintf(stderr, "carrom: this build has no window yet; run with --headless\n");

@@ -1,0 +1,29 @@
+// The player's files for one run: the profile folder, the settings layers, the
+// preferences and the credential store. Opened before the scene is built and kept for
+// the whole run, so every later module finds them through their Instance().
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/command_line.h"
+#include "engine/credential_store.h"
+#include "engine/prefs.h"
+#include "engine/profile_paths.h"
+#include "engine/settings.h"
+
+namespace app {
+
+struct PlayerFiles {
+  engine::ProfilePaths profile;
+  std::unique_ptr<engine::Settings> settings;
+  std::unique_ptr<engine::Prefs> prefs;
+  std::unique_ptr<engine::CredentialStore> credentials;
+};
+
+/// Opens the profile named by the options (creating its folder) and loads its files.
+/// Returns nullopt with a one-line `error` when the profile folder cannot be opened.
+std::optional<PlayerFiles> OpenPlayerFiles(const Options& options, std::string* error);
+
+}  // namespace app

@@ -192,20 +192,18 @@ std::string OutcomeJson(const CollisionScript& world, const ShotOutcome& outcome
   return out.dump(2);
 }
 
-std::string ShotJson(const CollisionScript& world, const FixVector3& force,
-                     const FixVector3& collisionPoint) {
-  auto lock = world.LockBodies();
+std::string ShotJson(const ShotDescription& shot) {
   json bodies = json::array();
-  for (const Body* b : world.Discs) {
-    if (b->Type == DiscType::Jammer) continue;  // out of play unless the arcade puts them in
-    bodies.push_back({{"name", b->gameObject().name()},
-                      {"position", RawArray(b->Position())},
-                      {"potted", b->IsPotted()}});
+  for (const ShotBodyState& b : shot.bodies) {
+    json entry = {{"position", RawArray(b.position)}, {"potted", b.potted}};
+    if (!b.name.empty()) entry["name"] = b.name;
+    bodies.push_back(entry);
   }
   json out = {{"bodies", bodies},
-              {"force", RawArray(force)},
-              {"collisionPoint", RawArray(collisionPoint)},
-              {"friction", world.FrictionValue().RawValue()}};
+              {"force", RawArray(shot.force)},
+              {"collisionPoint", RawArray(shot.collisionPoint)},
+              {"friction", shot.friction.RawValue()},
+              {"maxSteps", shot.maxSteps}};
   return out.dump(2);
 }
 

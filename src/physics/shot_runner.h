@@ -81,9 +81,7 @@ std::uint64_t StateDigest(const CollisionScript& world);
 /// velocity and potted flag, the potted list, and the digest as 16 hex digits.
 std::string OutcomeJson(const CollisionScript& world, const ShotOutcome& outcome);
 
-/// The shot description of the world's current state (positions and potted flags) with
-/// the given force and contact point: how example shot files are written.
-std::string ShotJson(const CollisionScript& world, const FixVector3& force,
-                     const FixVector3& collisionPoint);
+/// A shot description as JSON text, the format ParseShotDescription reads.
+std::string ShotJson(const ShotDescription& shot);
 
 }  // namespace physics

@@ -4,7 +4,9 @@
 // that print the same digest for a shot simulated it bit for bit alike.
 // Exit codes: 0 success, 1 the board could not be read, 2 bad arguments or a bad shot file.
 // Dependencies: physics (board, world, shot runner), engine core. Threads: main only.
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -15,11 +17,13 @@
 #include "engine/log.h"
 #include "physics/board_definition.h"
 #include "physics/board_scene.h"
+#include "physics/shot_aim.h"
 #include "physics/shot_runner.h"
 
 namespace {
 
 constexpr const char* kUsage = R"(Usage: carrom-shot [--board FILE] SHOT.json
+       carrom-shot [--board FILE] --make ANGLE POWER [--at MM]
        carrom-shot --help
 
 Plays one shot on the carrom board and prints the outcome as JSON: each body's final raw
@@ -49,11 +53,24 @@ Example shots in shots/ (from the starting formation):
 
 Options:
   --board FILE   the board to play on (default: the authored assets/board.json)
+  --make ANGLE POWER
+                 print a shot file instead of playing one: the starting formation, the
+                 striker on seat 0's baseline struck at ANGLE degrees (0 points across
+                 the board at the rack, 90 along the baseline towards +z) with POWER
+                 (0..1 of full speed); the contact point is predicted from the rack
+  --at MM        with --make: the striker's place along the baseline in millimetres
+                 from its middle (default 0; the baseline ends at about +-219)
   --help         this text
 
 Exit codes: 0 the shot was played; 1 the board could not be read; 2 bad arguments or a
 malformed shot file (one line on standard error says what is wrong).
 )";
+
+bool ParseFloat(const char* text, float& out) {
+  char* end = nullptr;
+  out = std::strtof(text, &end);
+  return end != text && *end == '\0' && std::isfinite(out);
+}
 
 bool ReadText(const std::string& path, std::string& out) {
   std::ostringstream text;
@@ -68,11 +85,31 @@ bool ReadText(const std::string& path, std::string& out) {
   return true;
 }
 
+// Prints a shot from the starting formation (--make).
+int MakeShot(const std::string& boardPath, float angle, float power, float atMillimetres) {
+  const physics::BoardReadResult board = physics::LoadBoardDefinition(boardPath);
+  if (!board.board) {
+    std::fprintf(stderr, "carrom-shot: %s\n", board.error.c_str());
+    return 1;
+  }
+  engine::Engine engine;
+  physics::BoardScene scene =
+      physics::BuildBoardScene(*board.board, {}, physics::ThreadMode::Synchronous);
+  engine.Frame(0.0);
+  engine::Vec3 spot = board.board->seats[0];
+  spot.z += atMillimetres * 0.001f * board.board->unitsPerMetre;
+  const physics::ShotDescription shot = physics::AimShot(*scene.world, spot, angle, power);
+  std::printf("%s\n", physics::ShotJson(shot).c_str());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string boardPath = physics::DefaultBoardPath();
   std::string shotPath;
+  bool make = false;
+  float makeAngle = 0.0f, makePower = 0.0f, makeAt = 0.0f;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
@@ -85,6 +122,20 @@ int main(int argc, char** argv) {
         return 2;
       }
       boardPath = argv[++i];
+    } else if (arg == "--make") {
+      if (i + 2 >= argc || !ParseFloat(argv[i + 1], makeAngle) ||
+          !ParseFloat(argv[i + 2], makePower) || makePower < 0.0f || makePower > 1.0f) {
+        std::fprintf(stderr, "carrom-shot: --make needs an angle in degrees and a power 0..1\n");
+        return 2;
+      }
+      make = true;
+      i += 2;
+    } else if (arg == "--at") {
+      if (i + 1 >= argc || !ParseFloat(argv[i + 1], makeAt)) {
+        std::fprintf(stderr, "carrom-shot: --at needs millimetres along the baseline\n");
+        return 2;
+      }
+      ++i;
     } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
       std::fprintf(stderr, "carrom-shot: unknown option '%s' (see --help)\n", arg.c_str());
       return 2;
@@ -95,6 +146,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  if (make) return MakeShot(boardPath, makeAngle, makePower, makeAt);
   if (shotPath.empty()) {
     std::fprintf(stderr, "carrom-shot: no shot file given (see --help)\n");
     return 2;

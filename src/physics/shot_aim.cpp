@@ -1,0 +1,73 @@
+#include "physics/shot_aim.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/game_object.h"
+
+namespace physics {
+
+namespace {
+
+// The transport round trip of a shot message: raw value -> nearest float -> truncated.
+FixVector3 RoundTrip(const FixVector3& v) { return FixVector3::FromRaw(v.ToVector3Raw()); }
+
+}  // namespace
+
+engine::Vec3 PredictFirstContact(const CollisionScript& world,
+                                 const DiscPhysicsObjectScript& striker, engine::Vec3 from,
+                                 engine::Vec3 direction) {
+  const float rs = striker.Radius().ToFloat();
+  float best = std::numeric_limits<float>::infinity();
+  for (const DiscPhysicsObjectScript* d : world.Discs) {
+    if (d == &striker || d->IsPotted() || !d->IsEnabled()) continue;
+    const engine::Vec3 c = d->Position().ToVector3() - from;
+    const float reach = rs + d->Radius().ToFloat();
+    const float along = c.x * direction.x + c.z * direction.z;
+    const float across2 = c.x * c.x + c.z * c.z - along * along;
+    if (along <= 0.0f || across2 > reach * reach) continue;
+    best = std::min(best, along - std::sqrt(reach * reach - across2));
+  }
+  if (!std::isfinite(best)) {
+    // No body in the way: the first wall, touched with the striker's rim.
+    const engine::Vec3 lo = world.boardPosition - world.boardExtents + engine::Vec3(rs);
+    const engine::Vec3 hi = world.boardPosition + world.boardExtents - engine::Vec3(rs);
+    for (int axis : {0, 2}) {
+      if (direction[axis] > 0.0f) best = std::min(best, (hi[axis] - from[axis]) / direction[axis]);
+      if (direction[axis] < 0.0f) best = std::min(best, (lo[axis] - from[axis]) / direction[axis]);
+    }
+    if (!std::isfinite(best)) best = 0.0f;
+  }
+  return {from.x + direction.x * best, from.y, from.z + direction.z * best};
+}
+
+ShotDescription AimShot(const CollisionScript& world, engine::Vec3 strikerPosition,
+                        float angleDegrees, float power) {
+  ShotDescription shot;
+  const DiscPhysicsObjectScript* striker = nullptr;
+  for (const DiscPhysicsObjectScript* d : world.Discs) {
+    if (d->Type == DiscType::Jammer) continue;
+    ShotBodyState s;
+    s.name = d->gameObject().name();
+    s.position = RoundTrip(d->Position());
+    s.potted = d->IsPotted();
+    if (d->Type == DiscType::Striker) {
+      striker = d;
+      s.position = RoundTrip(FixVector3(strikerPosition));
+    }
+    shot.bodies.push_back(s);
+  }
+  const float a = angleDegrees * 0.017453292f;
+  const engine::Vec3 direction(std::cos(a), 0.0f, std::sin(a));
+  const engine::Vec3 f = direction * (kFullPowerSpeed * power);
+  shot.force = RoundTrip(FixVector3(Fixed(f.x), Fixed::Zero, Fixed(f.z)));
+  if (striker != nullptr) {
+    shot.collisionPoint = RoundTrip(
+        FixVector3(PredictFirstContact(world, *striker, strikerPosition, direction)));
+  }
+  shot.friction = world.FrictionValue();
+  return shot;
+}
+
+}  // namespace physics

@@ -58,10 +58,12 @@ ShotDescription AimShot(const CollisionScript& world, engine::Vec3 strikerPositi
     }
     shot.bodies.push_back(s);
   }
-  const float a = angleDegrees * 0.017453292f;
-  const engine::Vec3 direction(std::cos(a), 0.0f, std::sin(a));
-  const engine::Vec3 f = direction * (kFullPowerSpeed * power);
-  shot.force = RoundTrip(FixVector3(Fixed(f.x), Fixed::Zero, Fixed(f.z)));
+  // The direction comes from the fixed-point sine table rather than the C library, so
+  // the same angle gives the same shot on every machine.
+  const Fixed a = Fixed(angleDegrees) * Fixed::Pi / Fixed(180);
+  const Fixed speed(kFullPowerSpeed * power);
+  shot.force = RoundTrip(FixVector3(Fixed::Cos(a) * speed, Fixed::Zero, Fixed::Sin(a) * speed));
+  const engine::Vec3 direction(Fixed::Cos(a).ToFloat(), 0.0f, Fixed::Sin(a).ToFloat());
   if (striker != nullptr) {
     shot.collisionPoint = RoundTrip(
         FixVector3(PredictFirstContact(world, *striker, strikerPosition, direction)));

@@ -1,0 +1,178 @@
+#include "physics/shot_command.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <istream>
+#include <ostream>
+#include <sstream>
+
+#include "engine/engine.h"
+#include "physics/board_definition.h"
+#include "physics/board_scene.h"
+#include "physics/shot_aim.h"
+#include "physics/shot_runner.h"
+
+namespace physics {
+
+namespace {
+
+constexpr const char* kUsage = R"(Usage: carrom-shot [--board FILE] SHOT.json
+       carrom-shot [--board FILE] --make ANGLE POWER [--at MM]
+       carrom-shot --help
+
+Plays one shot on the carrom board and prints the outcome as JSON: each body's final raw
+position and velocity and potted flag, the potted bodies in order with their pockets, the
+number of simulation steps until everything rested, and a digest of the final state.
+A SHOT of "-" reads standard input.
+
+Shot file (raw values are Q31.32 integers, 1.0 = 4294967296, as positions, forces and
+contact points travel between devices):
+  {
+    "bodies": [ { "name": "Queen", "position": [x, y, z], "potted": false }, ... ],
+    "force": [x, y, z],            the striker's velocity (y is ignored)
+    "collisionPoint": [x, y, z],   where the aim predicted the first contact
+    "friction": 4230542848,        optional: raw friction per step (0.985, standard game)
+    "maxSteps": 20000              optional: give up after this many steps
+  }
+Bodies are listed in the board's simulation order (the order of assets/board.json:
+queen, white and black discs, striker); "name" is optional but checked when present, and
+bodies left out keep their starting place.
+
+Example shots in assets/shots/ (all from the starting formation), among them:
+  break.shot.json            full-power break straight into the rack
+  soft-break.shot.json       half-power break
+  cut-left.shot.json         a cut on the left side of the rack
+  bank.shot.json             off the side wall into the rack, potting a disc
+  pot-far-corner.shot.json   a break that pots a white in the far corner
+  striker-pot.shot.json      the striker sent into a corner pocket (a foul)
+  gentle-touch.shot.json     barely reaching the rack
+Each file was made with --make (see below); the test suite pins their outcomes.
+
+Options:
+  --board FILE   the board to play on (default: the authored assets/board.json)
+  --make ANGLE POWER
+                 print a shot file instead of playing one: the starting formation, the
+                 striker on seat 0's baseline struck at ANGLE degrees (0 points across
+                 the board at the rack, 90 along the baseline towards +z) with POWER
+                 (0..1 of full speed); the contact point is predicted from the rack
+  --at MM        with --make: the striker's place along the baseline in millimetres
+                 from its middle (default 0; the baseline ends at about +-219)
+  --help         this text
+
+Exit codes: 0 the shot was played; 1 the board could not be read; 2 bad arguments or a
+malformed shot file (one line on standard error says what is wrong).
+)";
+
+bool ParseFloat(const std::string& text, float& out) {
+  char* end = nullptr;
+  out = std::strtof(text.c_str(), &end);
+  return end != text.c_str() && *end == '\0' && std::isfinite(out);
+}
+
+bool ReadText(const std::string& path, std::istream& in, std::string& out) {
+  std::ostringstream text;
+  if (path == "-") {
+    text << in.rdbuf();
+  } else {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return false;
+    text << file.rdbuf();
+  }
+  out = text.str();
+  return true;
+}
+
+struct Options {
+  std::string boardPath = DefaultBoardPath();
+  std::string shotPath;
+  bool help = false;
+  bool make = false;
+  float angle = 0.0f, power = 0.0f, at = 0.0f;
+};
+
+// Reads the arguments; an empty return means they were good.
+std::string ParseOptions(const std::vector<std::string>& args, Options& o) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    const bool hasNext = i + 1 < args.size();
+    if (arg == "--help" || arg == "-h") {
+      o.help = true;
+    } else if (arg == "--board") {
+      if (!hasNext) return "--board needs a file";
+      o.boardPath = args[++i];
+    } else if (arg == "--make") {
+      if (i + 2 >= args.size() || !ParseFloat(args[i + 1], o.angle) ||
+          !ParseFloat(args[i + 2], o.power) || o.power < 0.0f || o.power > 1.0f) {
+        return "--make needs an angle in degrees and a power 0..1";
+      }
+      o.make = true;
+      i += 2;
+    } else if (arg == "--at") {
+      if (!hasNext || !ParseFloat(args[i + 1], o.at)) return "--at needs millimetres along the baseline";
+      ++i;
+    } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
+      return "unknown option '" + arg + "' (see --help)";
+    } else if (o.shotPath.empty()) {
+      o.shotPath = arg;
+    } else {
+      return "only one shot file may be given (see --help)";
+    }
+  }
+  if (!o.help && !o.make && o.shotPath.empty()) return "no shot file given (see --help)";
+  return {};
+}
+
+}  // namespace
+
+int RunShotCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+                   std::ostream& err) {
+  Options o;
+  if (const std::string problem = ParseOptions(args, o); !problem.empty()) {
+    err << "carrom-shot: " << problem << "\n";
+    return 2;
+  }
+  if (o.help) {
+    out << kUsage;
+    return 0;
+  }
+
+  ShotReadResult shot;
+  if (!o.make) {
+    std::string text;
+    if (!ReadText(o.shotPath, in, text)) {
+      err << "carrom-shot: " << o.shotPath << ": cannot be read\n";
+      return 2;
+    }
+    shot = ParseShotDescription(text);
+    if (!shot.shot) {
+      err << "carrom-shot: " << o.shotPath << ": " << shot.error << "\n";
+      return 2;
+    }
+  }
+  const BoardReadResult board = LoadBoardDefinition(o.boardPath);
+  if (!board.board) {
+    err << "carrom-shot: " << board.error << "\n";
+    return 1;
+  }
+
+  engine::Engine engine;
+  BoardScene scene = BuildBoardScene(*board.board, {}, ThreadMode::Synchronous);
+  engine.Frame(0.0);  // starts the world
+
+  if (o.make) {
+    engine::Vec3 spot = board.board->seats[0];
+    spot.z += o.at * 0.001f * board.board->unitsPerMetre;
+    out << ShotJson(AimShot(*scene.world, spot, o.angle, o.power)) << "\n";
+    return 0;
+  }
+  if (const std::string error = ApplyShot(*scene.world, *shot.shot); !error.empty()) {
+    err << "carrom-shot: " << o.shotPath << ": " << error << "\n";
+    return 2;
+  }
+  const ShotOutcome outcome = RunShotToRest(*scene.world, shot.shot->maxSteps);
+  out << OutcomeJson(*scene.world, outcome) << "\n";
+  return 0;
+}
+
+}  // namespace physics

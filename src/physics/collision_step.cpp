@@ -32,6 +32,15 @@ FixVector3 NormalizedOr(const FixVector3& v, const FixVector3& fallback) {
   return v / length;
 }
 
+// Distance(a, b) < limit, with a cheap early "no" for points far apart on x or z. Far
+// means more than twice the limit on one axis: the rounded products and root of Distance
+// can then not bring it under the limit, so the answer is exactly that of Distance.
+bool Within(const FixVector3& a, const FixVector3& b, Fixed limit) {
+  const Fixed twice = limit + limit;
+  if (Fixed::Abs(a.x - b.x) > twice || Fixed::Abs(a.z - b.z) > twice) return false;
+  return FixVector3::Distance(a, b) < limit;
+}
+
 }  // namespace
 
 void CollisionScript::MoveBody(Body& d) {
@@ -50,7 +59,7 @@ void CollisionScript::SimulationStep() {
     // well: its speed reads zero, so friction never touches it and it is never
     // "declining", and rounding toward negative infinity would otherwise let it creep by
     // one raw unit per step for ever, so the shot would never end.
-    const Fixed speedSquared = a.velocity.magnitudeFast();
+    const Fixed speedSquared = a.SpeedSquared();
     const bool belowResolution = speedSquared == Fixed::Zero && a.velocity != FixVector3();
     if ((a.isVelocityDeclining && speedSquared < kRestSpeedSquared) || belowResolution) {
       a.StoreVelocity(FixVector3());
@@ -62,7 +71,7 @@ void CollisionScript::SimulationStep() {
     // 2.2 First-contact snap: the striker lands exactly on the contact point that the aim
     // preview predicted, so the shot starts the same on every device.
     if (bFirstHit && a.Type == DiscType::Striker &&
-        FixVector3::Distance(a.position, collisionPoint) < speedSquared * kSnapFactor) {
+        Within(a.position, collisionPoint, speedSquared * kSnapFactor)) {
       a.position = collisionPoint;
       bFirstHit = false;
     }
@@ -74,9 +83,7 @@ void CollisionScript::SimulationStep() {
       if (jj == ii) continue;
       Body& b = *discs[jj];
       if (b.isPotted || !b.isEnabled) continue;
-      if (a.velocity.magnitudeFast() == Fixed::Zero && b.velocity.magnitudeFast() == Fixed::Zero) {
-        continue;
-      }
+      if (a.SpeedSquared() == Fixed::Zero && b.SpeedSquared() == Fixed::Zero) continue;
       const FixVector3& pa = a.position;
       const FixVector3& pb = b.position;
       const Fixed ra = a.radius;
@@ -183,7 +190,7 @@ void CollisionScript::CollisionWithBoundary(Body& disc) {
 }
 
 void CollisionScript::BoundaryRule(Body& d) {
-  if (d.isPotted || d.velocity.magnitudeFast() == Fixed::Zero) return;
+  if (d.isPotted || d.SpeedSquared() == Fixed::Zero) return;
   const FixVector3 zero;
 
   // x walls.
@@ -228,7 +235,7 @@ void CollisionScript::CollisionWithPocket(Body& disc) {
 
 void CollisionScript::PocketRule(Body& d) {
   for (Body* pocket : Pockets) {
-    if (FixVector3::Distance(d.position, pocket->position) < (d.radius + pocket->radius) * kHalf) {
+    if (Within(d.position, pocket->position, (d.radius + pocket->radius) * kHalf)) {
       if (!d.isPotted) {
         PostPotting(d, *pocket);
         pottedDiscs.push_back(&d);

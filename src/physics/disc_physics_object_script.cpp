@@ -90,10 +90,23 @@ void DiscPhysicsObjectScript::SetVelocity(const FixVector3& v) {
 
 void DiscPhysicsObjectScript::StoreVelocity(const FixVector3& v) {
   velocity = v;
-  const Fixed speed = v.magnitude();
-  isVelocityDeclining = speed > Fixed::Zero && speed < prevSpeed;
+  const Fixed previous = speedSquared;
+  speedSquared = v.magnitudeFast();
+  // Declining means magnitude() fell: the rounded roots of the squared speeds compare.
+  // Roots are monotonic, so a square that did not fall cannot decline, and a positive
+  // square has a positive root. When the square fell by more than 2^17 raw units the
+  // roots differ by more than one raw unit (the squares stay below 2^31, so their roots
+  // below 2^16), and rounding cannot make them equal; only closer squares need the roots.
+  // This keeps the flag exact while the step, which assigns velocities all the time,
+  // rarely takes a square root for it.
+  if (speedSquared <= Fixed::Zero || speedSquared >= previous) {
+    isVelocityDeclining = false;
+  } else if ((previous - speedSquared) > Fixed::FromRaw(int64_t{1} << 17)) {
+    isVelocityDeclining = true;
+  } else {
+    isVelocityDeclining = Fixed::Sqrt(speedSquared) < Fixed::Sqrt(previous);
+  }
   prevVelocity = v;
-  prevSpeed = speed;
 }
 
 bool DiscPhysicsObjectScript::IsVelocityDeclining() const {

@@ -120,7 +120,9 @@ class DiscPhysicsObjectScript : public engine::Component {
   // Unlocked forms for code that already holds the world's body lock.
   void StorePosition(const FixVector3& p) { position = p; }
   void StoreVelocity(const FixVector3& v);
-  Fixed SpeedSquared() const { return velocity.magnitudeFast(); }
+  // The squared speed of `velocity`, kept with every assignment: the step reads it for
+  // every pair of bodies, and each Fixed product is costly.
+  Fixed SpeedSquared() const { return speedSquared; }
   void ShowRenderers(bool shown);
 
   Renderer* _renderer = nullptr;
@@ -131,7 +133,7 @@ class DiscPhysicsObjectScript : public engine::Component {
   FixVector3 position;
   FixVector3 velocity;
   FixVector3 prevVelocity;
-  Fixed prevSpeed;  // magnitude of prevVelocity, kept so each assignment takes one root
+  Fixed speedSquared;  // magnitudeFast of velocity (and so of prevVelocity)
   bool isVelocityDeclining = false;
   bool isPotted = false;
   bool isEnabled = true;

@@ -90,7 +90,22 @@ BoardScene BuildBoardScene(const BoardDefinition& board, WorldServices services,
   scene.strikerVerticalRangePoint2 =
       &MakePoint("StrikerVerticalRangePoint2", board.strikerVerticalRangePoint2, parent);
 
+  // Seat lights, one per seat angle at the spot where that seat plays; the presentation
+  // layer draws them. Seat 90 plays at the anchor named 270 and seat 270 at the one
+  // named 90 (board.json's seats).
+  engine::GameObject* lights[4];
+  const char* lightNames[4] = {"TurnHighlight0", "TurnHighlight90", "TurnHighlight180",
+                               "TurnHighlight270"};
+  const int anchorOfSeat[4] = {0, 3, 2, 1};
+  for (int i = 0; i < 4; ++i) {
+    lights[i] = &MakePoint(lightNames[i], board.seats[anchorOfSeat[i]], parent);
+  }
+
   CollisionScript& world = root.AddComponent<CollisionScript>(std::move(services), mode);
+  world.TurnHighlight0 = lights[0];
+  world.TurnHighlight90 = lights[1];
+  world.TurnHighlight180 = lights[2];
+  world.TurnHighlight270 = lights[3];
   world.Discs = scene.discs;
   world.Pockets = scene.pockets;
   world.Jammers = scene.jammers;

@@ -119,5 +119,21 @@ TEST(CollisionWorld, WorkerStepsOncePerFixedStepAndStopsWithItsWorld) {
   t.reset();
 }
 
+TEST(CollisionWorld, PlacementOnTheMainThreadIsNeverLostToARunningStep) {
+  // Every step writes every moving-or-not body's position; without the body lock a step
+  // could write back a position read before the main thread placed the body.
+  testing::TestWorld t(ThreadMode::Worker);
+  auto& striker = t.Add(DiscType::Striker, 0, 0);
+  t.Add(DiscType::White, 2, 2);
+  t.Start();
+  for (int i = 0; i < 300; ++i) {
+    t.FixedStep();  // requests a step that runs while we place
+    const FixVector3 spot = testing::V(0.001f * static_cast<float>(i), -1.0f);
+    striker.SetPosition(spot);
+    t.world->WaitIdle();
+    ASSERT_EQ(striker.Position(), spot) << i;
+  }
+}
+
 }  // namespace
 }  // namespace physics

@@ -19,9 +19,11 @@ struct KindSize {
 };
 
 bool ParseType(const std::string& name, DiscType& out) {
-  static constexpr std::pair<const char*, DiscType> kTypes[] = {
-      {"Black", DiscType::Black},     {"White", DiscType::White}, {"Queen", DiscType::Queen},
-      {"Striker", DiscType::Striker}, {"Jammer", DiscType::Jammer}};
+  static constexpr std::pair<const char*, DiscType> kTypes[] = {{"Black", DiscType::Black},
+                                                                {"White", DiscType::White},
+                                                                {"Queen", DiscType::Queen},
+                                                                {"Striker", DiscType::Striker},
+                                                                {"Jammer", DiscType::Jammer}};
   for (const auto& [text, type] : kTypes) {
     if (name == text) {
       out = type;
@@ -96,8 +98,8 @@ class BoardParser {
     }
   }
 
-  bool ReadBody(const json& entry, const std::string& path, const std::string& kind,
-                DiscType type, bool isPocket, BodyDefinition& out) {
+  bool ReadBody(const json& entry, const std::string& path, const std::string& kind, DiscType type,
+                bool isPocket, BodyDefinition& out) {
     out.type = type;
     out.isPocket = isPocket;
     if (!in_.String(entry, path, "name", out.name)) return false;
@@ -220,6 +222,8 @@ BoardReadResult LoadBoardDefinition(const std::string& path) {
   return result;
 }
 
-std::string DefaultBoardPath() { return std::string(CARROM_ASSETS_DIR) + "/board.json"; }
+std::string DefaultBoardPath() {
+  return std::string(CARROM_ASSETS_DIR) + "/board.json";
+}
 
 }  // namespace physics

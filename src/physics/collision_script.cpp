@@ -63,7 +63,6 @@ void CollisionScript::Start() {
     for (Body* b : Discs) b->AttachToWorld(this, &bodyMutex_);
     for (Body* b : Pockets) b->AttachToWorld(this, &bodyMutex_);
   }
-  started_ = true;
   if (mode_ == ThreadMode::Worker) {
     worker_ = std::make_unique<PhysicsWorker>([this] { RunGuardedStep(); });
     if (syncPaused_) worker_->SetPaused(true);
@@ -75,7 +74,9 @@ void CollisionScript::OnDestroy() {
   alive_.reset();
 }
 
-void CollisionScript::StopWorker() { worker_.reset(); }
+void CollisionScript::StopWorker() {
+  worker_.reset();
+}
 
 void CollisionScript::FixedUpdate() {
   RequestStep();
@@ -101,7 +102,9 @@ void CollisionScript::RequestStep() {
   }
 }
 
-void CollisionScript::Step() { RunGuardedStep(); }
+void CollisionScript::Step() {
+  RunGuardedStep();
+}
 
 void CollisionScript::RunGuardedStep() {
   auto lock = LockBodies();
@@ -302,7 +305,8 @@ void CollisionScript::PostContactSound(Body& a, Body& b) {
     CollisionScript& world = **self;
     if (!world.services_.PlayAudio) return;
     const bool striker = pa->Type == DiscType::Striker || pb->Type == DiscType::Striker;
-    const float speeds = pa->Velocity().magnitude().ToFloat() + pb->Velocity().magnitude().ToFloat();
+    const float speeds =
+        pa->Velocity().magnitude().ToFloat() + pb->Velocity().magnitude().ToFloat();
     world.services_.PlayAudio(striker ? WorldSound::Striker : WorldSound::Disc,
                               std::clamp(speeds / 10.0f, 0.0f, 1.0f));
   });
@@ -317,8 +321,9 @@ void CollisionScript::PostWallSound(Body& d) {
     CollisionScript& world = **self;
     if (!world.services_.PlayAudio) return;
     const float speed = pd->Velocity().magnitude().ToFloat();
-    world.services_.PlayAudio(pd->Type == DiscType::Striker ? WorldSound::Striker : WorldSound::Disc,
-                              std::clamp(speed / 10.0f, 0.0f, 1.0f));
+    world.services_.PlayAudio(
+        pd->Type == DiscType::Striker ? WorldSound::Striker : WorldSound::Disc,
+        std::clamp(speed / 10.0f, 0.0f, 1.0f));
   });
 }
 

@@ -69,7 +69,7 @@ class CollisionScript : public engine::Component {
   std::vector<Body*> Pockets;  ///< only position and radius are used
   std::vector<Body*> Jammers;  ///< appended to Discs at start
   Body* QueenDisc = nullptr;
-  Renderer* Board = nullptr;  ///< the playing surface; its bounds are the walls
+  Renderer* Board = nullptr;                ///< the playing surface; its bounds are the walls
   std::vector<BoundaryScript*> Boundaries;  ///< walls, for the aim preview
   float RotationY = 0.0f;                   ///< degrees, applied when drawing the bodies
   engine::GameObject* TurnHighlight0 = nullptr;
@@ -204,7 +204,6 @@ class CollisionScript : public engine::Component {
   bool bReset = false;
   engine::Vec3 originalPosition{0};
   float originalScaleX = 1.0f;
-  bool started_ = false;
   bool stepFailureLogged_ = false;
 
   // The walls as Fixed, converted once at start from boardPosition and boardExtents.

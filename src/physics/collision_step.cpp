@@ -13,11 +13,11 @@ namespace {
 
 // Tuning constants, written as float literals and converted, so each raw value is that
 // of the float (0.1f is raw 429496736, not 429496730).
-const Fixed kMoveScale(0.1f);         // position change per step, per unit of velocity
+const Fixed kMoveScale(0.1f);          // position change per step, per unit of velocity
 const Fixed kRestSpeedSquared(0.05f);  // a declining body below this squared speed stops
-const Fixed kSnapFactor(0.06f);       // first-contact snap distance per squared speed
-const Fixed kContactSlack(1.02f);     // discs this close (in sum of radii) are in contact
-const Fixed kContactDamping(0.95f);   // speed kept by both bodies after a contact
+const Fixed kSnapFactor(0.06f);        // first-contact snap distance per squared speed
+const Fixed kContactSlack(1.02f);      // discs this close (in sum of radii) are in contact
+const Fixed kContactDamping(0.95f);    // speed kept by both bodies after a contact
 const Fixed kHalf(0.5f);
 const Fixed kWallStepBack(0.15f);  // a body leaving through a wall steps back this much
 const Fixed kWallPushIn(0.4f);     // a body already coming back is pushed in this much

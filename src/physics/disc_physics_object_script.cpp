@@ -60,7 +60,8 @@ void DiscPhysicsObjectScript::SetPosition(const FixVector3& p) {
     dispatch = dispatchingEnabled;
   }
   // Raised outside the lock: listeners may place other bodies or read the world.
-  if (dispatch && OnPositionUpdatedEvent.HasSubscribers()) OnPositionUpdatedEvent.Raise(p.ToVector3());
+  if (dispatch && OnPositionUpdatedEvent.HasSubscribers())
+    OnPositionUpdatedEvent.Raise(p.ToVector3());
 }
 
 void DiscPhysicsObjectScript::SetPositionWithoutDispatch(const FixVector3& p) {

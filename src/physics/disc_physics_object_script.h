@@ -35,10 +35,10 @@ class DiscPhysicsObjectScript : public engine::Component {
   /// Values the scene's author sets on a body.
   struct Authored {
     DiscType type = DiscType::Black;
-    float massValue = 1.0f;     ///< mass, in the board's mass unit (grams in the authored board)
-    bool isJammer = false;      ///< never moved by its own velocity, never pocketed
-    bool isEnabled = true;      ///< takes part in the simulation from the start
-    Renderer* shadow = nullptr; ///< shown and hidden with the body; may be null
+    float massValue = 1.0f;      ///< mass, in the board's mass unit (grams in the authored board)
+    bool isJammer = false;       ///< never moved by its own velocity, never pocketed
+    bool isEnabled = true;       ///< takes part in the simulation from the start
+    Renderer* shadow = nullptr;  ///< shown and hidden with the body; may be null
   };
 
   explicit DiscPhysicsObjectScript(const Authored& authored);

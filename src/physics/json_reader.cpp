@@ -39,7 +39,8 @@ namespace {
 bool ToFloat(const json& v, float& out) {
   if (!v.is_number()) return false;
   const double d = v.get<double>();
-  if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) return false;
+  if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+    return false;
   out = static_cast<float>(d);
   return true;
 }

@@ -6,8 +6,8 @@
 // Dependencies: nlohmann::json. Threads: any (one reader per thread).
 #pragma once
 
-#include <nlohmann/json.hpp>
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace physics {

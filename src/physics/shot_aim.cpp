@@ -11,7 +11,9 @@ namespace physics {
 namespace {
 
 // The transport round trip of a shot message: raw value -> nearest float -> truncated.
-FixVector3 RoundTrip(const FixVector3& v) { return FixVector3::FromRaw(v.ToVector3Raw()); }
+FixVector3 RoundTrip(const FixVector3& v) {
+  return FixVector3::FromRaw(v.ToVector3Raw());
+}
 
 }  // namespace
 
@@ -65,8 +67,8 @@ ShotDescription AimShot(const CollisionScript& world, engine::Vec3 strikerPositi
   shot.force = RoundTrip(FixVector3(Fixed::Cos(a) * speed, Fixed::Zero, Fixed::Sin(a) * speed));
   const engine::Vec3 direction(Fixed::Cos(a).ToFloat(), 0.0f, Fixed::Sin(a).ToFloat());
   if (striker != nullptr) {
-    shot.collisionPoint = RoundTrip(
-        FixVector3(PredictFirstContact(world, *striker, strikerPosition, direction)));
+    shot.collisionPoint =
+        RoundTrip(FixVector3(PredictFirstContact(world, *striker, strikerPosition, direction)));
   }
   shot.friction = world.FrictionValue();
   return shot;

@@ -19,8 +19,9 @@ inline constexpr float kFullPowerSpeed = 6.0f;
 /// The striker's centre when, moving from `from` along the unit vector `direction` (x, z),
 /// it first touches an enabled, unpotted body other than itself; without one, where it
 /// first touches a wall. Float arithmetic: this is a prediction, not the simulation.
-engine::Vec3 PredictFirstContact(const CollisionScript& world, const DiscPhysicsObjectScript& striker,
-                                 engine::Vec3 from, engine::Vec3 direction);
+engine::Vec3 PredictFirstContact(const CollisionScript& world,
+                                 const DiscPhysicsObjectScript& striker, engine::Vec3 from,
+                                 engine::Vec3 direction);
 
 /// A shot from the world's current state: the striker placed at `strikerPosition`,
 /// struck at `angleDegrees` (0 is +x, 90 is +z) with `power` (0..1) of full speed.

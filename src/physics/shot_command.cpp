@@ -109,7 +109,8 @@ std::string ParseOptions(const std::vector<std::string>& args, Options& o) {
       o.make = true;
       i += 2;
     } else if (arg == "--at") {
-      if (!hasNext || !ParseFloat(args[i + 1], o.at)) return "--at needs millimetres along the baseline";
+      if (!hasNext || !ParseFloat(args[i + 1], o.at))
+        return "--at needs millimetres along the baseline";
       ++i;
     } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
       return "unknown option '" + arg + "' (see --help)";

@@ -30,11 +30,16 @@ json RawArray(const FixVector3& v) {
 
 const char* TypeName(DiscType t) {
   switch (t) {
-    case DiscType::Black: return "Black";
-    case DiscType::White: return "White";
-    case DiscType::Queen: return "Queen";
-    case DiscType::Striker: return "Striker";
-    case DiscType::Jammer: return "Jammer";
+    case DiscType::Black:
+      return "Black";
+    case DiscType::White:
+      return "White";
+    case DiscType::Queen:
+      return "Queen";
+    case DiscType::Striker:
+      return "Striker";
+    case DiscType::Jammer:
+      return "Jammer";
   }
   return "?";
 }
@@ -187,8 +192,11 @@ std::string OutcomeJson(const CollisionScript& world, const ShotOutcome& outcome
   }
   char digest[17];
   std::snprintf(digest, sizeof digest, "%016llx", static_cast<unsigned long long>(outcome.digest));
-  json out = {{"steps", outcome.steps}, {"atRest", outcome.atRest}, {"bodies", bodies},
-              {"potted", potted},       {"digest", digest}};
+  json out = {{"steps", outcome.steps},
+              {"atRest", outcome.atRest},
+              {"bodies", bodies},
+              {"potted", potted},
+              {"digest", digest}};
   return out.dump(2);
 }
 

@@ -125,7 +125,8 @@ TEST(DiscPhysicsObjectScript, PositionEventOnlyWhileDispatching) {
   TestWorld t;
   auto& d = t.Add(DiscType::Striker, 0, 0);
   std::vector<engine::Vec3> seen;
-  engine::Subscription s = d.OnPositionUpdatedEvent.Subscribe([&](engine::Vec3 p) { seen.push_back(p); });
+  engine::Subscription s =
+      d.OnPositionUpdatedEvent.Subscribe([&](engine::Vec3 p) { seen.push_back(p); });
 
   d.SetPosition(V(1.0f, 2.0f));
   d.SetDispatchingEnabled(false);

@@ -14,8 +14,12 @@
 
 namespace physics::testing {
 
-inline Fixed F(float f) { return Fixed(f); }
-inline FixVector3 V(float x, float z) { return FixVector3(Fixed(x), Fixed::Zero, Fixed(z)); }
+inline Fixed F(float f) {
+  return Fixed(f);
+}
+inline FixVector3 V(float x, float z) {
+  return FixVector3(Fixed(x), Fixed::Zero, Fixed(z));
+}
 
 class TestWorld {
  public:

@@ -2,11 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace physics {
 namespace {
@@ -23,7 +22,9 @@ CommandResult Command(const std::vector<std::string>& args, const std::string& i
   return {code, out.str(), err.str()};
 }
 
-std::string Shot(const char* name) { return std::string(CARROM_ASSETS_DIR) + "/shots/" + name; }
+std::string Shot(const char* name) {
+  return std::string(CARROM_ASSETS_DIR) + "/shots/" + name;
+}
 
 TEST(ShotCommand, PlaysAShotFileAndPrintsTheOutcome) {
   const CommandResult r = Command({Shot("striker-pot.shot.json")});
@@ -59,7 +60,9 @@ TEST(ShotCommand, BadInputGivesOneLineAndExitCodeTwo) {
       {{"--make", "0"}, "", "carrom-shot: --make needs an angle in degrees and a power 0..1\n"},
       {{"/nonexistent.shot.json"}, "", "carrom-shot: /nonexistent.shot.json: cannot be read\n"},
       {{"-"}, "{\"bodies\": [", "carrom-shot: -: not valid JSON\n"},
-      {{board}, "", "carrom-shot: " + board + ": bodies[0].position: expected an array of 3 64-bit integers\n"},
+      {{board},
+       "",
+       "carrom-shot: " + board + ": bodies[0].position: expected an array of 3 64-bit integers\n"},
       {{"-"}, R"({"bodies": [], "force": [0,0,0]})", "carrom-shot: -: collisionPoint: missing\n"},
   };
   for (const Case& c : cases) {

@@ -267,6 +267,30 @@ TEST(CollisionStep, CoincidentCentresPartAlongXTheSameWayEveryTime) {
   EXPECT_EQ(a.Position().z, b.Position().z);
 }
 
+TEST(CollisionWorld, ResetRestoresEveryBodyAndTheStriker) {
+  struct CountingStriker : WorldStriker {
+    int resets = 0;
+    void Reset() override { ++resets; }
+  } striker;
+  TestWorld t;
+  auto& a = t.Add(DiscType::White, 1, 0);
+  auto& b = t.Add(DiscType::Black, 2, 0);
+  t.Start();
+  t.world->Striker = &striker;
+  a.SetPositionWithoutDispatch(V(3, 3));
+  b.SetIsPotted(true);
+  b.SetVisible(false);
+
+  t.world->Reset();
+  EXPECT_EQ(a.Position(), a.OriginalPosition());
+  EXPECT_FALSE(b.IsPotted());
+  EXPECT_TRUE(b.Visible());
+  EXPECT_EQ(striker.resets, 1);
+  EXPECT_TRUE(t.world->IsResetPending());
+  t.FixedStep();  // cleared by the next potted-disc update
+  EXPECT_FALSE(t.world->IsResetPending());
+}
+
 TEST(CollisionWorld, IsCircleBrokenByPottingOrByAFarMove) {
   TestWorld t;
   auto& white = t.Add(DiscType::White, 0, 0);

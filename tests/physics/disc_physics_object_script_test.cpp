@@ -49,6 +49,12 @@ TEST(DiscPhysicsObjectScript, VelocityDecliningOnlyWhenSpeedDrops) {
       {"0.98 of it", v, v * Fixed(0.98f), true},
       {"faster", v, v * Fixed(2), false},
       {"from rest", FixVector3(), v, false},
+      // Speeds compare after the square root, rounded: a square one raw unit lower can
+      // have the same speed, while one raw unit less speed is declining.
+      {"square 1 raw lower, same speed", FixVector3::FromRaw(int64_t{10} << 32, 0, 65536),
+       FixVector3::FromRaw(int64_t{10} << 32, 0, 0), false},
+      {"speed 1 raw lower", FixVector3::FromRaw(int64_t{10} << 32, 0, 0),
+       FixVector3::FromRaw((int64_t{10} << 32) - 1, 0, 0), true},
   };
   TestWorld t;
   auto& d = t.Add(DiscType::White, 0, 0);

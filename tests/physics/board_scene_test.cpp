@@ -56,6 +56,7 @@ TEST_F(AuthoredBoard, WallsMeasureTheirLengthWhicheverWayTheyAreTurned) {
   }
   // Turned walls are drawn across x: their world bounds say so.
   const auto* top = scene.world->Boundaries[2]->gameObject().GetComponent<ShapeRenderer>();
+  ASSERT_NE(top, nullptr);
   EXPECT_NEAR(top->WorldBounds().extents.x, Mm(880.0f) * 0.5f, 1e-4f);
 }
 

@@ -207,9 +207,10 @@ class BoardParser {
 }  // namespace
 
 BoardReadResult ParseBoardDefinition(const std::string& text) {
-  const json root = json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (root.is_discarded()) return {std::nullopt, "not valid JSON"};
-  return BoardParser(root).Run();
+  JsonReader reader;
+  const std::optional<json> root = reader.Parse(text);
+  if (!root) return {std::nullopt, reader.error()};
+  return BoardParser(*root).Run();
 }
 
 BoardReadResult LoadBoardDefinition(const std::string& path) {

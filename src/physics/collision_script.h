@@ -166,6 +166,8 @@ class CollisionScript : public engine::Component {
   void RunGuardedStep();
   void MoveBody(Body& d);
   void BoundaryRule(Body& d);
+  // One pair of walls across `axis` (x or z), at `low` and `high`.
+  void WallRule(Body& d, Fixed FixVector3::*axis, Fixed low, Fixed high);
   void PocketRule(Body& d);
   void Resolve(Body& disc1, Body& disc2, FixVector3& out1, FixVector3& out2, bool bForceApplied);
 

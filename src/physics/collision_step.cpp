@@ -191,41 +191,32 @@ void CollisionScript::CollisionWithBoundary(Body& disc) {
 
 void CollisionScript::BoundaryRule(Body& d) {
   if (d.isPotted || d.SpeedSquared() == Fixed::Zero) return;
-  const FixVector3 zero;
+  WallRule(d, &FixVector3::x, wallLeft, wallRight);
+  // The z walls see the values the x walls left.
+  WallRule(d, &FixVector3::z, wallBottom, wallTop);
+}
 
-  // x walls.
+void CollisionScript::WallRule(Body& d, Fixed FixVector3::*axis, Fixed low, Fixed high) {
+  // A body touches a wall once its centre is within half its radius of it.
   const Fixed halfRadius = kHalf * d.radius;
-  if (d.position.x + halfRadius > wallRight || d.position.x - halfRadius < wallLeft) {
-    const bool outward = NormalizedOr(d.position - boardPostionFixVector, zero).x *
-                             NormalizedOr(d.velocity, zero).x >
-                         Fixed::Zero;
-    if (outward) {
-      d.position = d.position - (d.velocity * kWallStepBack) * arcadeSpeedFactor;
-      d.StoreVelocity(FixVector3(-d.velocity.x, Fixed::Zero, d.velocity.z));
-      d.StoreVelocity(d.velocity * kWallDamping);
-    } else {
-      d.position = d.position + (d.velocity * kWallPushIn) * arcadeSpeedFactor;
-    }
-    if (d.Type == DiscType::Striker) bFirstHit = false;
-    PostWallSound(d);
+  if (!(d.position.*axis + halfRadius > high || d.position.*axis - halfRadius < low)) return;
+  const FixVector3 zero;
+  const bool outward = NormalizedOr(d.position - boardPostionFixVector, zero).*axis *
+                           NormalizedOr(d.velocity, zero).*axis >
+                       Fixed::Zero;
+  if (outward) {
+    // Step back out of the wall, then bounce: this axis reverses, the other is kept.
+    d.position = d.position - (d.velocity * kWallStepBack) * arcadeSpeedFactor;
+    FixVector3 bounced(d.velocity.x, Fixed::Zero, d.velocity.z);
+    bounced.*axis = -(bounced.*axis);
+    d.StoreVelocity(bounced);
+    d.StoreVelocity(d.velocity * kWallDamping);
+  } else {
+    // Already coming back: helped further in, no bounce.
+    d.position = d.position + (d.velocity * kWallPushIn) * arcadeSpeedFactor;
   }
-
-  // z walls, with the values the x walls left.
-  const Fixed halfRadiusZ = kHalf * d.radius;
-  if (d.position.z + halfRadiusZ > wallTop || d.position.z - halfRadiusZ < wallBottom) {
-    const bool outward = NormalizedOr(d.position - boardPostionFixVector, zero).z *
-                             NormalizedOr(d.velocity, zero).z >
-                         Fixed::Zero;
-    if (outward) {
-      d.position = d.position - (d.velocity * kWallStepBack) * arcadeSpeedFactor;
-      d.StoreVelocity(FixVector3(d.velocity.x, Fixed::Zero, -d.velocity.z));
-      d.StoreVelocity(d.velocity * kWallDamping);
-    } else {
-      d.position = d.position + (d.velocity * kWallPushIn) * arcadeSpeedFactor;
-    }
-    if (d.Type == DiscType::Striker) bFirstHit = false;
-    PostWallSound(d);
-  }
+  if (d.Type == DiscType::Striker) bFirstHit = false;
+  PostWallSound(d);
 }
 
 void CollisionScript::CollisionWithPocket(Body& disc) {

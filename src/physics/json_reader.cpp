@@ -1,7 +1,9 @@
 #include "physics/json_reader.h"
 
-#include <cmath>
 #include <limits>
+#include <utility>
+
+#include "engine/json_util.h"
 
 namespace physics {
 
@@ -15,8 +17,15 @@ std::string JsonReader::Index(const std::string& path, std::size_t i) {
   return path + "[" + std::to_string(i) + "]";
 }
 
+std::optional<json> JsonReader::Parse(const std::string& text) {
+  std::string where;
+  std::optional<json> root = engine::json::Parse(text, &where);
+  if (!root) Fail("", "not valid JSON (" + where + ")");
+  return root;
+}
+
 bool JsonReader::Fail(const std::string& path, const std::string& message) {
-  if (error_.empty()) error_ = path + ": " + message;
+  if (error_.empty()) error_ = path.empty() ? message : path + ": " + message;
   return false;
 }
 
@@ -25,12 +34,9 @@ const json* JsonReader::Member(const json& parent, const std::string& path, cons
     Fail(path.empty() ? "(top)" : path, "expected an object");
     return nullptr;
   }
-  auto it = parent.find(key);
-  if (it == parent.end()) {
-    Fail(Join(path, key), "missing");
-    return nullptr;
-  }
-  return &*it;
+  const json* member = engine::json::Find(parent, key);
+  if (member == nullptr) Fail(Join(path, key), "missing");
+  return member;
 }
 
 namespace {
@@ -81,8 +87,9 @@ bool JsonReader::Int64(const json& parent, const std::string& path, const char* 
 bool JsonReader::Bool(const json& parent, const std::string& path, const char* key, bool& out) {
   const json* v = Member(parent, path, key);
   if (v == nullptr) return false;
-  if (!v->is_boolean()) return Fail(Join(path, key), "expected true or false");
-  out = v->get<bool>();
+  const std::optional<bool> b = engine::json::AsBool(*v);
+  if (!b) return Fail(Join(path, key), "expected true or false");
+  out = *b;
   return true;
 }
 
@@ -90,35 +97,35 @@ bool JsonReader::String(const json& parent, const std::string& path, const char*
                         std::string& out) {
   const json* v = Member(parent, path, key);
   if (v == nullptr) return false;
-  if (!v->is_string()) return Fail(Join(path, key), "expected a string");
-  out = v->get<std::string>();
+  std::optional<std::string> text = engine::json::AsString(*v);
+  if (!text) return Fail(Join(path, key), "expected a string");
+  out = std::move(*text);
+  return true;
+}
+
+// An array of exactly `count` values, each read by `convert`; `what` names them in errors.
+template <typename T, typename Convert>
+bool JsonReader::ReadArray(const json& parent, const std::string& path, const char* key, T* out,
+                           std::size_t count, const char* what, Convert convert) {
+  const json* v = Member(parent, path, key);
+  if (v == nullptr) return false;
+  const std::string where = Join(path, key);
+  const std::string expected = "expected an array of " + std::to_string(count) + " " + what;
+  if (!v->is_array() || v->size() != count) return Fail(where, expected);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!convert((*v)[i], out[i])) return Fail(where, expected);
+  }
   return true;
 }
 
 bool JsonReader::FloatArray(const json& parent, const std::string& path, const char* key,
                             float* out, std::size_t count) {
-  const json* v = Member(parent, path, key);
-  if (v == nullptr) return false;
-  const std::string where = Join(path, key);
-  const std::string expected = "expected an array of " + std::to_string(count) + " numbers";
-  if (!v->is_array() || v->size() != count) return Fail(where, expected);
-  for (std::size_t i = 0; i < count; ++i) {
-    if (!ToFloat((*v)[i], out[i])) return Fail(where, expected);
-  }
-  return true;
+  return ReadArray(parent, path, key, out, count, "numbers", ToFloat);
 }
 
 bool JsonReader::Int64Array(const json& parent, const std::string& path, const char* key,
                             std::int64_t* out, std::size_t count) {
-  const json* v = Member(parent, path, key);
-  if (v == nullptr) return false;
-  const std::string where = Join(path, key);
-  const std::string expected = "expected an array of " + std::to_string(count) + " 64-bit integers";
-  if (!v->is_array() || v->size() != count) return Fail(where, expected);
-  for (std::size_t i = 0; i < count; ++i) {
-    if (!ToInt64((*v)[i], out[i])) return Fail(where, expected);
-  }
-  return true;
+  return ReadArray(parent, path, key, out, count, "64-bit integers", ToInt64);
 }
 
 const json* JsonReader::Array(const json& parent, const std::string& path, const char* key) {

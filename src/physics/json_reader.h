@@ -3,7 +3,9 @@
 // ("bodies[3].position: expected an array of 2 numbers"), so a caller can check once at
 // the end and log one clear line. Numbers are read as single precision, as every value
 // of the game's files is.
-// Dependencies: nlohmann::json. Threads: any (one reader per thread).
+// Builds on the engine's JSON helpers (engine/json_util.h) for parsing and single values;
+// adds the paths in messages and exact 64-bit integers for raw fixed-point values.
+// Dependencies: engine/json_util.h, nlohmann::json. Threads: any (one reader per thread).
 #pragma once
 
 #include <cstdint>
@@ -14,6 +16,8 @@ namespace physics {
 
 class JsonReader {
  public:
+  /// Parses `text`; malformed text records "not valid JSON (line L, column C: ...)".
+  std::optional<nlohmann::json> Parse(const std::string& text);
   /// The member `key` of object `parent`, or null (and an error) when it is missing.
   const nlohmann::json* Member(const nlohmann::json& parent, const std::string& path,
                                const char* key);
@@ -43,6 +47,10 @@ class JsonReader {
   static std::string Index(const std::string& path, std::size_t i);
 
  private:
+  template <typename T, typename Convert>
+  bool ReadArray(const nlohmann::json& parent, const std::string& path, const char* key, T* out,
+                 std::size_t count, const char* what, Convert convert);
+
   std::string error_;
 };
 

@@ -61,9 +61,10 @@ std::vector<PottedEntry> PottedOrder(const CollisionScript& world) {
 }  // namespace
 
 ShotReadResult ParseShotDescription(const std::string& text) {
-  const json root = json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (root.is_discarded()) return {std::nullopt, "not valid JSON"};
   JsonReader in;
+  const std::optional<json> parsed = in.Parse(text);
+  if (!parsed) return {std::nullopt, in.error()};
+  const json& root = *parsed;
   ShotDescription shot;
   if (const json* bodies = in.Array(root, "", "bodies")) {
     for (std::size_t i = 0; i < bodies->size() && in.ok(); ++i) {

@@ -80,8 +80,8 @@ TEST(BoardDefinition, MalformedBoardsAreRefusedWithAClearMessage) {
     std::string error;
   };
   const Case cases[] = {
-      {"", "not valid JSON"},
-      {"{\"unitsPerMetre\": 13.5,", "not valid JSON"},
+      {"", "not valid JSON (line 1, column 1: unexpected end of text)"},
+      {"{\"unitsPerMetre\": 13.5,", "not valid JSON (line 1, column 24: unexpected end of text)"},
       {"[]", "(top): expected an object"},
       {replaced("\"unitsPerMetre\": 13.5", "\"unitsPerMetre\": 0"),
        "unitsPerMetre: must be greater than 0"},

@@ -37,8 +37,8 @@ TEST(ShotRunner, MalformedShotsSayWhatIsWrong) {
     const char* error;
   };
   const Case cases[] = {
-      {"", "not valid JSON"},
-      {"{\"bodies\": [", "not valid JSON"},
+      {"", "not valid JSON (line 1, column 1: unexpected end of text)"},
+      {"{\"bodies\": [", "not valid JSON (line 1, column 13: unexpected end of text)"},
       {"[1, 2]", "(top): expected an object"},
       {R"({"force": [0,0,0], "collisionPoint": [0,0,0]})", "bodies: missing"},
       {R"({"bodies": [], "collisionPoint": [0,0,0]})", "force: missing"},

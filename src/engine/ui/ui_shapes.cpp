@@ -101,8 +101,8 @@ SpritePtr SoftRect(float radius, float blur) {
 
 SpritePtr VerticalFade() {
   auto sprite = std::make_shared<Sprite>();
-  // Texture rows run from the top: the bottom rows are the opaque ones.
-  sprite->texture = WhiteTexture(4, 64, [](float, float y) { return y / 64.0f; });
+  // Texture rows run from the top, which is the opaque end.
+  sprite->texture = WhiteTexture(4, 64, [](float, float y) { return 1.0f - y / 64.0f; });
   return sprite;
 }
 

@@ -16,7 +16,8 @@ SpritePtr Circle(float diameter);
 SpritePtr Ring(float diameter, float thickness);
 /// A rounded rectangle whose edge fades out over `blur` canvas units (drop shadows, glows).
 SpritePtr SoftRect(float radius, float blur);
-/// A vertical gradient from opaque at the bottom to transparent at the top.
+/// A vertical gradient from opaque at the top to transparent at the bottom (a band that
+/// darkens towards the window's top edge).
 SpritePtr VerticalFade();
 
 }  // namespace engine::ui::shapes

@@ -39,7 +39,10 @@ void WrapParagraph(std::string_view paragraph, float maxWidth, const MeasureFn& 
     pos = wordEnd;
     if (word.empty()) break;  // trailing spaces
 
-    std::string candidate = line.empty() ? std::string(word) : line + std::string(spaces) + std::string(word);
+    // Leading spaces of the paragraph are kept (indentation); those at a wrap are not.
+    const bool first = spaces.size() == wordStart;  // nothing came before these spaces
+    std::string candidate = line.empty() ? (first ? std::string(spaces) : std::string()) + std::string(word)
+                                         : line + std::string(spaces) + std::string(word);
     if (measure(candidate) <= maxWidth) {
       line = std::move(candidate);
       continue;

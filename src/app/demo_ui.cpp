@@ -141,8 +141,8 @@ void BuildDemoUi(engine::Engine&) {
 
   // Top: the title over a soft dark band, the money chips, the two seats.
   ui::Image& band = ui::CreateImage("TopBand", root, {0.5f, 1.0f}, {0, 0}, {0, 360}, kPanel, ui::shapes::VerticalFade());
-  band.gameObject().GetComponent<ui::RectTransform>()->SetAnchors({0, 1}, {1, 1});
-  band.gameObject().GetComponent<ui::RectTransform>()->SetPivot({0.5f, 1.0f});
+  ui::RectOf(band).SetAnchors({0, 1}, {1, 1});
+  ui::RectOf(band).SetPivot({0.5f, 1.0f});
   band.SetColor(Color::Rgba8(20, 12, 6, 220));
   band.SetRaycastTarget(false);
 

@@ -23,7 +23,10 @@ class UiAnimator : public testing::UiScene {
     for (float t = 0; t < seconds - 1e-4f; t += 0.01f) engine.Frame(0.01);
   }
   float Scale() const { return rect->transform().localScale().x; }
-  float Alpha() const { return rect->gameObject().GetComponent<CanvasGroup>()->alpha(); }
+  float Alpha() const {
+    const CanvasGroup* group = rect->gameObject().GetComponent<CanvasGroup>();
+    return group != nullptr ? group->alpha() : -1.0f;
+  }
 
   RectTransform* rect = nullptr;
   Animator* animator = nullptr;

@@ -72,12 +72,13 @@ TEST_F(UiEvents, DisabledButtonsIgnoreThePointerWithoutLettingItThrough) {
 
   // A non-interactable group disables a whole branch in the same way.
   disabled.SetInteractable(true);
-  disabled.gameObject().AddComponent<CanvasGroup>().SetInteractable(false);
+  CanvasGroup& group = disabled.gameObject().AddComponent<CanvasGroup>();
+  group.SetInteractable(false);
   Tap({150, 150});
   EXPECT_TRUE(log.empty());
 
   // A group that does not block raycasts lets the pointer reach what is beneath.
-  disabled.gameObject().GetComponent<CanvasGroup>()->SetBlocksRaycasts(false);
+  group.SetBlocksRaycasts(false);
   Tap({150, 150});
   EXPECT_EQ(log, (Log{"below.down", "below.up", "below.click"}));
 }

@@ -9,6 +9,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/ui_renderer.h"
 #include "engine/ui/ui_shapes.h"
+#include "engine/ui/ui_factory.h"
 #include "engine/ui_test_support.h"
 
 namespace engine::ui {
@@ -174,7 +175,7 @@ TEST_F(UiRender, SlicedImagesKeepTheirCornersAtAnySize) {
   xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
   EXPECT_EQ(xs, (std::vector<float>{0, 12, 288, 300}));
   // Smaller than its corners: they shrink together instead of overlapping.
-  panel.gameObject().GetComponent<RectTransform>()->SetSizeDelta({12, 100});
+  RectOf(panel).SetSizeDelta({12, 100});
   xs.clear();
   for (const Vertex& v : Draw().AllVertices()) xs.push_back(v.position.x);
   EXPECT_FLOAT_EQ(*std::max_element(xs.begin(), xs.end()), 12);

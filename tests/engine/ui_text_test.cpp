@@ -9,6 +9,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/text_layout.h"
 #include "engine/ui/ui_renderer.h"
+#include "engine/ui/ui_factory.h"
 #include "engine/ui_test_support.h"
 
 namespace engine::ui {
@@ -90,7 +91,7 @@ TEST_F(UiTextRender, LinesAreAlignedInTheRectAndTruncatedToWholeLines) {
   EXPECT_NEAR(draws[0].vertices[2].position.y, 1280 - 300, 2.0f);
 
   // A box one line high shows only the first line; with overflow both.
-  t.gameObject().GetComponent<RectTransform>()->SetSizeDelta({400, 45});
+  RectOf(t).SetSizeDelta({400, 45});
   EXPECT_EQ(Draw().draws.size(), 1u);
   t.SetVerticalOverflow(Text::VerticalOverflow::Overflow);
   EXPECT_EQ(Draw().draws.size(), 2u);

@@ -6,6 +6,12 @@
 
 namespace engine::ui {
 
+RectTransform& RectOf(const Component& component) {
+  GameObject& object = component.gameObject();
+  if (RectTransform* rt = object.GetComponent<RectTransform>()) return *rt;
+  return object.AddComponent<RectTransform>();
+}
+
 Canvas& CreateCanvas(const std::string& name, int sortOrder) {
   GameObject& object = GameObject::Create(name);
   object.AddComponent<RectTransform>().Stretch();
@@ -56,7 +62,7 @@ ButtonParts CreateButton(const std::string& name, Transform& parent, Vec2 anchor
   parts.button = &object.AddComponent<Button>();
   parts.label = &CreateText(name + "Label", object.transform(), {0.5f, 0.5f}, {0, 0}, size, caption,
                             size.y * 0.42f, captionColor);
-  parts.label->gameObject().GetComponent<RectTransform>()->Stretch();
+  RectOf(*parts.label).Stretch();
   parts.label->SetFontStyle(FontStyle::Bold);
   parts.label->SetShadowColor(Color::Black().WithAlpha(0.35f));
   parts.label->SetShadowOffset({0, -2});

@@ -19,6 +19,9 @@ class Transform;
 
 namespace engine::ui {
 
+/// The RectTransform of a UI component's object (added if the object has none).
+RectTransform& RectOf(const Component& component);
+
 /// A canvas object (reference 720 x 1280) and, if the scene has none, an event system.
 Canvas& CreateCanvas(const std::string& name, int sortOrder = 0);
 /// An empty element under `parent`, pinned at `anchor` with `size` (canvas units).

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
+#include <tuple>
 #include <vector>
 
 namespace engine::ui::shapes {
@@ -38,10 +40,61 @@ float RoundedBoxDistance(float px, float py, float cx, float cy, float halfW, fl
 
 int PixelSize(float units) { return std::max(2, static_cast<int>(std::ceil(units * kPixelsPerUnit))); }
 
+// Shapes in use, by kind and pixel sizes: every button of one size shares one texture, so
+// the device uploads it once and consecutive draws of it merge.
+using ShapeKey = std::tuple<int, int, int>;
+std::map<ShapeKey, std::weak_ptr<const Sprite>> g_shapes;
+
+template <typename Make>
+SpritePtr Shared(ShapeKey key, Make make) {
+  auto& slot = g_shapes[key];
+  if (SpritePtr existing = slot.lock()) return existing;
+  SpritePtr made = make();
+  slot = made;
+  return made;
+}
+
+SpritePtr MakeRoundedRect(int r);
+SpritePtr MakeCircle(int d);
+SpritePtr MakeRing(int d, int thickness);
+SpritePtr MakeSoftRect(int r, int bl);
+
 }  // namespace
 
 SpritePtr RoundedRect(float radius) {
   const int r = PixelSize(radius);
+  return Shared({0, r, 0}, [r] { return MakeRoundedRect(r); });
+}
+
+SpritePtr Circle(float diameter) {
+  const int d = PixelSize(diameter);
+  return Shared({1, d, 0}, [d] { return MakeCircle(d); });
+}
+
+SpritePtr Ring(float diameter, float thickness) {
+  const int d = PixelSize(diameter);
+  const int t = PixelSize(thickness);
+  return Shared({2, d, t}, [d, t] { return MakeRing(d, t); });
+}
+
+SpritePtr SoftRect(float radius, float blur) {
+  const int r = PixelSize(radius);
+  const int b = PixelSize(blur);
+  return Shared({3, r, b}, [r, b] { return MakeSoftRect(r, b); });
+}
+
+SpritePtr VerticalFade() {
+  return Shared({4, 0, 0}, [] {
+    auto sprite = std::make_shared<Sprite>();
+    // Texture rows run from the top, which is the opaque end.
+    sprite->texture = WhiteTexture(4, 64, [](float, float y) { return 1.0f - y / 64.0f; });
+    return SpritePtr(sprite);
+  });
+}
+
+namespace {
+
+SpritePtr MakeRoundedRect(int r) {
   const int size = 2 * r + 2;  // two pixels of straight edge between the corners
   const float half = static_cast<float>(size) * 0.5f;
   auto texture = WhiteTexture(size, size, [&](float x, float y) {
@@ -55,8 +108,7 @@ SpritePtr RoundedRect(float radius) {
   return sprite;
 }
 
-SpritePtr Circle(float diameter) {
-  const int d = PixelSize(diameter);
+SpritePtr MakeCircle(int d) {
   const float c = static_cast<float>(d) * 0.5f;
   auto sprite = std::make_shared<Sprite>();
   sprite->texture = WhiteTexture(d, d, [&](float x, float y) {
@@ -66,11 +118,10 @@ SpritePtr Circle(float diameter) {
   return sprite;
 }
 
-SpritePtr Ring(float diameter, float thickness) {
-  const int d = PixelSize(diameter);
+SpritePtr MakeRing(int d, int thickness) {
   const float c = static_cast<float>(d) * 0.5f;
   const float outer = c - 0.5f;
-  const float inner = std::max(0.0f, outer - thickness * kPixelsPerUnit);
+  const float inner = std::max(0.0f, outer - static_cast<float>(thickness));
   auto sprite = std::make_shared<Sprite>();
   sprite->texture = WhiteTexture(d, d, [&](float x, float y) {
     const float dist = std::hypot(x - c, y - c);
@@ -80,9 +131,7 @@ SpritePtr Ring(float diameter, float thickness) {
   return sprite;
 }
 
-SpritePtr SoftRect(float radius, float blur) {
-  const int r = PixelSize(radius);
-  const int bl = PixelSize(blur);
+SpritePtr MakeSoftRect(int r, int bl) {
   const int size = 2 * (r + bl) + 2;
   const float half = static_cast<float>(size) * 0.5f;
   const float bodyHalf = half - static_cast<float>(bl);
@@ -99,11 +148,6 @@ SpritePtr SoftRect(float radius, float blur) {
   return sprite;
 }
 
-SpritePtr VerticalFade() {
-  auto sprite = std::make_shared<Sprite>();
-  // Texture rows run from the top, which is the opaque end.
-  sprite->texture = WhiteTexture(4, 64, [](float, float y) { return 1.0f - y / 64.0f; });
-  return sprite;
-}
 
+}  // namespace
 }  // namespace engine::ui::shapes

@@ -112,7 +112,7 @@ std::optional<UiNode> ResolveNode(const GameObject& object, std::optional<Vec2> 
   }
   if (rootObject == nullptr) return std::nullopt;
   const Canvas* canvas = rootObject->GetComponent<Canvas>();
-  if (!canvas->isActiveAndEnabled()) return std::nullopt;
+  if (canvas == nullptr || !canvas->isActiveAndEnabled()) return std::nullopt;
   while (chain.back() != rootObject) chain.pop_back();
 
   const Vec2 size = screenSize ? *screenSize : object.engine().input().screenSize();

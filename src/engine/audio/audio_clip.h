@@ -29,6 +29,7 @@ class AudioClip {
   std::string name() const;
   /// Seconds.
   float length() const { return static_cast<float>(length_); }
+  double lengthSeconds() const { return length_; }
   int frequency() const { return frequency_; }
   int channels() const { return channels_; }
 

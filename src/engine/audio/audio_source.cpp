@@ -30,7 +30,7 @@ void AudioSource::Play() {
   Stop();
   playing_ = true;
   startTime_ = Now();
-  endTime_ = loop_ ? kNever : static_cast<double>(clip_->length());
+  endTime_ = loop_ ? kNever : clip_->lengthSeconds();
   // Real time, so a held game clock (time scale 0) does not hold the start.
   startTimer_ = StartTimer(0.0f, [this] { StartOnMixer(); }, TimeBase::Real);
 }
@@ -46,7 +46,7 @@ void AudioSource::Stop() {
 
 float AudioSource::time() const {
   if (!playing_ || !clip_) return 0.0f;
-  const double length = clip_->length();
+  const double length = clip_->lengthSeconds();
   const double elapsed = Elapsed();
   if (length <= 0) return 0.0f;
   if (elapsed >= endTime_) return static_cast<float>(length);
@@ -76,7 +76,7 @@ void AudioSource::ReleaseChannel() {
 
 void AudioSource::Update() {
   if (!playing_ || !clip_) return;
-  const double length = clip_->length();
+  const double length = clip_->lengthSeconds();
   const double elapsed = Elapsed();
   if (loop_) {
     endTime_ = kNever;

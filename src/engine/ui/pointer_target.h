@@ -21,6 +21,8 @@ struct PointerEventData {
   bool dragging = false;
 };
 
+/// Subclasses that override OnDisable must call PointerTarget::OnDisable, so the event
+/// system never holds a target that is gone.
 class PointerTarget : public Component {
  public:
   /// False while the target must ignore the pointer (a disabled button). The event is

@@ -20,20 +20,28 @@ void ExpectRect(const Rect& actual, const Rect& expected, const char* what) {
   EXPECT_NEAR(actual.height, expected.height, 1e-3f) << what;
 }
 
-TEST(CanvasScale, BlendsWidthAndHeightRatiosInLogSpace) {
+TEST(CanvasScale, ExpandFitsTheReferenceAndMatchBlendsInLogSpace) {
+  using Mode = Canvas::ScaleMode;
   struct Case {
     Vec2 screen;
+    Mode mode;
     float match;
     float scale;
   };
   const Case cases[] = {
-      {{720, 1280}, 0.5f, 1.0f},     {{1440, 2560}, 0.5f, 2.0f},  {{360, 640}, 0.0f, 0.5f},
-      {{1280, 720}, 0.5f, 1.0f},     // sqrt(1280/720 * 720/1280): a landscape window keeps scale 1
-      {{1280, 720}, 0.0f, 1280.0f / 720.0f},  {{1280, 720}, 1.0f, 720.0f / 1280.0f},
-      {{0, 0}, 0.5f, 1.0f},          // a minimised window must not divide by zero
+      {{720, 1280}, Mode::Expand, 0, 1.0f},
+      {{1440, 2560}, Mode::Expand, 0, 2.0f},
+      {{1080, 2340}, Mode::Expand, 0, 1.5f},     // a tall phone: width decides, height grows
+      {{1280, 720}, Mode::Expand, 0, 0.5625f},   // landscape: height decides, all 1280 units fit
+      {{0, 0}, Mode::Expand, 0, 1.0f},           // a minimised window must not divide by zero
+      {{1280, 720}, Mode::MatchWidthOrHeight, 0.5f, 1.0f},  // sqrt(1280/720 * 720/1280)
+      {{1280, 720}, Mode::MatchWidthOrHeight, 0.0f, 1280.0f / 720.0f},
+      {{1280, 720}, Mode::MatchWidthOrHeight, 1.0f, 720.0f / 1280.0f},
+      {{360, 640}, Mode::MatchWidthOrHeight, 0.5f, 0.5f},
   };
   Canvas canvas;
   for (const Case& c : cases) {
+    canvas.SetScaleMode(c.mode);
     canvas.SetMatchWidthOrHeight(c.match);
     EXPECT_NEAR(canvas.ScaleFactor(c.screen), c.scale, 1e-4f) << c.screen.x << "x" << c.screen.y << " m" << c.match;
   }

@@ -1,5 +1,6 @@
 #include "engine/ui/canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine::ui {
@@ -8,8 +9,11 @@ float Canvas::ScaleFactor(Vec2 screenSize) const {
   if (!(screenSize.x > 0 && screenSize.y > 0 && referenceResolution_.x > 0 && referenceResolution_.y > 0)) {
     return 1.0f;
   }
-  const float logW = std::log2(screenSize.x / referenceResolution_.x);
-  const float logH = std::log2(screenSize.y / referenceResolution_.y);
+  const float ratioW = screenSize.x / referenceResolution_.x;
+  const float ratioH = screenSize.y / referenceResolution_.y;
+  if (scaleMode_ == ScaleMode::Expand) return std::min(ratioW, ratioH);
+  const float logW = std::log2(ratioW);
+  const float logH = std::log2(ratioH);
   const float m = math::Clamp01(match_);
   return std::exp2(logW + (logH - logW) * m);
 }

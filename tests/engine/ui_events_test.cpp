@@ -158,5 +158,31 @@ TEST_F(UiEvents, MaskedChildrenAreHitOnlyInsideTheMask) {
   EXPECT_EQ(log, (Log{"row.down", "row.up", "row.click"}));
 }
 
+TEST_F(UiEvents, ButtonsShowPressedAndDisabledLooks) {
+  Button& button = MakeButton("b", 0, 0, 100, 100);
+  Graphic& image = *button.targetGraphic();
+  RectTransform& rect = *button.gameObject().GetComponent<RectTransform>();
+  auto settle = [&] {
+    for (int i = 0; i < 30; ++i) engine.Frame(1.0 / 60);
+  };
+  engine.input().PointerDown({50, 50});
+  settle();
+  EXPECT_EQ(image.stateTint(), button.pressedColor());
+  EXPECT_FLOAT_EQ(rect.presentationScale(), button.pressedScale());
+  // The shrink does not move the hit area out from under a finger near the edge.
+  engine.input().PointerMove({98, 50});
+  settle();
+  EXPECT_TRUE(button.IsPressed());
+  engine.input().PointerUp({98, 50});
+  settle();
+  EXPECT_EQ(log, (Log{"b.down", "b.up", "b.click"}));
+  EXPECT_EQ(image.stateTint(), button.normalColor());
+  EXPECT_FLOAT_EQ(rect.presentationScale(), 1.0f);
+
+  button.SetInteractable(false);
+  settle();
+  EXPECT_EQ(image.stateTint(), button.disabledColor());
+}
+
 }  // namespace
 }  // namespace engine::ui

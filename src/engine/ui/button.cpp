@@ -1,5 +1,8 @@
 #include "engine/ui/button.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/time.h"
@@ -74,6 +77,13 @@ void Button::ApplyLook(float t) {
   const float targetScale = interactable_ && IsPressed() ? pressedScale_ : 1.0f;
   tint_ = math::Lerp(tint_, target, t);
   scale_ = math::Lerp(scale_, targetScale, t);
+  // The ease would only approach its target: land on it once the rest is invisible.
+  const float rest = std::max({std::abs(tint_.r - target.r), std::abs(tint_.g - target.g), std::abs(tint_.b - target.b),
+                               std::abs(tint_.a - target.a), std::abs(scale_ - targetScale)});
+  if (rest < 2e-3f) {
+    tint_ = target;
+    scale_ = targetScale;
+  }
   if (Graphic* g = targetGraphic()) g->SetStateTint(tint_);
   if (auto* rt = gameObject().GetComponent<RectTransform>()) rt->SetPresentationScale(scale_);
 }

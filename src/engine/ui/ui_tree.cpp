@@ -38,6 +38,9 @@ UiNode ChildNode(const UiNode& parent, GameObject& child) {
   if (const RectTransform* rt = child.GetComponent<RectTransform>()) {
     node.space = parent.space.Child(rt->PivotInParent(parent.rect), rt->EffectiveScale());
     node.rect = rt->LocalRect(parent.rect);
+    node.presentationScale = rt->presentationScale();
+  } else {
+    node.presentationScale = 1;
   }
   return node;
 }

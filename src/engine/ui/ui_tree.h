@@ -33,11 +33,18 @@ struct UiNode {
   bool blocksRaycasts = true;
   bool clipped = false;
   Rect clip;            // screen pixels, when clipped
+  float presentationScale = 1;  // the element's own cosmetic scale (a pressed button's shrink)
 
   Rect ScreenRect() const { return space.ToScreen(rect); }
-  /// True when `screen` is inside the rect and inside the clip, if any.
+  /// The area that takes the pointer: the drawn rect without the element's cosmetic
+  /// shrink, so a pressed button does not slip out from under a finger at its edge.
+  Rect HitRect() const {
+    const float s = presentationScale != 0 ? 1.0f / presentationScale : 1.0f;
+    return space.ToScreen(Rect{rect.x * s, rect.y * s, rect.width * s, rect.height * s});
+  }
+  /// True when `screen` is inside the hit rect and inside the clip, if any.
   bool ContainsScreenPoint(Vec2 screen) const {
-    return ScreenRect().Contains(screen) && (!clipped || clip.Contains(screen));
+    return HitRect().Contains(screen) && (!clipped || clip.Contains(screen));
   }
 };
 

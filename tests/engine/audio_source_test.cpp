@@ -95,8 +95,13 @@ TEST_F(AudioSources, AMissingFileIsAnErrorLineAndNoClip) {
 }
 
 TEST_F(AudioSources, OnADeviceSoundsOverlapAndStoppingOneLeavesTheOthers) {
-  SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");  // tests never need a sound card
-  ASSERT_TRUE(Open(true));
+  // A driver that does not exist stands for a machine without a sound card: the game
+  // falls back to the silent driver instead of failing.
+  SDL_setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  const bool opened = Open(true);
+  SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+  ASSERT_TRUE(opened);
+  EXPECT_STREQ(SDL_GetCurrentAudioDriver(), "dummy");
   AudioSource& other = GameObject::Create("other").AddComponent<AudioSource>();
   source->SetClip(AudioClip::LoadSound("waiting_loop"));
   source->SetLoop(true);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 #include <vector>
 
 #include "engine/log.h"
@@ -29,19 +30,27 @@ struct State {
 };
 State g_state;
 
-bool OpenMixer() {
-  if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kChannels, kChunkSize) == 0) return true;
-  log::Warning("audio", "cannot open the sound device ({}); trying the silent driver", Mix_GetError());
-  // Without a sound card SDL's ALSA driver starts but the device does not open. Restart
-  // the audio subsystem on the dummy driver so the mixer still runs and the game stays silent.
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+bool OpenMixer() { return Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kChannels, kChunkSize) == 0; }
+
+// Starts SDL audio and the mixer on the configured driver, else on the silent one: without
+// a sound card SDL's ALSA driver starts but the device does not open, and a driver named
+// in the environment may not exist at all. The game then runs with sound switched off in
+// effect, rather than failing.
+bool StartAudio() {
+  const bool started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  if (started && OpenMixer()) return true;
+  log::Warning("audio", "cannot open the sound device ({}); the game runs silent",
+               started ? Mix_GetError() : SDL_GetError());
+  if (started) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  // Override, so that an SDL_AUDIODRIVER in the environment does not win over the fallback.
+  SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    log::Warning("audio", "no audio driver: {}; the game runs silent", SDL_GetError());
+    log::Warning("audio", "no silent audio driver either: {}", SDL_GetError());
     return false;
   }
-  if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kChannels, kChunkSize) != 0) {
-    log::Warning("audio", "cannot open the silent driver ({}); the game runs silent", Mix_GetError());
+  if (!OpenMixer()) {
+    log::Warning("audio", "cannot open the silent driver: {}", Mix_GetError());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
   return true;
@@ -55,16 +64,8 @@ bool Open(bool withDevice) {
     log::Info("audio", "no audio device (headless); sounds keep time silently");
     return false;
   }
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    log::Warning("audio", "cannot start SDL audio: {}; the game runs silent", SDL_GetError());
-    return false;
-  }
+  if (!StartAudio()) return false;
   g_state.initedSdl = true;
-  if (!OpenMixer()) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    g_state.initedSdl = false;
-    return false;
-  }
   Mix_AllocateChannels(kMixChannels);
   g_state.owners.assign(kMixChannels, nullptr);
   g_state.open = true;
@@ -72,8 +73,12 @@ bool Open(bool withDevice) {
   int freq = 0, channels = 0;
   Uint16 format = 0;
   Mix_QuerySpec(&freq, &format, &channels);
-  log::Info("audio", "sound on: {} Hz, {} channels, driver {}", freq, channels,
-            SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?");
+  const char* driver = SDL_GetCurrentAudioDriver();
+  if (driver != nullptr && std::string_view(driver) == "dummy") {
+    log::Info("audio", "silent audio driver: sounds keep time but are not heard");
+  } else {
+    log::Info("audio", "sound on: {} Hz, {} channels, driver {}", freq, channels, driver ? driver : "?");
+  }
   return true;
 }
 

@@ -11,7 +11,7 @@ namespace engine::ui {
 namespace {
 EventSystem* g_instance = nullptr;
 
-// The nearest component of type T on `object` or its ancestors that satisfies `accept`.
+// The nearest enabled PointerTarget on `object` or its ancestors that satisfies `accept`.
 template <typename Accept>
 PointerTarget* FindUp(GameObject& object, Accept accept) {
   for (Transform* t = &object.transform(); t != nullptr; t = t->parent()) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/log.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_layout.h"
 #include "engine/ui/ui_renderer.h"
@@ -53,6 +54,25 @@ TEST(TextLayout, BreaksAtNewlinesAndBetweenWordsToFit) {
       {"\u00e9\u00e9\u00e9\u00e9", 20, true, {"\u00e9\u00e9", "\u00e9\u00e9"}},
   };
   for (const Case& c : cases) EXPECT_EQ(Break(c.text, c.width, c.wrap), c.lines) << '"' << c.text << '"';
+}
+
+TEST(Fonts, AMissingFontIsReportedOnceAndTextDrawsNothing) {
+  std::vector<std::string> errors;
+  log::SetSink([&](LogLevel level, std::string_view, std::string_view message) {
+    if (level == LogLevel::Error) errors.emplace_back(message);
+  });
+  {
+    FontLibrary fonts({"/nonexistent/fonts"});
+    EXPECT_FALSE(fonts.Available(FontStyle::Normal));
+    EXPECT_EQ(fonts.MeasureWidth(FontStyle::Normal, 24, "Your turn"), 0);
+    EXPECT_EQ(fonts.RenderRun(FontStyle::Normal, 24, "Your turn").texture, nullptr);
+    EXPECT_EQ(fonts.RenderRun(FontStyle::Normal, 40, "Your turn").texture, nullptr);
+  }
+  log::SetSink({});
+  ASSERT_EQ(errors.size(), 1u);  // once, however often text is drawn
+  EXPECT_NE(errors[0].find("DejaVuSans.ttf"), std::string::npos);
+  EXPECT_NE(errors[0].find("fonts-dejavu-core"), std::string::npos);
+  EXPECT_NE(errors[0].find("/nonexistent/fonts"), std::string::npos);
 }
 
 class UiTextRender : public UiScene {

@@ -50,7 +50,9 @@ FontLibrary& FontLibrary::Shared() {
 
 void FontLibrary::Shutdown() { g_shared.reset(); }
 
-FontLibrary::FontLibrary() {
+FontLibrary::FontLibrary() : FontLibrary(SearchFolders()) {}
+
+FontLibrary::FontLibrary(std::vector<std::string> folders) : folders_(std::move(folders)) {
   if (TTF_Init() != 0) {
     log::Error("ui", "cannot start the font renderer: {}; text will not be drawn", TTF_GetError());
     return;
@@ -72,8 +74,7 @@ std::optional<std::string> FontLibrary::FontPath(FontStyle style) {
   if (!cached) {
     cached.emplace();
     std::error_code ec;
-    std::vector<std::string> folders = SearchFolders();
-    for (const std::string& folder : folders) {
+    for (const std::string& folder : folders_) {
       std::filesystem::path candidate = std::filesystem::path(folder) / FileName(style);
       if (std::filesystem::is_regular_file(candidate, ec)) {
         *cached = candidate.string();
@@ -83,7 +84,7 @@ std::optional<std::string> FontLibrary::FontPath(FontStyle style) {
     if (!*cached && !reportedMissing_[static_cast<int>(style)]) {
       reportedMissing_[static_cast<int>(style)] = true;
       std::string looked;
-      for (const std::string& f : folders) looked += (looked.empty() ? "" : ", ") + f;
+      for (const std::string& f : folders_) looked += (looked.empty() ? "" : ", ") + f;
       log::Error("ui", "font {} not found (looked in {}); install the package fonts-dejavu-core or set "
                  "CARROM_FONT_DIR; text will not be drawn", FileName(style), looked);
     }

@@ -41,6 +41,8 @@ class FontLibrary {
   static void Shutdown();
 
   FontLibrary();
+  /// Looks for the font files only in `folders` (tests, tools).
+  explicit FontLibrary(std::vector<std::string> folders);
   ~FontLibrary();
   FontLibrary(const FontLibrary&) = delete;
   FontLibrary& operator=(const FontLibrary&) = delete;
@@ -76,6 +78,7 @@ class FontLibrary {
   _TTF_Font* Font(FontStyle style, int pixelSize);
   void Evict();
 
+  std::vector<std::string> folders_;
   bool ttfReady_ = false;
   bool reportedMissing_[2] = {false, false};
   std::optional<std::optional<std::string>> paths_[2];  // looked up once

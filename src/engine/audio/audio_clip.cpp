@@ -36,6 +36,9 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
   const double length = static_cast<double>(bytes / static_cast<Uint32>(frameBytes)) / spec.freq;
   auto clip = std::make_shared<AudioClip>(path, length, spec.freq, spec.channels);
   g_loaded[path] = clip;
+  // With a device, prepare the mixer's copy now: the first collision of a shot must not
+  // wait for a file to be read and converted.
+  if (IsOpen()) clip->Chunk();
   return clip;
 }
 

@@ -1,6 +1,7 @@
 // AudioClip: one sound, read from a WAV file. Its length is known without a device (so
-// headless game logic can wait for a clip to end); the mixer's copy is made the first time
-// it plays on an open device and dropped when that device closes.
+// headless game logic can wait for a clip to end); the mixer's copy is made when the clip
+// is loaded with a device open (or on its first play after the device opens) and dropped
+// when that device closes.
 // Clips are shared: loading the same file twice gives the same clip while it is in use.
 // Dependencies: SDL2 (WAV parsing), SDL2_mixer. Threads: main thread only.
 #pragma once

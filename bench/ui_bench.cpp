@@ -17,7 +17,8 @@ class CountingDevice : public engine::RenderDevice {
  public:
   engine::Vec2 OutputSize() const override { return {720, 1280}; }
   void Clear(engine::Color) override {}
-  void DrawTriangles(const engine::Texture*, std::span<const engine::Vertex> v, std::span<const int> i) override {
+  void DrawTriangles(const engine::Texture*, std::span<const engine::Vertex> v,
+                     std::span<const int> i) override {
     ++calls;
     vertices += v.size();
     indices += i.size();
@@ -62,7 +63,8 @@ void BM_RenderNewTextRun(benchmark::State& state) {
   engine::ui::FontLibrary& fonts = engine::ui::FontLibrary::Shared();
   int n = 0;
   for (auto _ : state) {
-    const auto& run = fonts.RenderRun(engine::ui::FontStyle::Bold, 32, "Clicks: " + std::to_string(n++));
+    const auto& run =
+        fonts.RenderRun(engine::ui::FontStyle::Bold, 32, "Clicks: " + std::to_string(n++));
     benchmark::DoNotOptimize(run.texture);
     if (n % 64 == 0) fonts.BeginFrame();
   }

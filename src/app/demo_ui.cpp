@@ -65,12 +65,16 @@ PlayerCard MakePlayerCard(Transform& parent, const std::string& name, Vec2 ancho
   const Vec2 left{0.0f, 0.5f};
   ui::CreateImage(name + "TimerTrack", t, left, {58, 0}, {84, 84}, Color::Black().WithAlpha(0.35f),
                   ui::shapes::Ring(84, 7));
-  card.timer = &ui::CreateImage(name + "Timer", t, left, {58, 0}, {84, 84}, kTimerGreen, ui::shapes::Ring(84, 7));
+  card.timer = &ui::CreateImage(name + "Timer", t, left, {58, 0}, {84, 84}, kTimerGreen,
+                                ui::shapes::Ring(84, 7));
   card.timer->SetType(ui::Image::Type::Filled);
   ui::CreateImage(name + "Disc", t, left, {58, 0}, {60, 60}, discColor, ui::shapes::Circle(60));
-  Label(name + "Name", t, left, {186, 18}, {180, 40}, name, 28, kCream, ui::TextAnchor::MiddleLeft, true);
-  Label(name + "Detail", t, left, {186, -20}, {180, 32}, detail, 22, kCreamDim, ui::TextAnchor::MiddleLeft);
-  Label(name + "Score", t, {1.0f, 0.5f}, {-36, 0}, {60, 60}, "0", 44, kGold, ui::TextAnchor::MiddleCenter, true);
+  Label(name + "Name", t, left, {186, 18}, {180, 40}, name, 28, kCream, ui::TextAnchor::MiddleLeft,
+        true);
+  Label(name + "Detail", t, left, {186, -20}, {180, 32}, detail, 22, kCreamDim,
+        ui::TextAnchor::MiddleLeft);
+  Label(name + "Score", t, {1.0f, 0.5f}, {-36, 0}, {60, 60}, "0", 44, kGold,
+        ui::TextAnchor::MiddleCenter, true);
   return card;
 }
 
@@ -92,7 +96,8 @@ class DemoTurnTimer : public engine::Component {
       const bool active = i == turn_;
       cards[i].group->SetAlpha(active ? 1.0f : 0.55f);
       cards[i].timer->SetFillAmount(active ? left : 0.0f);
-      cards[i].timer->SetColor(engine::math::Lerp(kTimerRed, kTimerGreen, std::min(1.0f, left * 1.5f)));
+      cards[i].timer->SetColor(
+          engine::math::Lerp(kTimerRed, kTimerGreen, std::min(1.0f, left * 1.5f)));
     }
   }
 
@@ -125,12 +130,15 @@ class DemoClickCounter : public engine::Component {
 };
 
 // A small pill with an icon and a value (coins, table).
-void MakeChip(Transform& parent, const std::string& name, Vec2 anchor, Vec2 position, Color iconColor,
-              const std::string& value) {
-  ui::Image& bg = ui::CreateImage(name, parent, anchor, position, {190, 50}, kPanel, ui::shapes::RoundedRect(25));
+void MakeChip(Transform& parent, const std::string& name, Vec2 anchor, Vec2 position,
+              Color iconColor, const std::string& value) {
+  ui::Image& bg = ui::CreateImage(name, parent, anchor, position, {190, 50}, kPanel,
+                                  ui::shapes::RoundedRect(25));
   Transform& t = bg.gameObject().transform();
-  ui::CreateImage(name + "Icon", t, {0.0f, 0.5f}, {26, 0}, {32, 32}, iconColor, ui::shapes::Circle(32));
-  Label(name + "Value", t, {0.0f, 0.5f}, {116, 0}, {140, 40}, value, 24, kCream, ui::TextAnchor::MiddleLeft, true);
+  ui::CreateImage(name + "Icon", t, {0.0f, 0.5f}, {26, 0}, {32, 32}, iconColor,
+                  ui::shapes::Circle(32));
+  Label(name + "Value", t, {0.0f, 0.5f}, {116, 0}, {140, 40}, value, 24, kCream,
+        ui::TextAnchor::MiddleLeft, true);
 }
 
 }  // namespace
@@ -140,7 +148,8 @@ void BuildDemoUi(engine::Engine&) {
   Transform& root = canvas.transform();
 
   // Top: the title over a soft dark band, the money chips, the two seats.
-  ui::Image& band = ui::CreateImage("TopBand", root, {0.5f, 1.0f}, {0, 0}, {0, 360}, kPanel, ui::shapes::VerticalFade());
+  ui::Image& band = ui::CreateImage("TopBand", root, {0.5f, 1.0f}, {0, 0}, {0, 360}, kPanel,
+                                    ui::shapes::VerticalFade());
   ui::RectOf(band).SetAnchors({0, 1}, {1, 1});
   ui::RectOf(band).SetPivot({0.5f, 1.0f});
   band.SetColor(Color::Rgba8(20, 12, 6, 220));
@@ -150,17 +159,20 @@ void BuildDemoUi(engine::Engine&) {
                           ui::TextAnchor::MiddleCenter, true);
   title.SetShadowOffset({0, -4});
   title.gameObject().AddComponent<ui::Animator>().SetTrigger("Play");
-  Label("Subtitle", root, {0.5f, 1.0f}, {0, -168}, {640, 36}, "Pocket your colour \u00b7 cover the queen", 26,
-        kCreamDim, ui::TextAnchor::MiddleCenter);
+  Label("Subtitle", root, {0.5f, 1.0f}, {0, -168}, {640, 36},
+        "Pocket your colour \u00b7 cover the queen", 26, kCreamDim, ui::TextAnchor::MiddleCenter);
   MakeChip(root, "CoinsChip", {1.0f, 1.0f}, {-110, -40}, kGold, "2,500");
   MakeChip(root, "TableChip", {0.0f, 1.0f}, {110, -40}, Color::Rgba8(200, 16, 46), "Table 500");
 
   auto& timer = GameObject::Create("TurnTimer", &root).AddComponent<DemoTurnTimer>();
-  timer.cards[0] = MakePlayerCard(root, "You", {0.0f, 1.0f}, {183, -262}, Color::Rgba8(245, 240, 228), "White \u00b7 9 left");
-  timer.cards[1] = MakePlayerCard(root, "Computer", {1.0f, 1.0f}, {-183, -262}, Color::Rgba8(40, 36, 34), "Black \u00b7 9 left");
+  timer.cards[0] = MakePlayerCard(root, "You", {0.0f, 1.0f}, {183, -262},
+                                  Color::Rgba8(245, 240, 228), "White \u00b7 9 left");
+  timer.cards[1] = MakePlayerCard(root, "Computer", {1.0f, 1.0f}, {-183, -262},
+                                  Color::Rgba8(40, 36, 34), "Black \u00b7 9 left");
 
   // Bottom: a column laid out from the bottom up by a vertical layout group.
-  ui::RectTransform& column = ui::CreateRect("BottomColumn", root, {0.5f, 0.0f}, {0, 140}, {720, 250});
+  ui::RectTransform& column =
+      ui::CreateRect("BottomColumn", root, {0.5f, 0.0f}, {0, 140}, {720, 250});
   column.SetAnchors({0, 0}, {1, 0});
   column.SetSizeDelta({0, 250});
   auto& layout = column.gameObject().AddComponent<ui::VerticalLayoutGroup>();
@@ -170,16 +182,18 @@ void BuildDemoUi(engine::Engine&) {
   layout.SetPadding({0, 0, 0, 24});
   Transform& col = column.transform();
 
-  ui::Image& pill = ui::CreateImage("StatusPill", col, {0.5f, 0.5f}, {0, 0}, {560, 56}, kPanel, ui::shapes::RoundedRect(28));
+  ui::Image& pill = ui::CreateImage("StatusPill", col, {0.5f, 0.5f}, {0, 0}, {560, 56}, kPanel,
+                                    ui::shapes::RoundedRect(28));
   Label("StatusText", pill.gameObject().transform(), {0.5f, 0.5f}, {0, 0}, {540, 50},
         "Your turn: drag the striker, then aim", 24, kCream, ui::TextAnchor::MiddleCenter);
   pill.gameObject().AddComponent<ui::Animator>().SetTrigger("Animate");
 
-  ui::Text& clicks = Label("ClickCounter", col, {0.5f, 0.5f}, {0, 0}, {400, 44}, "Clicks: 0", 30, kCream,
-                           ui::TextAnchor::MiddleCenter, true);
+  ui::Text& clicks = Label("ClickCounter", col, {0.5f, 0.5f}, {0, 0}, {400, 44}, "Clicks: 0", 30,
+                           kCream, ui::TextAnchor::MiddleCenter, true);
   auto& clicksAnimator = clicks.gameObject().AddComponent<ui::Animator>();
 
-  ui::ButtonParts tap = ui::CreateButton("TapButton", col, {0.5f, 0.5f}, {0, 0}, {320, 96}, "TAP ME", kAccent);
+  ui::ButtonParts tap =
+      ui::CreateButton("TapButton", col, {0.5f, 0.5f}, {0, 0}, {320, 96}, "TAP ME", kAccent);
   auto& sound = tap.background->gameObject().AddComponent<engine::audio::AudioSource>();
   sound.SetClip(engine::audio::AudioClip::LoadSound("turn_chime"));
   sound.SetVolume(0.8f);

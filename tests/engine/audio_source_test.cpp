@@ -1,5 +1,7 @@
 // Audio sources keep time without a device, follow loop and stop as game code expects,
 // and on a device several play at once without cutting each other off.
+#include "engine/audio/audio_source.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
@@ -7,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"

@@ -17,7 +17,8 @@ class UiAnimator : public testing::UiScene {
   UiAnimator() {
     rect = &Element("panel", 100, 100, 200, 100);
     animator = &rect->gameObject().AddComponent<Animator>();
-    ends = animator->OnClipEndEvent.Subscribe([this](const std::string& name) { ended.push_back(name); });
+    ends = animator->OnClipEndEvent.Subscribe(
+        [this](const std::string& name) { ended.push_back(name); });
   }
   void Run(float seconds) {
     for (float t = 0; t < seconds - 1e-4f; t += 0.01f) engine.Frame(0.01);

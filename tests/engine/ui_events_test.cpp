@@ -18,19 +18,24 @@ using Log = std::vector<std::string>;
 class UiEvents : public UiScene {
  protected:
   // A button with an image, whose events are written to `log` as "name.event".
-  Button& MakeButton(const std::string& name, float x, float y, float w, float h, Transform* parent = nullptr,
-                     bool listenToDrags = false) {
+  Button& MakeButton(const std::string& name, float x, float y, float w, float h,
+                     Transform* parent = nullptr, bool listenToDrags = false) {
     Image& image = Element<Image>(name, x, y, w, h, parent);
     Button& button = image.gameObject().AddComponent<Button>();
-    tokens.push_back(button.OnClickEvent.Subscribe([this, name] { log.push_back(name + ".click"); }));
-    tokens.push_back(button.OnPointerDownEvent.Subscribe([this, name](const PointerEventData&) { log.push_back(name + ".down"); }));
-    tokens.push_back(button.OnPointerUpEvent.Subscribe([this, name](const PointerEventData&) { log.push_back(name + ".up"); }));
+    tokens.push_back(
+        button.OnClickEvent.Subscribe([this, name] { log.push_back(name + ".click"); }));
+    tokens.push_back(button.OnPointerDownEvent.Subscribe(
+        [this, name](const PointerEventData&) { log.push_back(name + ".down"); }));
+    tokens.push_back(button.OnPointerUpEvent.Subscribe(
+        [this, name](const PointerEventData&) { log.push_back(name + ".up"); }));
     if (listenToDrags) {
-      tokens.push_back(button.OnBeginDragEvent.Subscribe([this, name](const PointerEventData&) { log.push_back(name + ".begin"); }));
+      tokens.push_back(button.OnBeginDragEvent.Subscribe(
+          [this, name](const PointerEventData&) { log.push_back(name + ".begin"); }));
       tokens.push_back(button.OnDragEvent.Subscribe([this, name](const PointerEventData& e) {
         log.push_back(name + ".drag " + std::to_string(static_cast<int>(e.delta.x)));
       }));
-      tokens.push_back(button.OnEndDragEvent.Subscribe([this, name](const PointerEventData&) { log.push_back(name + ".end"); }));
+      tokens.push_back(button.OnEndDragEvent.Subscribe(
+          [this, name](const PointerEventData&) { log.push_back(name + ".end"); }));
     }
     return button;
   }
@@ -41,13 +46,13 @@ class UiEvents : public UiScene {
 
 TEST_F(UiEvents, TopmostElementWinsAcrossSiblingsChildrenAndCanvases) {
   Button& back = MakeButton("back", 0, 0, 300, 300);
-  MakeButton("front", 100, 100, 300, 300);                               // later sibling: drawn above
+  MakeButton("front", 100, 100, 300, 300);  // later sibling: drawn above
   MakeButton("child", 10, 10, 50, 50, &back.gameObject().transform());  // clear of front
-  Tap({150, 150});   // front overlaps back
-  Tap({20, 20});     // the child lies over its parent
-  Tap({50, 250});    // only back
-  EXPECT_EQ(log, (Log{"front.down", "front.up", "front.click", "child.down", "child.up", "child.click",
-                      "back.down", "back.up", "back.click"}));
+  Tap({150, 150});                                                      // front overlaps back
+  Tap({20, 20});   // the child lies over its parent
+  Tap({50, 250});  // only back
+  EXPECT_EQ(log, (Log{"front.down", "front.up", "front.click", "child.down", "child.up",
+                      "child.click", "back.down", "back.up", "back.click"}));
 
   // Between canvases the sort order decides, not the order of creation.
   log.clear();
@@ -60,7 +65,8 @@ TEST_F(UiEvents, TopmostElementWinsAcrossSiblingsChildrenAndCanvases) {
   Tap({150, 150});
   overlayCanvas.SetSortOrder(20);
   Tap({150, 150});
-  EXPECT_EQ(log, (Log{"front.down", "front.up", "front.click", "popup.down", "popup.up", "popup.click"}));
+  EXPECT_EQ(
+      log, (Log{"front.down", "front.up", "front.click", "popup.down", "popup.up", "popup.click"}));
 }
 
 TEST_F(UiEvents, DisabledButtonsIgnoreThePointerWithoutLettingItThrough) {
@@ -114,10 +120,11 @@ TEST_F(UiEvents, DragBeginsOnlyPastTheThresholdAndCancelsTheClick) {
   Down({50, 50});
   MoveTo({60, 50});  // reaches the threshold: the drag begins
   MoveTo({75, 50});
-  MoveTo({75, 50});  // no movement, no drag event
-  MoveTo({300, 50}); // beyond the button: a drag follows the pointer anywhere
+  MoveTo({75, 50});   // no movement, no drag event
+  MoveTo({300, 50});  // beyond the button: a drag follows the pointer anywhere
   Up({300, 50});
-  EXPECT_EQ(log, (Log{"knob.down", "knob.begin", "knob.drag 15", "knob.drag 225", "knob.up", "knob.end"}));
+  EXPECT_EQ(log, (Log{"knob.down", "knob.begin", "knob.drag 15", "knob.drag 225", "knob.up",
+                      "knob.end"}));
 }
 
 TEST_F(UiEvents, DragGoesToTheNearestAncestorThatWantsIt) {
@@ -132,11 +139,12 @@ TEST_F(UiEvents, DragGoesToTheNearestAncestorThatWantsIt) {
 
 TEST_F(UiEvents, ATargetDestroyedOrHiddenDuringAPressIsForgotten) {
   Button& a = MakeButton("a", 0, 0, 100, 100, nullptr, /*listenToDrags=*/true);
-  tokens.push_back(a.OnPointerDownEvent.Subscribe([&](const PointerEventData&) { Destroy(a.gameObject()); }));
+  tokens.push_back(
+      a.OnPointerDownEvent.Subscribe([&](const PointerEventData&) { Destroy(a.gameObject()); }));
   Down({50, 50});  // destroyed at the end of this frame
   EXPECT_EQ(events->pressedTarget(), nullptr);
   MoveTo({90, 50});
-  Up({90, 50});    // nothing left to tell; must not touch the destroyed button
+  Up({90, 50});  // nothing left to tell; must not touch the destroyed button
   EXPECT_EQ(log, (Log{"a.down"}));
 
   Button& b = MakeButton("b", 0, 0, 100, 100);
@@ -150,7 +158,8 @@ TEST_F(UiEvents, MaskedChildrenAreHitOnlyInsideTheMask) {
   Image& viewport = Element<Image>("viewport", 0, 0, 100, 100);
   viewport.SetRaycastTarget(false);
   viewport.gameObject().AddComponent<RectMask>();
-  MakeButton("row", 0, 50, 100, 100, &viewport.gameObject().transform());  // its top half sticks out
+  MakeButton("row", 0, 50, 100, 100,
+             &viewport.gameObject().transform());  // its top half sticks out
   Tap({50, 120});
   EXPECT_TRUE(log.empty());
   EXPECT_FALSE(events->IsPointerOverUi());

@@ -31,9 +31,9 @@ TEST(CanvasScale, ExpandFitsTheReferenceAndMatchBlendsInLogSpace) {
   const Case cases[] = {
       {{720, 1280}, Mode::Expand, 0, 1.0f},
       {{1440, 2560}, Mode::Expand, 0, 2.0f},
-      {{1080, 2340}, Mode::Expand, 0, 1.5f},     // a tall phone: width decides, height grows
-      {{1280, 720}, Mode::Expand, 0, 0.5625f},   // landscape: height decides, all 1280 units fit
-      {{0, 0}, Mode::Expand, 0, 1.0f},           // a minimised window must not divide by zero
+      {{1080, 2340}, Mode::Expand, 0, 1.5f},    // a tall phone: width decides, height grows
+      {{1280, 720}, Mode::Expand, 0, 0.5625f},  // landscape: height decides, all 1280 units fit
+      {{0, 0}, Mode::Expand, 0, 1.0f},          // a minimised window must not divide by zero
       {{1280, 720}, Mode::MatchWidthOrHeight, 0.5f, 1.0f},  // sqrt(1280/720 * 720/1280)
       {{1280, 720}, Mode::MatchWidthOrHeight, 0.0f, 1280.0f / 720.0f},
       {{1280, 720}, Mode::MatchWidthOrHeight, 1.0f, 720.0f / 1280.0f},
@@ -43,7 +43,8 @@ TEST(CanvasScale, ExpandFitsTheReferenceAndMatchBlendsInLogSpace) {
   for (const Case& c : cases) {
     canvas.SetScaleMode(c.mode);
     canvas.SetMatchWidthOrHeight(c.match);
-    EXPECT_NEAR(canvas.ScaleFactor(c.screen), c.scale, 1e-4f) << c.screen.x << "x" << c.screen.y << " m" << c.match;
+    EXPECT_NEAR(canvas.ScaleFactor(c.screen), c.scale, 1e-4f)
+        << c.screen.x << "x" << c.screen.y << " m" << c.match;
   }
 }
 
@@ -55,9 +56,21 @@ TEST_F(UiScene, AnchorsPivotsAndNestingGiveScreenRects) {
   };
   const Case cases[] = {
       {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {310, 615, 100, 50}},
-      {"top-right corner, pivot there", {1, 1}, {1, 1}, {1, 1}, {-10, -20}, {100, 50}, {610, 1210, 100, 50}},
+      {"top-right corner, pivot there",
+       {1, 1},
+       {1, 1},
+       {1, 1},
+       {-10, -20},
+       {100, 50},
+       {610, 1210, 100, 50}},
       {"stretched, inset", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -80}, {20, 40, 680, 1200}},
-      {"stretched across the bottom", {0, 0}, {1, 0}, {0.5f, 0}, {0, 30}, {0, 100}, {0, 30, 720, 100}},
+      {"stretched across the bottom",
+       {0, 0},
+       {1, 0},
+       {0.5f, 0},
+       {0, 30},
+       {0, 100},
+       {0, 30, 720, 100}},
   };
   for (const Case& c : cases) {
     RectTransform& rt = Element(c.what, 0, 0, 0, 0);
@@ -108,7 +121,8 @@ class VerticalLayout : public UiScene {
     layout = &group->gameObject().AddComponent<VerticalLayoutGroup>();
     layout->SetPadding({10, 20, 30, 0});
     layout->SetSpacing(5);
-    for (float h : {50.0f, 100.0f, 40.0f}) rows.push_back(&Element("row", 0, 0, 80, h, &group->transform()));
+    for (float h : {50.0f, 100.0f, 40.0f})
+      rows.push_back(&Element("row", 0, 0, 80, h, &group->transform()));
   }
   Rect RowRect(int i) const { return rows[static_cast<size_t>(i)]->ComputeScreenRect(); }
 
@@ -119,7 +133,7 @@ class VerticalLayout : public UiScene {
 
 TEST_F(VerticalLayout, StacksActiveChildrenFromTheTopWithPaddingAndSpacing) {
   // Widths follow the group less the padding; heights are the children's own.
-  ExpectRect(RowRect(0), {110, 520, 270, 50}, "first row");   // top 600 - 30 padding
+  ExpectRect(RowRect(0), {110, 520, 270, 50}, "first row");  // top 600 - 30 padding
   ExpectRect(RowRect(1), {110, 415, 270, 100}, "second row");
   ExpectRect(RowRect(2), {110, 370, 270, 40}, "third row");
   EXPECT_FLOAT_EQ(layout->ContentHeight(), 30 + 50 + 5 + 100 + 5 + 40);

@@ -7,9 +7,9 @@
 
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/ui_factory.h"
 #include "engine/ui/ui_renderer.h"
 #include "engine/ui/ui_shapes.h"
-#include "engine/ui/ui_factory.h"
 #include "engine/ui_test_support.h"
 
 namespace engine::ui {
@@ -144,7 +144,8 @@ TEST_F(UiRender, FilledImagesCoverTheFilledFraction) {
     const auto& draws = Draw().draws;
     ASSERT_EQ(draws.size(), 1u);
     // Radial fills are even in angle (a ring fills at a steady pace), not in area.
-    const float expected = c.method == Image::FillMethod::Radial360 ? SquareSweepFraction(360 * c.amount) : c.amount;
+    const float expected =
+        c.method == Image::FillMethod::Radial360 ? SquareSweepFraction(360 * c.amount) : c.amount;
     EXPECT_NEAR(TriangleArea(draws[0]), 200 * 100 * expected, 1.0f) << c.amount;
   }
   // Which side stays: a horizontal fill from the right keeps the right quarter.

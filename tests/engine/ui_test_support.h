@@ -32,8 +32,13 @@ class RecordingDevice : public RenderDevice {
   explicit RecordingDevice(Vec2 size = {720, 1280}) : size_(size) {}
   Vec2 OutputSize() const override { return size_; }
   void Clear(Color) override {}
-  void DrawTriangles(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices) override {
-    draws.push_back({texture, {vertices.begin(), vertices.end()}, {indices.begin(), indices.end()}, clipped_, clip_});
+  void DrawTriangles(const Texture* texture, std::span<const Vertex> vertices,
+                     std::span<const int> indices) override {
+    draws.push_back({texture,
+                     {vertices.begin(), vertices.end()},
+                     {indices.begin(), indices.end()},
+                     clipped_,
+                     clip_});
   }
   void SetClip(const PixelRect& rect) override {
     clipped_ = true;
@@ -68,8 +73,10 @@ class UiScene : public ::testing::Test {
   /// An element pinned to the canvas's bottom-left corner, so its rect reads directly in
   /// screen pixels: x, y is the bottom-left corner.
   template <typename T = RectTransform>
-  T& Element(const std::string& name, float x, float y, float w, float h, Transform* parent = nullptr) {
-    GameObject& object = GameObject::Create(name, parent != nullptr ? parent : &canvasObject->transform());
+  T& Element(const std::string& name, float x, float y, float w, float h,
+             Transform* parent = nullptr) {
+    GameObject& object =
+        GameObject::Create(name, parent != nullptr ? parent : &canvasObject->transform());
     auto& rt = object.AddComponent<RectTransform>();
     rt.Place({0, 0}, {x, y}, {w, h}, {0, 0});  // relative to the parent's bottom-left corner
     if constexpr (std::is_same_v<T, RectTransform>) {
@@ -79,10 +86,22 @@ class UiScene : public ::testing::Test {
     }
   }
 
-  void Down(Vec2 p) { engine.input().PointerDown(p); engine.Frame(1.0 / 60); }
-  void MoveTo(Vec2 p) { engine.input().PointerMove(p); engine.Frame(1.0 / 60); }
-  void Up(Vec2 p) { engine.input().PointerUp(p); engine.Frame(1.0 / 60); }
-  void Tap(Vec2 p) { Down(p); Up(p); }
+  void Down(Vec2 p) {
+    engine.input().PointerDown(p);
+    engine.Frame(1.0 / 60);
+  }
+  void MoveTo(Vec2 p) {
+    engine.input().PointerMove(p);
+    engine.Frame(1.0 / 60);
+  }
+  void Up(Vec2 p) {
+    engine.input().PointerUp(p);
+    engine.Frame(1.0 / 60);
+  }
+  void Tap(Vec2 p) {
+    Down(p);
+    Up(p);
+  }
 
   Engine engine;
   GameObject* canvasObject = nullptr;

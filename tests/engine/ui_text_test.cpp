@@ -9,8 +9,8 @@
 #include "engine/log.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_layout.h"
-#include "engine/ui/ui_renderer.h"
 #include "engine/ui/ui_factory.h"
+#include "engine/ui/ui_renderer.h"
 #include "engine/ui_test_support.h"
 
 namespace engine::ui {
@@ -43,17 +43,18 @@ TEST(TextLayout, BreaksAtNewlinesAndBetweenWordsToFit) {
   const Case cases[] = {
       {"Your turn", 200, true, {"Your turn"}},
       {"Your turn", 60, true, {"Your", "turn"}},
-      {"a b c d", 30, true, {"a b", "c d"}},                       // the space at a break is dropped
+      {"a b c d", 30, true, {"a b", "c d"}},                      // the space at a break is dropped
       {"one\ntwo\r\nthree", 500, true, {"one", "two", "three"}},  // CRLF counts as one break
-      {"line\n\nafter", 500, true, {"line", "", "after"}},         // an empty line is kept
+      {"line\n\nafter", 500, true, {"line", "", "after"}},        // an empty line is kept
       {"  lead trail  ", 500, true, {"  lead trail"}},
-      {"Strikers", 30, true, {"Str", "ike", "rs"}},                // a word longer than the line
+      {"Strikers", 30, true, {"Str", "ike", "rs"}},  // a word longer than the line
       {"no wrap at all", 30, false, {"no wrap at all"}},
       {"", 100, true, {""}},
       // Multi-byte characters are never split: 4 code points of 2 bytes each, 2 per line.
       {"\u00e9\u00e9\u00e9\u00e9", 20, true, {"\u00e9\u00e9", "\u00e9\u00e9"}},
   };
-  for (const Case& c : cases) EXPECT_EQ(Break(c.text, c.width, c.wrap), c.lines) << '"' << c.text << '"';
+  for (const Case& c : cases)
+    EXPECT_EQ(Break(c.text, c.width, c.wrap), c.lines) << '"' << c.text << '"';
 }
 
 TEST(Fonts, AMissingFontIsReportedOnceAndTextDrawsNothing) {
@@ -142,14 +143,17 @@ TEST_F(UiTextRender, RunsAreCachedAcrossFramesAndColours) {
 TEST_F(UiTextRender, EvictionNeverDropsRunsTheFrameStillDraws) {
   FontLibrary& fonts = FontLibrary::Shared();
   fonts.SetBudgetBytes(64 * 1024);  // far less than this frame needs
-  for (int i = 0; i < 60; ++i) Label("Player " + std::to_string(i) + " pocketed a disc", 0, static_cast<float>(i * 20), 700, 40);
+  for (int i = 0; i < 60; ++i)
+    Label("Player " + std::to_string(i) + " pocketed a disc", 0, static_cast<float>(i * 20), 700,
+          40);
   Draw();
   // Every draw still points at a live texture with its pixels (ASan would catch a freed one).
   size_t pixels = 0;
   for (const auto& d : device.draws) pixels += d.texture->pixels().size();
   EXPECT_GT(pixels, 64u * 1024u);
   // Later frames that draw little bring the cache back under its budget.
-  for (auto* label : canvasObject->GetComponentsInChildren<Text>()) label->gameObject().SetActive(false);
+  for (auto* label : canvasObject->GetComponentsInChildren<Text>())
+    label->gameObject().SetActive(false);
   Label("Your turn", 0, 0, 300, 40);
   Draw();
   EXPECT_LE(fonts.cachedBytes(), 64u * 1024u);

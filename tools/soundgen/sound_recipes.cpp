@@ -16,11 +16,14 @@ constexpr double kBuzzPeak = 0.22;
 constexpr double kJinglePeak = 0.42;
 constexpr double kMusicPeak = 0.32;
 
-Buffer Silence(double seconds) { return Buffer(static_cast<size_t>(Samples(seconds)), 0.0); }
+Buffer Silence(double seconds) {
+  return Buffer(static_cast<size_t>(Samples(seconds)), 0.0);
+}
 
 // A wooden "tock": a few inharmonic modes of a struck block that die out fast, and a
 // tiny noise click for the contact itself.
-Buffer WoodTock(double base, double seconds, double decayScale, double clickHz, std::uint32_t seed) {
+Buffer WoodTock(double base, double seconds, double decayScale, double clickHz,
+                std::uint32_t seed) {
   Buffer b = Silence(seconds);
   Voice v;
   v.frequency = base;
@@ -65,7 +68,10 @@ Voice Bell(int midi, double decay) {
   Voice v;
   v.frequency = NoteHz(midi);
   v.attack = 0.002;
-  v.partials = {{1.0, 1.0, decay}, {2.76, 0.35, decay * 0.35}, {5.40, 0.12, decay * 0.15}, {2.0, 0.2, decay * 0.6}};
+  v.partials = {{1.0, 1.0, decay},
+                {2.76, 0.35, decay * 0.35},
+                {5.40, 0.12, decay * 0.15},
+                {2.0, 0.2, decay * 0.6}};
   return v;
 }
 
@@ -86,7 +92,8 @@ Buffer ErrorBuzz() {
   Voice v;
   v.frequency = NoteHz(50);  // D3
   v.attack = 0.008;
-  for (int h = 1; h <= 9; h += 2) v.partials.push_back({static_cast<double>(h), 1.0 / (h * h * 0.6 + 0.4), 1.0});
+  for (int h = 1; h <= 9; h += 2)
+    v.partials.push_back({static_cast<double>(h), 1.0 / (h * h * 0.6 + 0.4), 1.0});
   Voice detuned = v;
   detuned.frequency *= 1.012;  // a slow beat makes it a buzz rather than a beep
   for (double start : {0.0, 0.19}) {
@@ -105,7 +112,8 @@ Voice Brass(int midi, double decay) {
   Voice v;
   v.frequency = NoteHz(midi);
   v.attack = 0.02;
-  for (int h = 1; h <= 8; ++h) v.partials.push_back({static_cast<double>(h), 1.0 / h, decay / (1.0 + 0.35 * (h - 1))});
+  for (int h = 1; h <= 8; ++h)
+    v.partials.push_back({static_cast<double>(h), 1.0 / h, decay / (1.0 + 0.35 * (h - 1))});
   return v;
 }
 
@@ -160,7 +168,8 @@ Buffer WaitingLoop() {
   const int bass[2] = {45, 41};
   for (int bar = 0; bar < 2; ++bar) {
     const double t0 = bar * beat * 4;
-    for (int i = 0; i < 8; ++i) AddVoice(b, Mallet(bars[bar][i] + 12, 0.35), t0 + i * beat * 0.5, 1.2, 0.45, true);
+    for (int i = 0; i < 8; ++i)
+      AddVoice(b, Mallet(bars[bar][i] + 12, 0.35), t0 + i * beat * 0.5, 1.2, 0.45, true);
     Voice low = Mallet(bass[bar], 0.9);
     low.partials.resize(1);
     AddVoice(b, low, t0, beat * 4, 0.7, true);
@@ -190,10 +199,12 @@ Buffer ReplayMusic() {
     const bool last = m == 7;
     Voice bass = Mallet(roots[m] - 12, 0.5);
     bass.partials = {{1.0, 1.0, 0.5}, {2.0, 0.3, 0.2}};
-    for (int q = 0; q < (last ? 1 : 4); ++q) AddVoice(b, bass, t0 + q * beat, last ? 2.5 : beat, 0.55);
+    for (int q = 0; q < (last ? 1 : 4); ++q)
+      AddVoice(b, bass, t0 + q * beat, last ? 2.5 : beat, 0.55);
     for (int q = 0; q < (last ? 1 : 4); ++q) {
       const double t = last ? t0 : t0 + q * beat + beat * 0.5;
-      for (int note : chords[m]) AddVoice(b, Mallet(note, last ? 1.0 : 0.18), t, last ? 2.5 : beat * 0.5, 0.18);
+      for (int note : chords[m])
+        AddVoice(b, Mallet(note, last ? 1.0 : 0.18), t, last ? 2.5 : beat * 0.5, 0.18);
     }
     for (int e = 0; e < 8; ++e) {
       if (melody[m][e] < 0) continue;
@@ -211,7 +222,8 @@ Buffer ReplayMusic() {
         AddVoice(b, kick, t0 + q * beat, 0.25, 0.6);
       }
       for (int e = 0; e < 8; ++e) {  // a soft shaker on the eighths
-        AddNoiseBurst(b, t0 + e * beat * 0.5, 0.04, 7000, 1.5, 0.012, e % 2 ? 0.08 : 0.14, 1000u + static_cast<std::uint32_t>(m * 8 + e));
+        AddNoiseBurst(b, t0 + e * beat * 0.5, 0.04, 7000, 1.5, 0.012, e % 2 ? 0.08 : 0.14,
+                      1000u + static_cast<std::uint32_t>(m * 8 + e));
       }
     }
   }

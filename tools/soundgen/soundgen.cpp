@@ -16,7 +16,8 @@ int main(int argc, char** argv) {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   if (ec) {
-    std::fprintf(stderr, "soundgen: cannot create %s: %s\n", folder.string().c_str(), ec.message().c_str());
+    std::fprintf(stderr, "soundgen: cannot create %s: %s\n", folder.string().c_str(),
+                 ec.message().c_str());
     return 1;
   }
   int failures = 0;
@@ -31,7 +32,8 @@ int main(int argc, char** argv) {
     }
     std::filesystem::rename(temporary, target, ec);
     if (ec) {
-      std::fprintf(stderr, "soundgen: cannot rename %s: %s\n", temporary.string().c_str(), ec.message().c_str());
+      std::fprintf(stderr, "soundgen: cannot rename %s: %s\n", temporary.string().c_str(),
+                   ec.message().c_str());
       ++failures;
     }
   }

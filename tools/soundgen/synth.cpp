@@ -7,9 +7,13 @@
 
 namespace soundgen {
 
-int Samples(double seconds) { return static_cast<int>(std::lround(seconds * kSampleRate)); }
+int Samples(double seconds) {
+  return static_cast<int>(std::lround(seconds * kSampleRate));
+}
 
-double NoteHz(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
+double NoteHz(int midi) {
+  return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
+}
 
 namespace {
 
@@ -31,7 +35,8 @@ struct XorShift {
 
 }  // namespace
 
-void AddVoice(Buffer& out, const Voice& voice, double start, double length, double gain, bool wrap) {
+void AddVoice(Buffer& out, const Voice& voice, double start, double length, double gain,
+              bool wrap) {
   const long size = static_cast<long>(out.size());
   if (size == 0) return;
   const long first = Samples(start);
@@ -63,8 +68,8 @@ void AddVoice(Buffer& out, const Voice& voice, double start, double length, doub
   }
 }
 
-void AddNoiseBurst(Buffer& out, double start, double length, double centerHz, double q, double decay,
-                   double gain, std::uint32_t seed, bool wrap) {
+void AddNoiseBurst(Buffer& out, double start, double length, double centerHz, double q,
+                   double decay, double gain, std::uint32_t seed, bool wrap) {
   const long size = static_cast<long>(out.size());
   if (size == 0) return;
   XorShift rng{seed == 0 ? 0x9E3779B9u : seed};
@@ -98,7 +103,8 @@ void AddNoiseBurst(Buffer& out, double start, double length, double centerHz, do
 void FadeEdges(Buffer& out, double fadeIn, double fadeOut) {
   const size_t in = std::min(out.size(), static_cast<size_t>(Samples(fadeIn)));
   const size_t outN = std::min(out.size(), static_cast<size_t>(Samples(fadeOut)));
-  for (size_t i = 0; i < in; ++i) out[i] *= 0.5 - 0.5 * std::cos(kPi * static_cast<double>(i) / static_cast<double>(in));
+  for (size_t i = 0; i < in; ++i)
+    out[i] *= 0.5 - 0.5 * std::cos(kPi * static_cast<double>(i) / static_cast<double>(in));
   for (size_t i = 0; i < outN; ++i) {
     // The last sample lands exactly on zero.
     const double k = static_cast<double>(i) / static_cast<double>(outN > 1 ? outN - 1 : 1);

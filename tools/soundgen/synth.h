@@ -24,27 +24,28 @@ double NoteHz(int midi);
 /// A voice drawn into a buffer: partials of a base frequency, each with its own amplitude
 /// and exponential decay, under a smooth attack.
 struct Partial {
-  double ratio;       // of the base frequency
+  double ratio;  // of the base frequency
   double amplitude;
-  double decay;       // seconds for the partial to fall to 1/e
+  double decay;  // seconds for the partial to fall to 1/e
 };
 struct Voice {
   double frequency = 440;
-  double attack = 0.002;     // seconds of raised-cosine rise: no click at the onset
-  double glideTo = 0;        // end frequency of an exponential glide (0: none)
-  double glideTime = 0.1;    // seconds of the glide
+  double attack = 0.002;   // seconds of raised-cosine rise: no click at the onset
+  double glideTo = 0;      // end frequency of an exponential glide (0: none)
+  double glideTime = 0.1;  // seconds of the glide
   double vibratoHz = 0;
-  double vibratoDepth = 0;   // fraction of the frequency
+  double vibratoDepth = 0;  // fraction of the frequency
   std::vector<Partial> partials;
 };
 
 /// Adds `voice` at `start` seconds for `length` seconds, scaled by `gain`. With `wrap` the
 /// part past the end of the buffer continues at its beginning (seamless loops).
-void AddVoice(Buffer& out, const Voice& voice, double start, double length, double gain, bool wrap = false);
+void AddVoice(Buffer& out, const Voice& voice, double start, double length, double gain,
+              bool wrap = false);
 
 /// Adds a burst of filtered noise: band-pass around `centerHz` with quality `q`.
-void AddNoiseBurst(Buffer& out, double start, double length, double centerHz, double q, double decay,
-                   double gain, std::uint32_t seed, bool wrap = false);
+void AddNoiseBurst(Buffer& out, double start, double length, double centerHz, double q,
+                   double decay, double gain, std::uint32_t seed, bool wrap = false);
 
 /// A raised-cosine fade over the first and last `seconds` (ends exactly at zero).
 void FadeEdges(Buffer& out, double fadeIn, double fadeOut);

@@ -53,7 +53,9 @@ AudioClip::~AudioClip() {
   if (chunk_ != nullptr) Mix_FreeChunk(chunk_);
 }
 
-std::string AudioClip::name() const { return std::filesystem::path(path_).stem().string(); }
+std::string AudioClip::name() const {
+  return std::filesystem::path(path_).stem().string();
+}
 
 Mix_Chunk* AudioClip::Chunk() {
   if (!IsOpen()) return nullptr;

@@ -11,7 +11,9 @@
 
 namespace engine::audio {
 
-double AudioSource::Now() const { return gameObject().engine().time().realtimeSinceStartup; }
+double AudioSource::Now() const {
+  return gameObject().engine().time().realtimeSinceStartup;
+}
 
 void AudioSource::SetClip(AudioClipPtr clip) {
   if (clip == clip_) return;
@@ -19,7 +21,9 @@ void AudioSource::SetClip(AudioClipPtr clip) {
   clip_ = std::move(clip);
 }
 
-void AudioSource::SetVolume(float v) { volume_ = std::isfinite(v) ? (v < 0 ? 0 : (v > 1 ? 1 : v)) : 0.0f; }
+void AudioSource::SetVolume(float v) {
+  volume_ = std::isfinite(v) ? (v < 0 ? 0 : (v > 1 ? 1 : v)) : 0.0f;
+}
 
 void AudioSource::Play() {
   if (!clip_) {
@@ -32,7 +36,8 @@ void AudioSource::Play() {
   startTime_ = Now();
   endTime_ = loop_ ? kNever : clip_->lengthSeconds();
   // Real time, so a held game clock (time scale 0) does not hold the start.
-  startTimer_ = StartTimer(0.0f, [this] { StartOnMixer(); }, TimeBase::Real);
+  startTimer_ = StartTimer(
+      0.0f, [this] { StartOnMixer(); }, TimeBase::Real);
 }
 
 void AudioSource::Stop() {
@@ -91,7 +96,8 @@ void AudioSource::Update() {
   if (channel_ < 0) return;
   if (loop_ && !mixerLoops_ && Mix_Playing(channel_) == 0) {
     // Looping was switched on during the first pass: carry on looping from here.
-    if (Mix_Chunk* chunk = clip_->Chunk(); chunk != nullptr && Mix_PlayChannel(channel_, chunk, -1) >= 0) {
+    if (Mix_Chunk* chunk = clip_->Chunk();
+        chunk != nullptr && Mix_PlayChannel(channel_, chunk, -1) >= 0) {
       mixerLoops_ = true;
     }
   }
@@ -102,7 +108,11 @@ void AudioSource::Update() {
   }
 }
 
-void AudioSource::OnDisable() { Stop(); }
-void AudioSource::OnDestroy() { Stop(); }
+void AudioSource::OnDisable() {
+  Stop();
+}
+void AudioSource::OnDestroy() {
+  Stop();
+}
 
 }  // namespace engine::audio

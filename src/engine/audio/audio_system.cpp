@@ -30,7 +30,9 @@ struct State {
 };
 State g_state;
 
-bool OpenMixer() { return Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kChannels, kChunkSize) == 0; }
+bool OpenMixer() {
+  return Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kChannels, kChunkSize) == 0;
+}
 
 // Starts SDL audio and the mixer on the configured driver, else on the silent one: without
 // a sound card SDL's ALSA driver starts but the device does not open, and a driver named
@@ -77,7 +79,8 @@ bool Open(bool withDevice) {
   if (driver != nullptr && std::string_view(driver) == "dummy") {
     log::Info("audio", "silent audio driver: sounds keep time but are not heard");
   } else {
-    log::Info("audio", "sound on: {} Hz, {} channels, driver {}", freq, channels, driver ? driver : "?");
+    log::Info("audio", "sound on: {} Hz, {} channels, driver {}", freq, channels,
+              driver ? driver : "?");
   }
   return true;
 }
@@ -96,18 +99,23 @@ void Close() {
   }
 }
 
-bool IsOpen() { return g_state.open; }
+bool IsOpen() {
+  return g_state.open;
+}
 
 void SetMasterVolume(float volume) {
   // Playing sources pick the new value up on their next update.
   g_state.masterVolume = std::clamp(std::isfinite(volume) ? volume : 0.0f, 0.0f, 1.0f);
 }
 
-float MasterVolume() { return g_state.masterVolume; }
+float MasterVolume() {
+  return g_state.masterVolume;
+}
 
 std::string SoundsDirectory() {
   namespace fs = std::filesystem;
-  if (const char* dir = std::getenv("CARROM_SOUNDS_DIR"); dir != nullptr && *dir != '\0') return dir;
+  if (const char* dir = std::getenv("CARROM_SOUNDS_DIR"); dir != nullptr && *dir != '\0')
+    return dir;
   std::error_code ec;
   if (char* base = SDL_GetBasePath()) {
     fs::path beside = fs::path(base) / "sounds";
@@ -154,11 +162,14 @@ void ReleaseChannel(int channel, const void* owner) {
 }
 
 int MixerVolume(float volume) {
-  const float v = std::clamp(std::isfinite(volume) ? volume : 0.0f, 0.0f, 1.0f) * g_state.masterVolume;
+  const float v =
+      std::clamp(std::isfinite(volume) ? volume : 0.0f, 0.0f, 1.0f) * g_state.masterVolume;
   return static_cast<int>(std::lround(v * MIX_MAX_VOLUME));
 }
 
-int DeviceGeneration() { return g_state.generation; }
+int DeviceGeneration() {
+  return g_state.generation;
+}
 
 }  // namespace detail
 }  // namespace engine::audio

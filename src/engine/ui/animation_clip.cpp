@@ -10,13 +10,16 @@ namespace engine::ui {
 float ApplyEase(Ease ease, float t) {
   t = math::Clamp01(t);
   switch (ease) {
-    case Ease::Linear: return t;
+    case Ease::Linear:
+      return t;
     case Ease::OutCubic: {
       const float u = 1.0f - t;
       return 1.0f - u * u * u;
     }
-    case Ease::InCubic: return t * t * t;
-    case Ease::InOutSine: return 0.5f - 0.5f * std::cos(t * math::kPi);
+    case Ease::InCubic:
+      return t * t * t;
+    case Ease::InOutSine:
+      return 0.5f - 0.5f * std::cos(t * math::kPi);
     case Ease::OutBack: {
       // Overshoots by about 10 % before settling: a lively pop.
       constexpr float c1 = 1.70158f, c3 = c1 + 1.0f;

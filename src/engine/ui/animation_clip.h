@@ -15,7 +15,7 @@ enum class Ease { Linear, OutCubic, InCubic, InOutSine, OutBack };
 float ApplyEase(Ease ease, float t);
 
 struct Keyframe {
-  float time = 0;   // seconds from the clip's start
+  float time = 0;  // seconds from the clip's start
   float value = 0;
 };
 
@@ -25,8 +25,8 @@ struct AnimationClip {
   Ease ease = Ease::OutCubic;
   std::vector<Keyframe> offsetX;  // canvas units, added to the anchored position
   std::vector<Keyframe> offsetY;
-  std::vector<Keyframe> scale;    // uniform
-  std::vector<Keyframe> alpha;    // opacity of the element and its children
+  std::vector<Keyframe> scale;  // uniform
+  std::vector<Keyframe> alpha;  // opacity of the element and its children
 
   /// The track's value at `time` (clamped to the keys); `fallback` without keys.
   float Sample(const std::vector<Keyframe>& track, float time, float fallback) const;

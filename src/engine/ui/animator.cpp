@@ -40,7 +40,9 @@ void Animator::OnEnable() {
   }
 }
 
-void Animator::Update() { Advance(unscaled_ ? Time::unscaledDeltaTime() : Time::deltaTime()); }
+void Animator::Update() {
+  Advance(unscaled_ ? Time::unscaledDeltaTime() : Time::deltaTime());
+}
 
 void Animator::Advance(float seconds) {
   if (!playing_ || current_.empty()) return;
@@ -68,7 +70,8 @@ void Animator::Apply() {
   GameObject& object = gameObject();
   if (auto* rt = object.GetComponent<RectTransform>()) {
     const Vec2 offset = rt->animationOffset();
-    rt->SetAnimationOffset({clip.Sample(clip.offsetX, time_, offset.x), clip.Sample(clip.offsetY, time_, offset.y)});
+    rt->SetAnimationOffset(
+        {clip.Sample(clip.offsetX, time_, offset.x), clip.Sample(clip.offsetY, time_, offset.y)});
   }
   if (!clip.scale.empty()) {
     const Vec3 s = transform().localScale();

@@ -22,7 +22,8 @@ Graphic* Button::targetGraphic() const {
 }
 
 bool Button::WantsDrag() const {
-  return OnBeginDragEvent.HasSubscribers() || OnDragEvent.HasSubscribers() || OnEndDragEvent.HasSubscribers();
+  return OnBeginDragEvent.HasSubscribers() || OnDragEvent.HasSubscribers() ||
+         OnEndDragEvent.HasSubscribers();
 }
 
 void Button::OnPointerDown(const PointerEventData& e) {
@@ -52,7 +53,9 @@ void Button::OnEndDrag(const PointerEventData& e) {
   if (OnEndDragEvent.HasSubscribers()) OnEndDragEvent.Raise(e);
 }
 
-void Button::Start() { ApplyLook(1.0f); }
+void Button::Start() {
+  ApplyLook(1.0f);
+}
 
 void Button::Update() {
   if (held_) {
@@ -73,13 +76,15 @@ void Button::OnDisable() {
 }
 
 void Button::ApplyLook(float t) {
-  const Color target = !interactable_ ? disabledColor_ : (IsPressed() ? pressedColor_ : normalColor_);
+  const Color target =
+      !interactable_ ? disabledColor_ : (IsPressed() ? pressedColor_ : normalColor_);
   const float targetScale = interactable_ && IsPressed() ? pressedScale_ : 1.0f;
   tint_ = math::Lerp(tint_, target, t);
   scale_ = math::Lerp(scale_, targetScale, t);
   // The ease would only approach its target: land on it once the rest is invisible.
-  const float rest = std::max({std::abs(tint_.r - target.r), std::abs(tint_.g - target.g), std::abs(tint_.b - target.b),
-                               std::abs(tint_.a - target.a), std::abs(scale_ - targetScale)});
+  const float rest = std::max({std::abs(tint_.r - target.r), std::abs(tint_.g - target.g),
+                               std::abs(tint_.b - target.b), std::abs(tint_.a - target.a),
+                               std::abs(scale_ - targetScale)});
   if (rest < 2e-3f) {
     tint_ = target;
     scale_ = targetScale;

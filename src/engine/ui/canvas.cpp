@@ -6,7 +6,8 @@
 namespace engine::ui {
 
 float Canvas::ScaleFactor(Vec2 screenSize) const {
-  if (!(screenSize.x > 0 && screenSize.y > 0 && referenceResolution_.x > 0 && referenceResolution_.y > 0)) {
+  if (!(screenSize.x > 0 && screenSize.y > 0 && referenceResolution_.x > 0 &&
+        referenceResolution_.y > 0)) {
     return 1.0f;
   }
   const float ratioW = screenSize.x / referenceResolution_.x;

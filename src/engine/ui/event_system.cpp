@@ -37,7 +37,9 @@ EventSystem::~EventSystem() {
   if (g_instance == this) g_instance = nullptr;
 }
 
-EventSystem* EventSystem::Instance() { return g_instance; }
+EventSystem* EventSystem::Instance() {
+  return g_instance;
+}
 
 EventSystem::Hit EventSystem::HitAt(Vec2 screen) const {
   Engine& engine = gameObject().engine();
@@ -51,8 +53,10 @@ EventSystem::Hit EventSystem::HitAt(Vec2 screen) const {
     GameObject& object = item.graphic->gameObject();
     hit.target = FindUp(object, [](PointerTarget&) { return true; });
     hit.dragTarget = FindUp(object, [](PointerTarget& t) { return t.WantsDrag(); });
-    hit.interactable = item.node.interactable && hit.target != nullptr && hit.target->IsInteractable();
-    if (hit.dragTarget != nullptr && !(item.node.interactable && hit.dragTarget->IsInteractable())) {
+    hit.interactable =
+        item.node.interactable && hit.target != nullptr && hit.target->IsInteractable();
+    if (hit.dragTarget != nullptr &&
+        !(item.node.interactable && hit.dragTarget->IsInteractable())) {
       hit.dragTarget = nullptr;
     }
     return hit;
@@ -67,7 +71,8 @@ PointerTarget* EventSystem::TargetAt(Vec2 screen, bool* interactable) const {
 }
 
 bool EventSystem::IsPointerOverUi() const {
-  return pressed_ != nullptr || dragging_ || HitAt(gameObject().engine().input().pointerPosition()).any;
+  return pressed_ != nullptr || dragging_ ||
+         HitAt(gameObject().engine().input().pointerPosition()).any;
 }
 
 void EventSystem::Forget(PointerTarget* target) {
@@ -104,7 +109,8 @@ void EventSystem::Press(Vec2 position) {
 
 void EventSystem::Move(Vec2 position) {
   const Vec2 delta = position - lastPosition_;
-  if (drag_ != nullptr && !dragging_ && math::Distance(position, pressPosition_) >= dragThreshold_) {
+  if (drag_ != nullptr && !dragging_ &&
+      math::Distance(position, pressPosition_) >= dragThreshold_) {
     // A drag is not a tap: the press no longer clicks.
     dragging_ = true;
     eligibleForClick_ = false;

@@ -2,13 +2,12 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-
-#include <fmt/format.h>
 
 #include "engine/log.h"
 
@@ -27,7 +26,8 @@ const char* FileName(FontStyle style) {
 
 std::vector<std::string> SearchFolders() {
   std::vector<std::string> folders;
-  if (const char* dir = std::getenv("CARROM_FONT_DIR"); dir != nullptr && *dir != '\0') folders.emplace_back(dir);
+  if (const char* dir = std::getenv("CARROM_FONT_DIR"); dir != nullptr && *dir != '\0')
+    folders.emplace_back(dir);
 #ifdef CARROM_ASSETS_DIR
   folders.emplace_back(std::string(CARROM_ASSETS_DIR) + "/fonts");
 #endif
@@ -48,7 +48,9 @@ FontLibrary& FontLibrary::Shared() {
   return *g_shared;
 }
 
-void FontLibrary::Shutdown() { g_shared.reset(); }
+void FontLibrary::Shutdown() {
+  g_shared.reset();
+}
 
 FontLibrary::FontLibrary() : FontLibrary(SearchFolders()) {}
 
@@ -85,14 +87,18 @@ std::optional<std::string> FontLibrary::FontPath(FontStyle style) {
       reportedMissing_[static_cast<int>(style)] = true;
       std::string looked;
       for (const std::string& f : folders_) looked += (looked.empty() ? "" : ", ") + f;
-      log::Error("ui", "font {} not found (looked in {}); install the package fonts-dejavu-core or set "
-                 "CARROM_FONT_DIR; text will not be drawn", FileName(style), looked);
+      log::Error("ui",
+                 "font {} not found (looked in {}); install the package fonts-dejavu-core or set "
+                 "CARROM_FONT_DIR; text will not be drawn",
+                 FileName(style), looked);
     }
   }
   return *cached;
 }
 
-bool FontLibrary::Available(FontStyle style) { return Font(style, 16) != nullptr; }
+bool FontLibrary::Available(FontStyle style) {
+  return Font(style, 16) != nullptr;
+}
 
 TTF_Font* FontLibrary::Font(FontStyle style, int pixelSize) {
   if (!ttfReady_) return nullptr;
@@ -123,10 +129,12 @@ int FontLibrary::MeasureWidth(FontStyle style, int pixelSize, std::string_view t
 
 int FontLibrary::LineSkip(FontStyle style, int pixelSize) {
   TTF_Font* font = Font(style, pixelSize);
-  return font != nullptr ? TTF_FontLineSkip(font) : std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize);
+  return font != nullptr ? TTF_FontLineSkip(font)
+                         : std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize);
 }
 
-const FontLibrary::Run& FontLibrary::RenderRun(FontStyle style, int pixelSize, const std::string& text) {
+const FontLibrary::Run& FontLibrary::RenderRun(FontStyle style, int pixelSize,
+                                               const std::string& text) {
   if (text.empty()) return emptyRun_;
   pixelSize = std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize);
   std::string key = fmt::format("{}|{}|{}", static_cast<int>(style), pixelSize, text);
@@ -139,15 +147,19 @@ const FontLibrary::Run& FontLibrary::RenderRun(FontStyle style, int pixelSize, c
   Run run;
   if (TTF_Font* font = Font(style, pixelSize)) {
     run.height = TTF_FontHeight(font);
-    SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
-    SDL_Surface* rgba = rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    SDL_Surface* rendered =
+        TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* rgba =
+        rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
     if (rgba != nullptr) {
-      std::vector<std::uint8_t> pixels(static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h) * 4u);
+      std::vector<std::uint8_t> pixels(static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h) *
+                                       4u);
       const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
       const size_t rowBytes = static_cast<size_t>(rgba->w) * 4u;
       for (int y = 0; y < rgba->h; ++y) {
-        std::copy_n(src + static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch), rowBytes,
-                    pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * rowBytes));
+        std::copy_n(
+            src + static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch), rowBytes,
+            pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * rowBytes));
       }
       run.width = rgba->w;
       run.height = rgba->h;

@@ -43,7 +43,9 @@ class Graphic : public Component {
   /// Adds this graphic's triangles for its node.
   virtual void Populate(UiMesh& mesh, const UiNode& node) = 0;
   /// True when the pointer at `screen` hits this graphic.
-  virtual bool HitTest(Vec2 screen, const UiNode& node) const { return node.ContainsScreenPoint(screen); }
+  virtual bool HitTest(Vec2 screen, const UiNode& node) const {
+    return node.ContainsScreenPoint(screen);
+  }
 
  protected:
   /// Colour times tint, with the node's alpha.

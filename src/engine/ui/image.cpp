@@ -20,9 +20,15 @@ void Image::Populate(UiMesh& mesh, const UiNode& node) {
   if (color.a <= 0) return;
   const Rect uv = sprite_ ? sprite_->UvRect() : Rect{0, 0, 1, 1};
   switch (type_) {
-    case Type::Simple: PopulateSimple(mesh, screen, uv, color); break;
-    case Type::Sliced: PopulateSliced(mesh, node, screen, uv, color); break;
-    case Type::Filled: PopulateFilled(mesh, screen, uv, color); break;
+    case Type::Simple:
+      PopulateSimple(mesh, screen, uv, color);
+      break;
+    case Type::Sliced:
+      PopulateSliced(mesh, node, screen, uv, color);
+      break;
+    case Type::Filled:
+      PopulateFilled(mesh, screen, uv, color);
+      break;
   }
 }
 
@@ -67,14 +73,17 @@ void Image::PopulateSliced(UiMesh& mesh, const UiNode& node, const Rect& screen,
     bottom *= k;
     top *= k;
   }
-  const float xs[4] = {screen.x, screen.x + left, screen.x + screen.width - right, screen.x + screen.width};
-  const float ys[4] = {screen.y, screen.y + bottom, screen.y + screen.height - top, screen.y + screen.height};
+  const float xs[4] = {screen.x, screen.x + left, screen.x + screen.width - right,
+                       screen.x + screen.width};
+  const float ys[4] = {screen.y, screen.y + bottom, screen.y + screen.height - top,
+                       screen.y + screen.height};
   const float tw = static_cast<float>(sprite_->texture->width());
   const float th = static_cast<float>(sprite_->texture->height());
   const float us[4] = {uv.x, uv.x + b.left / tw, uv.x + uv.width - b.right / tw, uv.x + uv.width};
   // v in texture rows (top origin): the sprite's bottom edge is the largest v.
   const float vBottom = 1.0f - region.y / th;
-  const float vs[4] = {vBottom, vBottom - b.bottom / th, 1.0f - (region.y + region.height) / th + b.top / th,
+  const float vs[4] = {vBottom, vBottom - b.bottom / th,
+                       1.0f - (region.y + region.height) / th + b.top / th,
                        1.0f - (region.y + region.height) / th};
   Vertex vertices[16];
   for (int j = 0; j < 4; ++j) {
@@ -129,7 +138,8 @@ void Image::PopulateRadial(UiMesh& mesh, const Rect& screen, const Rect& uv, Col
   // The sweep is computed on the unit square and mapped onto the rect, so a ring sprite in
   // a square rect fills by true angle. Between consecutive points (the corners included)
   // the square's edge is straight, so a fan from the centre covers exactly the swept part.
-  static constexpr float kStartDegrees[4] = {-90.0f, 0.0f, 90.0f, 180.0f};  // bottom, right, top, left
+  static constexpr float kStartDegrees[4] = {-90.0f, 0.0f, 90.0f,
+                                             180.0f};  // bottom, right, top, left
   const float start = kStartDegrees[std::clamp(fillOrigin_, 0, 3)];
   const float sweep = 360.0f * fillAmount_ * (fillClockwise_ ? -1.0f : 1.0f);
 

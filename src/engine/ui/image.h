@@ -42,7 +42,8 @@ class Image : public Graphic {
 
  private:
   void PopulateSimple(UiMesh& mesh, const Rect& screen, const Rect& uv, Color color) const;
-  void PopulateSliced(UiMesh& mesh, const UiNode& node, const Rect& screen, const Rect& uv, Color color) const;
+  void PopulateSliced(UiMesh& mesh, const UiNode& node, const Rect& screen, const Rect& uv,
+                      Color color) const;
   void PopulateFilled(UiMesh& mesh, const Rect& screen, const Rect& uv, Color color) const;
   void PopulateRadial(UiMesh& mesh, const Rect& screen, const Rect& uv, Color color) const;
 

@@ -17,7 +17,8 @@ void RectTransform::Stretch(float left, float bottom, float right, float top) {
   anchorMin_ = {0, 0};
   anchorMax_ = {1, 1};
   // With stretched anchors the pivot only decides where the insets are measured from.
-  anchoredPosition_ = {left * (1 - pivot_.x) - right * pivot_.x, bottom * (1 - pivot_.y) - top * pivot_.y};
+  anchoredPosition_ = {left * (1 - pivot_.x) - right * pivot_.x,
+                       bottom * (1 - pivot_.y) - top * pivot_.y};
   sizeDelta_ = {-(left + right), -(bottom + top)};
 }
 

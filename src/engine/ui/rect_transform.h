@@ -33,7 +33,10 @@ class RectTransform : public Component {
   void SetSizeDelta(Vec2 v) { sizeDelta_ = v; }
 
   /// Shorthands for the common cases.
-  void SetAnchors(Vec2 min, Vec2 max) { anchorMin_ = min; anchorMax_ = max; }
+  void SetAnchors(Vec2 min, Vec2 max) {
+    anchorMin_ = min;
+    anchorMax_ = max;
+  }
   /// Pins the element at one anchor point with a fixed size.
   void Place(Vec2 anchor, Vec2 position, Vec2 size, Vec2 pivot = {0.5f, 0.5f});
   /// Stretches the element over the parent, inset by `left`, `bottom`, `right`, `top`.

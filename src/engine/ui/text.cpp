@@ -16,7 +16,8 @@ int Text::PixelSize(float canvasScale) const {
 
 const std::vector<TextLine>& Text::Lines(float width, float canvasScale) {
   const bool wrap = hOverflow_ == HorizontalOverflow::Wrap;
-  LayoutKey key{text_, PixelSize(canvasScale), static_cast<int>(std::floor(width * canvasScale)), fontStyle_, wrap};
+  LayoutKey key{text_, PixelSize(canvasScale), static_cast<int>(std::floor(width * canvasScale)),
+                fontStyle_, wrap};
   if (layoutValid_ && key == layoutKey_) return lines_;
   FontLibrary& fonts = FontLibrary::Shared();
   const int px = key.pixelSize;
@@ -31,7 +32,8 @@ const std::vector<TextLine>& Text::Lines(float width, float canvasScale) {
 
 float Text::PreferredHeight(float width, float canvasScale) {
   const auto& lines = Lines(width, canvasScale);
-  const float skip = static_cast<float>(FontLibrary::Shared().LineSkip(fontStyle_, PixelSize(canvasScale)));
+  const float skip =
+      static_cast<float>(FontLibrary::Shared().LineSkip(fontStyle_, PixelSize(canvasScale)));
   return static_cast<float>(lines.size()) * skip * lineSpacing_ / canvasScale;
 }
 
@@ -46,17 +48,20 @@ void Text::Populate(UiMesh& mesh, const UiNode& node) {
 
   // Layout in pixels of the canvas, then mapped into the element's local units.
   const float toLocal = 1.0f / node.canvasScale;
-  const float lineHeight = static_cast<float>(fonts.LineSkip(fontStyle_, px)) * lineSpacing_ * toLocal;
+  const float lineHeight =
+      static_cast<float>(fonts.LineSkip(fontStyle_, px)) * lineSpacing_ * toLocal;
   size_t shown = lines.size();
   if (vOverflow_ == VerticalOverflow::Truncate && lineHeight > 0) {
     // Whole lines only, but always the first one: a label in too small a box still reads.
-    shown = std::clamp(static_cast<size_t>(std::floor(node.rect.height / lineHeight + 1e-3f)), size_t{1}, lines.size());
+    shown = std::clamp(static_cast<size_t>(std::floor(node.rect.height / lineHeight + 1e-3f)),
+                       size_t{1}, lines.size());
   }
   const float blockHeight = static_cast<float>(shown) * lineHeight;
   const float vf = VerticalFactor(alignment_);
   const float hf = HorizontalFactor(alignment_);
   // Top of the block: flush with the top, centred, or flush with the bottom.
-  const float blockTop = node.rect.y + node.rect.height - (node.rect.height - blockHeight) * (1.0f - vf);
+  const float blockTop =
+      node.rect.y + node.rect.height - (node.rect.height - blockHeight) * (1.0f - vf);
   // The tween scale relative to the canvas: 1 when nothing is animating.
   const Vec2 tween = node.space.scale / node.canvasScale;
   const bool snap = std::abs(tween.x - 1.0f) < 1e-4f && std::abs(tween.y - 1.0f) < 1e-4f;

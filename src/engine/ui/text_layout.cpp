@@ -4,7 +4,9 @@ namespace engine::ui {
 
 namespace {
 
-bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0u) == 0x80u; }
+bool IsContinuationByte(char c) {
+  return (static_cast<unsigned char>(c) & 0xC0u) == 0x80u;
+}
 
 // Byte length of the longest prefix of `s` (whole code points, at least one) whose width fits.
 size_t FittingPrefix(std::string_view s, float maxWidth, const MeasureFn& measure) {
@@ -41,8 +43,9 @@ void WrapParagraph(std::string_view paragraph, float maxWidth, const MeasureFn& 
 
     // Leading spaces of the paragraph are kept (indentation); those at a wrap are not.
     const bool first = spaces.size() == wordStart;  // nothing came before these spaces
-    std::string candidate = line.empty() ? (first ? std::string(spaces) : std::string()) + std::string(word)
-                                         : line + std::string(spaces) + std::string(word);
+    std::string candidate = line.empty()
+                                ? (first ? std::string(spaces) : std::string()) + std::string(word)
+                                : line + std::string(spaces) + std::string(word);
     if (measure(candidate) <= maxWidth) {
       line = std::move(candidate);
       continue;
@@ -62,12 +65,14 @@ void WrapParagraph(std::string_view paragraph, float maxWidth, const MeasureFn& 
 
 }  // namespace
 
-std::vector<TextLine> BreakLines(std::string_view text, float maxWidth, bool wrap, const MeasureFn& measure) {
+std::vector<TextLine> BreakLines(std::string_view text, float maxWidth, bool wrap,
+                                 const MeasureFn& measure) {
   std::vector<TextLine> lines;
   size_t start = 0;
   while (true) {
     size_t end = text.find('\n', start);
-    std::string_view paragraph = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    std::string_view paragraph =
+        text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
     if (!paragraph.empty() && paragraph.back() == '\r') paragraph.remove_suffix(1);
     if (wrap && maxWidth > 0) {
       WrapParagraph(paragraph, maxWidth, measure, lines);

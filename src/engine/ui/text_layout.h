@@ -22,6 +22,7 @@ using MeasureFn = std::function<float(std::string_view)>;
 /// Breaks `text` into lines. `maxWidth` <= 0 or `wrap` false keeps only explicit breaks.
 /// Spaces at a wrap point are dropped; "\r\n" counts as one break. Never splits a UTF-8
 /// sequence.
-std::vector<TextLine> BreakLines(std::string_view text, float maxWidth, bool wrap, const MeasureFn& measure);
+std::vector<TextLine> BreakLines(std::string_view text, float maxWidth, bool wrap,
+                                 const MeasureFn& measure);
 
 }  // namespace engine::ui

@@ -17,20 +17,21 @@ Canvas& CreateCanvas(const std::string& name, int sortOrder) {
   object.AddComponent<RectTransform>().Stretch();
   Canvas& canvas = object.AddComponent<Canvas>();
   canvas.SetSortOrder(sortOrder);
-  if (EventSystem::Instance() == nullptr) GameObject::Create("EventSystem").AddComponent<EventSystem>();
+  if (EventSystem::Instance() == nullptr)
+    GameObject::Create("EventSystem").AddComponent<EventSystem>();
   return canvas;
 }
 
-RectTransform& CreateRect(const std::string& name, Transform& parent, Vec2 anchor, Vec2 position, Vec2 size,
-                          Vec2 pivot) {
+RectTransform& CreateRect(const std::string& name, Transform& parent, Vec2 anchor, Vec2 position,
+                          Vec2 size, Vec2 pivot) {
   GameObject& object = GameObject::Create(name, &parent);
   RectTransform& rt = object.AddComponent<RectTransform>();
   rt.Place(anchor, position, size, pivot);
   return rt;
 }
 
-Image& CreateImage(const std::string& name, Transform& parent, Vec2 anchor, Vec2 position, Vec2 size,
-                   Color color, SpritePtr sprite) {
+Image& CreateImage(const std::string& name, Transform& parent, Vec2 anchor, Vec2 position,
+                   Vec2 size, Color color, SpritePtr sprite) {
   RectTransform& rt = CreateRect(name, parent, anchor, position, size);
   Image& image = rt.gameObject().AddComponent<Image>();
   image.SetColor(color);
@@ -54,10 +55,11 @@ Text& CreateText(const std::string& name, Transform& parent, Vec2 anchor, Vec2 p
   return label;
 }
 
-ButtonParts CreateButton(const std::string& name, Transform& parent, Vec2 anchor, Vec2 position, Vec2 size,
-                         const std::string& caption, Color color, Color captionColor) {
+ButtonParts CreateButton(const std::string& name, Transform& parent, Vec2 anchor, Vec2 position,
+                         Vec2 size, const std::string& caption, Color color, Color captionColor) {
   ButtonParts parts;
-  parts.background = &CreateImage(name, parent, anchor, position, size, color, shapes::RoundedRect(size.y * 0.3f));
+  parts.background =
+      &CreateImage(name, parent, anchor, position, size, color, shapes::RoundedRect(size.y * 0.3f));
   GameObject& object = parts.background->gameObject();
   parts.button = &object.AddComponent<Button>();
   parts.label = &CreateText(name + "Label", object.transform(), {0.5f, 0.5f}, {0, 0}, size, caption,

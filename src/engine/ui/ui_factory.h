@@ -25,14 +25,15 @@ RectTransform& RectOf(const Component& component);
 /// A canvas object (reference 720 x 1280) and, if the scene has none, an event system.
 Canvas& CreateCanvas(const std::string& name, int sortOrder = 0);
 /// An empty element under `parent`, pinned at `anchor` with `size` (canvas units).
-RectTransform& CreateRect(const std::string& name, Transform& parent, Vec2 anchor, Vec2 position, Vec2 size,
-                          Vec2 pivot = {0.5f, 0.5f});
+RectTransform& CreateRect(const std::string& name, Transform& parent, Vec2 anchor, Vec2 position,
+                          Vec2 size, Vec2 pivot = {0.5f, 0.5f});
 /// An image element (a plain colour without a sprite).
-Image& CreateImage(const std::string& name, Transform& parent, Vec2 anchor, Vec2 position, Vec2 size,
-                   Color color, SpritePtr sprite = nullptr);
+Image& CreateImage(const std::string& name, Transform& parent, Vec2 anchor, Vec2 position,
+                   Vec2 size, Color color, SpritePtr sprite = nullptr);
 /// A text element.
 Text& CreateText(const std::string& name, Transform& parent, Vec2 anchor, Vec2 position, Vec2 size,
-                 const std::string& text, float fontSize, Color color, TextAnchor alignment = TextAnchor::MiddleCenter);
+                 const std::string& text, float fontSize, Color color,
+                 TextAnchor alignment = TextAnchor::MiddleCenter);
 
 struct ButtonParts {
   Button* button = nullptr;
@@ -40,7 +41,8 @@ struct ButtonParts {
   Text* label = nullptr;
 };
 /// A rounded button with a centred bold caption.
-ButtonParts CreateButton(const std::string& name, Transform& parent, Vec2 anchor, Vec2 position, Vec2 size,
-                         const std::string& caption, Color color, Color captionColor = Color::White());
+ButtonParts CreateButton(const std::string& name, Transform& parent, Vec2 anchor, Vec2 position,
+                         Vec2 size, const std::string& caption, Color color,
+                         Color captionColor = Color::White());
 
 }  // namespace engine::ui

@@ -8,9 +8,11 @@
 
 namespace engine::ui {
 
-UiBatcher::UiBatcher(RenderDevice& device, Vec2 screenSize) : device_(device), screenHeight_(screenSize.y) {
+UiBatcher::UiBatcher(RenderDevice& device, Vec2 screenSize)
+    : device_(device), screenHeight_(screenSize.y) {
   const Vec2 out = device.OutputSize();
-  scale_ = {screenSize.x > 0 ? out.x / screenSize.x : 1.0f, screenSize.y > 0 ? out.y / screenSize.y : 1.0f};
+  scale_ = {screenSize.x > 0 ? out.x / screenSize.x : 1.0f,
+            screenSize.y > 0 ? out.y / screenSize.y : 1.0f};
 }
 
 void UiBatcher::SetClip(const Rect* screen) {
@@ -25,7 +27,8 @@ void UiBatcher::SetClip(const Rect* screen) {
     clip.h = static_cast<int>(std::ceil(bottomRight.y)) - clip.y;
   }
   const bool clipped = screen != nullptr;
-  if (clipped == clipped_ && (!clipped || (clip.x == clip_.x && clip.y == clip_.y && clip.w == clip_.w && clip.h == clip_.h))) {
+  if (clipped == clipped_ && (!clipped || (clip.x == clip_.x && clip.y == clip_.y &&
+                                           clip.w == clip_.w && clip.h == clip_.h))) {
     return;
   }
   Flush();
@@ -38,7 +41,8 @@ void UiBatcher::SetClip(const Rect* screen) {
   }
 }
 
-void UiBatcher::AddTriangles(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices) {
+void UiBatcher::AddTriangles(const Texture* texture, std::span<const Vertex> vertices,
+                             std::span<const int> indices) {
   if (vertices.empty() || indices.empty()) return;
   if (texture != texture_) {
     Flush();

@@ -37,7 +37,9 @@ class UiBatcher : public UiMesh {
   void Flush();
 
   /// Screen pixels (bottom-left, y up) to device pixels (top-left, y down).
-  Vec2 ToDevice(Vec2 screen) const { return {screen.x * scale_.x, (screenHeight_ - screen.y) * scale_.y}; }
+  Vec2 ToDevice(Vec2 screen) const {
+    return {screen.x * scale_.x, (screenHeight_ - screen.y) * scale_.y};
+  }
   int drawCalls() const { return drawCalls_; }
 
  private:

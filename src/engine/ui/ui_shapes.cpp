@@ -21,8 +21,10 @@ TexturePtr WhiteTexture(int w, int h, Coverage coverage) {
   std::vector<std::uint8_t> rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4u);
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
-      const float a = std::clamp(coverage(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f), 0.0f, 1.0f);
-      std::uint8_t* p = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4u];
+      const float a = std::clamp(
+          coverage(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f), 0.0f, 1.0f);
+      std::uint8_t* p =
+          &rgba[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4u];
       p[0] = p[1] = p[2] = 255;
       p[3] = static_cast<std::uint8_t>(std::lround(a * 255.0f));
     }
@@ -31,14 +33,17 @@ TexturePtr WhiteTexture(int w, int h, Coverage coverage) {
 }
 
 // Signed distance from a point to a rounded box of half size `half` centred at `c`.
-float RoundedBoxDistance(float px, float py, float cx, float cy, float halfW, float halfH, float r) {
+float RoundedBoxDistance(float px, float py, float cx, float cy, float halfW, float halfH,
+                         float r) {
   const float qx = std::abs(px - cx) - (halfW - r);
   const float qy = std::abs(py - cy) - (halfH - r);
   const float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
   return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r;
 }
 
-int PixelSize(float units) { return std::max(2, static_cast<int>(std::ceil(units * kPixelsPerUnit))); }
+int PixelSize(float units) {
+  return std::max(2, static_cast<int>(std::ceil(units * kPixelsPerUnit)));
+}
 
 // Shapes in use, by kind and pixel sizes: every button of one size shares one texture, so
 // the device uploads it once and consecutive draws of it merge.
@@ -111,9 +116,8 @@ SpritePtr MakeRoundedRect(int r) {
 SpritePtr MakeCircle(int d) {
   const float c = static_cast<float>(d) * 0.5f;
   auto sprite = std::make_shared<Sprite>();
-  sprite->texture = WhiteTexture(d, d, [&](float x, float y) {
-    return 0.5f + c - 0.5f - std::hypot(x - c, y - c);
-  });
+  sprite->texture = WhiteTexture(
+      d, d, [&](float x, float y) { return 0.5f + c - 0.5f - std::hypot(x - c, y - c); });
   sprite->pixelsPerUnit = kPixelsPerUnit;
   return sprite;
 }
@@ -147,7 +151,6 @@ SpritePtr MakeSoftRect(int r, int bl) {
   sprite->pixelsPerUnit = kPixelsPerUnit;
   return sprite;
 }
-
 
 }  // namespace
 }  // namespace engine::ui::shapes

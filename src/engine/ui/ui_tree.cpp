@@ -48,7 +48,8 @@ UiNode ChildNode(const UiNode& parent, GameObject& child) {
 // What the object's own components add to its node: groups and masks.
 void ApplyOwnModifiers(UiNode& node) {
   GameObject& object = *node.object;
-  if (const CanvasGroup* group = object.GetComponent<CanvasGroup>(); group && group->isActiveAndEnabled()) {
+  if (const CanvasGroup* group = object.GetComponent<CanvasGroup>();
+      group && group->isActiveAndEnabled()) {
     node.alpha *= group->alpha();
     node.interactable = node.interactable && group->interactable();
     node.blocksRaycasts = node.blocksRaycasts && group->blocksRaycasts();
@@ -92,8 +93,9 @@ std::vector<UiDrawItem> CollectGraphics(Engine& engine, Vec2 screenSize) {
     if (canvas == nullptr || !canvas->isActiveAndEnabled() || HasCanvasAbove(*object)) continue;
     roots.push_back({object.get(), canvas});
   }
-  std::stable_sort(roots.begin(), roots.end(),
-                   [](const Root& a, const Root& b) { return a.canvas->sortOrder() < b.canvas->sortOrder(); });
+  std::stable_sort(roots.begin(), roots.end(), [](const Root& a, const Root& b) {
+    return a.canvas->sortOrder() < b.canvas->sortOrder();
+  });
 
   std::vector<UiDrawItem> items;
   for (const Root& root : roots) {

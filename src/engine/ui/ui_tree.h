@@ -25,14 +25,14 @@ class Graphic;
 /// One element as laid out this frame.
 struct UiNode {
   GameObject* object = nullptr;
-  Rect rect;            // own rect in local canvas units (origin at the pivot)
-  UiSpace space;        // local canvas units -> screen pixels
+  Rect rect;              // own rect in local canvas units (origin at the pivot)
+  UiSpace space;          // local canvas units -> screen pixels
   float canvasScale = 1;  // screen pixels per canvas unit of the root canvas (no tweens)
-  float alpha = 1;      // product of the canvas groups above and on the element
+  float alpha = 1;        // product of the canvas groups above and on the element
   bool interactable = true;
   bool blocksRaycasts = true;
   bool clipped = false;
-  Rect clip;            // screen pixels, when clipped
+  Rect clip;                    // screen pixels, when clipped
   float presentationScale = 1;  // the element's own cosmetic scale (a pressed button's shrink)
 
   Rect ScreenRect() const { return space.ToScreen(rect); }
@@ -59,6 +59,7 @@ std::vector<UiDrawItem> CollectGraphics(Engine& engine, Vec2 screenSize);
 
 /// One element resolved from its canvas down, for a window of `screenSize` pixels (the
 /// engine's screen size when omitted). Nothing when no active canvas is above it.
-std::optional<UiNode> ResolveNode(const GameObject& object, std::optional<Vec2> screenSize = std::nullopt);
+std::optional<UiNode> ResolveNode(const GameObject& object,
+                                  std::optional<Vec2> screenSize = std::nullopt);
 
 }  // namespace engine::ui

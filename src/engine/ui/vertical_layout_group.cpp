@@ -23,7 +23,8 @@ void VerticalLayoutGroup::Arrange(const Rect& ownRect) {
 
   // Where the top of the stack sits: at the top, centred or at the bottom of the group.
   const float slack = ownRect.height - stack;
-  float top = ownRect.y + ownRect.height - padding_.top - slack * (1.0f - VerticalFactor(alignment_));
+  float top =
+      ownRect.y + ownRect.height - padding_.top - slack * (1.0f - VerticalFactor(alignment_));
   const float innerWidth = ownRect.width - padding_.left - padding_.right;
   const float hFactor = HorizontalFactor(alignment_);
 

@@ -24,6 +24,18 @@ bool ParseNumber(const std::string& text, T& out) {
   return ec == std::errc() && ptr == text.data() + text.size() && !text.empty();
 }
 
+// "WxH" with each side 64..8192 pixels.
+bool ParseSize(const std::string& text, int& width, int& height) {
+  auto x = text.find_first_of("xX");
+  if (x == std::string::npos) return false;
+  int w = 0, h = 0;
+  if (!ParseNumber(text.substr(0, x), w) || !ParseNumber(text.substr(x + 1), h)) return false;
+  if (w < 64 || h < 64 || w > 8192 || h > 8192) return false;
+  width = w;
+  height = h;
+  return true;
+}
+
 const std::vector<Flag>& Flags() {
   static const std::vector<Flag> flags = {
       {"--help", nullptr, "show this help and exit",
@@ -58,6 +70,29 @@ const std::vector<Flag>& Flags() {
          auto eq = v.find('=');
          if (eq == std::string::npos || eq == 0) return fmt::format("--set needs KEY=VALUE, not '{}'", v);
          o.settings.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+         return std::string();
+       }},
+      {"--screenshot", "FILE", "draw offscreen (no display needed) and write the frame to FILE as PNG",
+       [](Options& o, const std::string& v) {
+         if (v.empty()) return std::string("--screenshot needs a file name");
+         o.screenshot = v;
+         return std::string();
+       }},
+      {"--after", "SECONDS", "screenshot: game time to run before the picture is taken (default 1.0)",
+       [](Options& o, const std::string& v) {
+         if (!ParseNumber(v, o.after) || !(o.after >= 0.0 && o.after <= 3600.0)) {
+           return fmt::format("--after needs seconds from 0 to 3600, not '{}'", v);
+         }
+         return std::string();
+       }},
+      {"--size", "WxH", "window or screenshot size in pixels (default 540x960)",
+       [](Options& o, const std::string& v) {
+         if (!ParseSize(v, o.width, o.height)) return fmt::format("--size needs WxH, each 64 to 8192, not '{}'", v);
+         return std::string();
+       }},
+      {"--demo", nullptr, "show the demo scene: the board, the pieces, lines and a few UI elements",
+       [](Options& o, const std::string&) {
+         o.demo = true;
          return std::string();
        }},
   };

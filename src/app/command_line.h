@@ -18,6 +18,11 @@ struct Options {
   bool seedGiven = false;
   std::string profile = "default";
   std::vector<std::pair<std::string, std::string>> settings;  // --set key=value
+  std::string screenshot;    // --screenshot: write the frame shown after `after` seconds here
+  double after = 1.0;        // seconds of game time before the screenshot
+  int width = 540;           // window or screenshot size in pixels (portrait by default)
+  int height = 960;
+  bool demo = false;         // show the development demo scene
 };
 
 struct ParseResult {

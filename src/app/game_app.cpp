@@ -1,30 +1,108 @@
 #include "app/game_app.h"
 
+#include <cmath>
 #include <cstdio>
+#include <memory>
+#include <string>
 
+#include <SDL.h>
+
+#include "app/demo_scene.h"
 #include "app/player_files.h"
+#include "engine/audio/audio_system.h"
 #include "engine/backend.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/sdl/offscreen_backend.h"
+#include "engine/sdl/png_io.h"
+#include "engine/sdl/sdl_window_backend.h"
 
 namespace app {
 
+namespace {
+
+// The scene a run shows. Until the match scene is assembled here, the board demo is
+// what the window and screenshots show.
+void BuildScene(engine::Engine& engine, const Options&) { BuildDemoScene(engine); }
+
+int RunHeadless(const Options& options) {
+  engine::Engine engine(options.seed);
+  if (options.demo) BuildScene(engine, options);
+  engine::HeadlessBackend backend;
+  std::int64_t frames = engine.Run(backend, options.frames);
+  engine::log::Info("app", "ran {} frames, {:.2f} s of game time", frames, engine.time().time);
+  return 0;
+}
+
+int RunScreenshot(const Options& options) {
+  // Nothing here needs a display: the software renderer draws into memory.
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "carrom: cannot start SDL: %s\n", SDL_GetError());
+    return 1;
+  }
+  int code = 1;
+  {
+    engine::audio::Open(false);
+    engine::OffscreenBackend backend(options.width, options.height);
+    engine::Engine engine(options.seed);
+    if (backend.ok()) {
+      backend.PollEvents(engine.input());  // the scene is built for the output's size
+      BuildScene(engine, options);
+      const double frameSeconds = backend.FrameSeconds();
+      const auto frames = static_cast<std::int64_t>(std::ceil(options.after / frameSeconds - 1e-9));
+      engine.Run(backend, std::max<std::int64_t>(frames, 1));
+      engine::TexturePtr image = backend.Capture();
+      if (image && engine::png::Save(*image, options.screenshot)) {
+        engine::log::Info("app", "wrote {} ({}x{}, {:.2f} s)", options.screenshot, image->width(),
+                          image->height(), engine.time().time);
+        code = 0;
+      }
+    }
+  }
+  engine::audio::Close();
+  SDL_Quit();
+  return code;
+}
+
+int RunWindow(const Options& options) {
+  std::string error;
+  engine::WindowSettings settings;
+  settings.width = options.width;
+  settings.height = options.height;
+  std::unique_ptr<engine::SdlWindowBackend> backend = engine::SdlWindowBackend::Open(settings, error);
+  if (!backend) {
+    std::fprintf(stderr, "carrom: %s; run with --headless, or --screenshot FILE to draw offscreen\n",
+                 error.c_str());
+    SDL_Quit();
+    return 1;
+  }
+  engine::audio::Open(true);
+  {
+    engine::Engine engine(options.seed);
+    backend->PollEvents(engine.input());
+    BuildScene(engine, options);
+    engine.Run(*backend, -1);
+  }
+  engine::audio::Close();
+  backend.reset();
+  SDL_Quit();
+  return 0;
+}
+
+}  // namespace
+
 int RunGame(const Options& options) {
+  // The player's files stay open for the whole run, whichever way it is shown.
   std::string error;
   std::optional<PlayerFiles> files = OpenPlayerFiles(options, &error);
   if (!files) {
     std::fprintf(stderr, "carrom: %s\n", error.c_str());
     return 1;
   }
-  engine::Engine engine(options.seed);
-  if (!options.headless) {
-    std::fprintf(stderr, "carrom: this build has no window yet; run with --headless\n");
-    return 1;
-  }
-  engine::HeadlessBackend backend;
-  std::int64_t frames = engine.Run(backend, options.frames);
-  engine::log::Info("app", "ran {} frames, {:.2f} s of game time", frames, engine.time().time);
-  return 0;
+  if (!options.screenshot.empty()) return RunScreenshot(options);
+  if (options.headless) return RunHeadless(options);
+  return RunWindow(options);
 }
 
 }  // namespace app

@@ -1,0 +1,139 @@
+#include "engine/render/disc_texture.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/texture_painter.h"
+
+namespace engine {
+
+namespace {
+
+struct PieceColors {
+  Color face, groove, highlight;
+};
+
+PieceColors ColorsOf(PieceLook look) {
+  switch (look) {
+    case PieceLook::White:
+      return {Color::Rgba8(0xF3, 0xE9, 0xD2), Color::Rgba8(0xBF, 0xA8, 0x7F), Color::Rgba8(0xFF, 0xFB, 0xF0)};
+    case PieceLook::Black:
+      return {Color::Rgba8(0x2A, 0x26, 0x23), Color::Rgba8(0x0E, 0x0C, 0x0B), Color::Rgba8(0x5A, 0x54, 0x4E)};
+    case PieceLook::Queen:
+      return {Color::Rgba8(0xC9, 0x1F, 0x2C), Color::Rgba8(0x82, 0x10, 0x19), Color::Rgba8(0xF0, 0x6A, 0x6E)};
+    case PieceLook::Striker:
+      return {Color::Rgba8(0xF6, 0xF4, 0xEE), Color::Rgba8(0x1D, 0x5F, 0xA8), Color::Rgba8(0xFF, 0xFF, 0xFF)};
+  }
+  return {Color::White(), Color::Black(), Color::White()};
+}
+
+}  // namespace
+
+Color PieceSideColor(PieceLook look) { return Shade(ColorsOf(look).face, 0.8f); }
+
+TexturePtr MakePieceTexture(PieceLook look, int pixels) {
+  pixels = std::clamp(pixels, 8, 1024);
+  const PieceColors colors = ColorsOf(look);
+  TexturePainter p(pixels, pixels);
+  const float size = static_cast<float>(pixels);
+  const Vec2 c(size * 0.5f);
+  const float r = size * 0.5f - 0.5f;
+  // The face, lit from the top-left: brighter there, darker towards the bottom-right,
+  // with a rounded bevel that darkens the last tenth of the radius.
+  p.ForEachPixel([&](float x, float y, Color) {
+    const Vec2 d = (Vec2(x, y) - c) / r;
+    const float dist = glm::length(d);
+    float k = 1.0f - 0.12f * (d.x + d.y) * 0.5f;
+    k *= 1.0f - 0.35f * SmoothStep(0.82f, 1.0f, dist);
+    Color col = Shade(colors.face, k);
+    col.a = math::Clamp01((r - dist * r) + 0.5f);
+    return col;
+  });
+  const float line = std::max(size * 0.035f, 0.8f);
+  if (look == PieceLook::Striker) {
+    // A coloured band and a star in the middle set the striker apart from the men.
+    p.FillRing(c, r * 0.58f, r * 0.74f, colors.groove);
+    p.StrokeCircle(c, r * 0.86f, line, Shade(colors.groove, 0.9f).WithAlpha(0.6f));
+    for (int i = 0; i < 5; ++i) {
+      const float a = -math::kPi * 0.5f + 2.0f * math::kPi * static_cast<float>(i) / 5.0f;
+      const float a1 = a + 2.0f * math::kPi / 10.0f, a0 = a - 2.0f * math::kPi / 10.0f;
+      const Vec2 tip = c + Vec2(std::cos(a), std::sin(a)) * r * 0.42f;
+      p.FillTriangle(c + Vec2(std::cos(a0), std::sin(a0)) * r * 0.17f, tip,
+                     c + Vec2(std::cos(a1), std::sin(a1)) * r * 0.17f, colors.groove);
+    }
+    p.FillCircle(c, r * 0.19f, colors.groove);
+  } else {
+    // Turned grooves, each a dark cut with a bright edge just inside it.
+    for (float f : {0.74f, 0.45f}) {
+      p.StrokeCircle(c, r * f, line, colors.groove.WithAlpha(0.9f));
+      p.StrokeCircle(c + Vec2(-0.35f, -0.35f) * line, r * f - line, line * 0.6f,
+                     colors.highlight.WithAlpha(0.35f));
+    }
+    p.FillCircle(c, r * 0.12f, colors.groove.WithAlpha(0.6f));
+  }
+  // A soft specular spot on the polished face.
+  p.FillCircle(c + Vec2(-0.38f, -0.4f) * r, r * 0.16f, colors.highlight.WithAlpha(0.18f));
+  return p.ToTexture();
+}
+
+TexturePtr MakeSoftShadowTexture(int pixels) {
+  pixels = std::clamp(pixels, 8, 512);
+  TexturePainter p(pixels, pixels);
+  const float half = static_cast<float>(pixels) * 0.5f;
+  p.ForEachPixel([&](float x, float y, Color) {
+    const float d = glm::length(Vec2(x - half, y - half)) / half;
+    const float a = 1.0f - SmoothStep(0.45f, 1.0f, d);
+    return Color{0, 0, 0, a * a};
+  });
+  return p.ToTexture();
+}
+
+TexturePtr MakeSquareShadowTexture(int pixels, float inner) {
+  pixels = std::clamp(pixels, 8, 1024);
+  TexturePainter p(pixels, pixels);
+  const float size = static_cast<float>(pixels);
+  const float half = size * 0.5f, core = half * math::Clamp01(inner), blur = half - core;
+  p.ForEachPixel([&](float x, float y, Color) {
+    // Distance outside the rounded core square, as a fraction of the blur.
+    const float dx = std::max(std::fabs(x - half) - core, 0.0f);
+    const float dy = std::max(std::fabs(y - half) - core, 0.0f);
+    const float t = blur > 0 ? glm::length(Vec2(dx, dy)) / blur : 1.0f;
+    return Color{0, 0, 0, 1.0f - SmoothStep(0.0f, 1.0f, t)};
+  });
+  return p.ToTexture();
+}
+
+TexturePtr MakeRingTexture(int pixels, float innerFraction) {
+  pixels = std::clamp(pixels, 8, 1024);
+  TexturePainter p(pixels, pixels);
+  const float r = static_cast<float>(pixels) * 0.5f;
+  p.FillRing(Vec2(r), r * math::Clamp01(innerFraction), r - 1.0f, Color::White());
+  return p.ToTexture();
+}
+
+TexturePtr MakeSoftDotTexture(int pixels) {
+  pixels = std::clamp(pixels, 4, 256);
+  TexturePainter p(pixels, pixels);
+  const float half = static_cast<float>(pixels) * 0.5f;
+  p.ForEachPixel([&](float x, float y, Color) {
+    const float d = glm::length(Vec2(x - half, y - half)) / half;
+    return Color{1, 1, 1, 1.0f - SmoothStep(0.0f, 1.0f, d)};
+  });
+  return p.ToTexture();
+}
+
+TexturePtr MakeTableTexture(int pixels) {
+  pixels = std::clamp(pixels, 16, 2048);
+  TexturePainter p(pixels, pixels);
+  const float size = static_cast<float>(pixels);
+  const Color cloth = Color::Rgba8(0x1F, 0x3A, 0x3A);
+  p.ForEachPixel([&](float x, float y, Color) {
+    const float u = x / size - 0.5f, v = y / size - 0.5f;
+    const float vignette = 1.0f - SmoothStep(0.05f, 0.75f, std::sqrt(u * u + v * v) * 1.6f);
+    const float weave = noise::Value(x * 0.9f, y * 0.9f, 5) * 0.06f;
+    return Shade(cloth, 0.32f + 0.78f * vignette + weave);
+  });
+  return p.ToTexture();
+}
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+// Generated textures for the pieces and small effects: the carrom men (white, black), the
+// queen, the striker, their soft shadows, highlight rings, the trail's soft dot, and the
+// table the board stands on. Each is square unless said otherwise, `pixels` wide, with
+// transparent corners and anti-aliased outlines.
+// Dependencies: texture_painter. Threads: any.
+#pragma once
+
+#include "engine/math.h"
+#include "engine/render/texture.h"
+
+namespace engine {
+
+enum class PieceLook { White, Black, Queen, Striker };
+
+/// The top face of a piece: its colour with turned grooves and a polished bevel.
+TexturePtr MakePieceTexture(PieceLook look, int pixels);
+/// The colour of a piece's rim (the side material).
+Color PieceSideColor(PieceLook look);
+
+/// A round, soft, black shadow (alpha falls off towards the edge).
+TexturePtr MakeSoftShadowTexture(int pixels);
+/// The shadow of a square with rounded corners (the board on its table); the square
+/// fills `inner` (0..1) of the image and the blur the rest.
+TexturePtr MakeSquareShadowTexture(int pixels, float inner);
+/// A white ring (tinted by the material) whose band runs from `innerFraction` of the
+/// radius to the edge, with soft edges.
+TexturePtr MakeRingTexture(int pixels, float innerFraction);
+/// A white dot that fades to transparent at its edge (particles).
+TexturePtr MakeSoftDotTexture(int pixels);
+/// The table under the board: dark cloth that falls into shadow towards the edges.
+TexturePtr MakeTableTexture(int pixels);
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+// SdlWindowBackend: the game in a desktop window. A resizable, high-DPI-aware window
+// (portrait, phone-shaped by default) with a vsynced renderer; the event pump feeds the
+// single pointer (left mouse button, or the first finger on a touch screen; further
+// fingers are ignored), the back key (Escape, or the platform's back button) and the
+// window's pixel size into Input. Frames are paced at the display's refresh rate even
+// where vsync is unavailable. Closing the window ends the run.
+// Audio is opened separately (engine/audio).
+// Dependencies: SDL2. Threads: main thread only.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <SDL.h>
+
+#include "engine/backend.h"
+#include "engine/sdl/frame_presenter.h"
+#include "engine/sdl/sdl_render_device.h"
+
+namespace engine {
+
+struct WindowSettings {
+  int width = 540;  // window size in screen points (pixels on a display without scaling)
+  int height = 960;
+  std::string title = "Carrom";
+};
+
+class SdlWindowBackend : public Backend {
+ public:
+  /// Opens the window. Returns null and sets `error` (one line) when no display can be
+  /// used: no X11 or Wayland session, or only SDL's invisible drivers.
+  static std::unique_ptr<SdlWindowBackend> Open(const WindowSettings& settings, std::string& error);
+  ~SdlWindowBackend() override;
+  SdlWindowBackend(const SdlWindowBackend&) = delete;
+  SdlWindowBackend& operator=(const SdlWindowBackend&) = delete;
+
+  bool PollEvents(Input& input) override;
+  double FrameSeconds() override;
+  void Present(Engine& engine) override;
+
+ private:
+  SdlWindowBackend() = default;
+  // Window points to screen points (output pixels, bottom-left origin, y up).
+  Vec2 FromWindow(float x, float y) const;
+  Vec2 FromTouch(float x, float y) const;
+  void Pace();
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<SdlRenderDevice> device_;
+  FramePresenter presenter_;
+  Vec2 output_{0};        // pixels
+  Vec2 windowPoints_{0};  // points
+  SDL_FingerID finger_ = 0;
+  bool fingerDown_ = false;
+  bool mouseDown_ = false;
+  bool vsync_ = false;
+  double period_ = 1.0 / 60.0;  // seconds per display refresh
+  std::uint64_t frameStart_ = 0;
+};
+
+}  // namespace engine

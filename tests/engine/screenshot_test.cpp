@@ -1,0 +1,192 @@
+// Screenshots: the demo scene drawn offscreen must show a carrom board (checked at a
+// few pixels whose colours a regression would change), repeat byte for byte, and reach
+// the disk as a PNG that reads back the same. Also the command line of the screenshot
+// mode and the window's refusal to run without a display.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "app/command_line.h"
+#include "app/demo_scene.h"
+#include "engine/engine.h"
+#include "engine/render/camera.h"
+#include "engine/sdl/offscreen_backend.h"
+#include "engine/sdl/png_io.h"
+#include "engine/sdl/sdl_window_backend.h"
+
+namespace engine {
+namespace {
+
+struct Rgb {
+  int r, g, b;
+  int luma() const { return (r * 3 + g * 6 + b) / 10; }
+};
+
+class ScreenshotTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  }
+  static void TearDownTestSuite() { SDL_Quit(); }
+
+  // Draws the demo scene for `seconds` of game time and returns the frame.
+  TexturePtr Render(int width, int height, double seconds, Engine& engine) {
+    OffscreenBackend backend(width, height);
+    EXPECT_TRUE(backend.ok());
+    backend.PollEvents(engine.input());
+    app::BuildDemoScene(engine);
+    engine.Run(backend, static_cast<std::int64_t>(seconds * 60));
+    return backend.Capture();
+  }
+
+  static Rgb At(const Texture& image, Vec2 devicePixel) {
+    const int x = static_cast<int>(devicePixel.x), y = static_cast<int>(devicePixel.y);
+    const auto& p = image.pixels();
+    const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(image.width()) + static_cast<size_t>(x)) * 4;
+    return {p[i], p[i + 1], p[i + 2]};
+  }
+
+  // Where a world point lands in the image (top-left origin).
+  static Vec2 Pixel(const Engine& engine, Vec3 world) {
+    const Camera* camera = Camera::main(engine);
+    Vec3 s = camera->WorldToScreenPoint(world);
+    return Vec2(s.x, camera->pixelHeight() - s.y);
+  }
+
+  std::filesystem::path TempPath(const char* name) {
+    return std::filesystem::temp_directory_path() /
+           (std::string("carrom-") + std::to_string(::getpid()) + "-" + name);
+  }
+};
+
+TEST_F(ScreenshotTest, DemoFrameShowsABoardWithPocketsAndPieces) {
+  Engine engine(1);
+  TexturePtr image = Render(540, 960, 0.5, engine);
+  ASSERT_TRUE(image);
+  ASSERT_EQ(image->width(), 540);
+  ASSERT_EQ(image->height(), 960);
+
+  // The plain playing surface (between the rack and a baseline): light, warm plywood.
+  Rgb surface = At(*image, Pixel(engine, Vec3(0.9f, 0, 1.2f)));
+  EXPECT_GT(surface.luma(), 170);
+  EXPECT_GT(surface.r, surface.b + 30);
+  // Each pocket is nearly black.
+  for (int i = 0; i < 4; ++i) EXPECT_LT(At(*image, Pixel(engine, app::DemoPocketPosition(i))).luma(), 40) << i;
+  // The queen in the centre is red; the pieces around it are cream-white and black.
+  std::vector<app::DemoPiece> pieces = app::DemoPieces();
+  Rgb queen = At(*image, Pixel(engine, pieces[0].position));
+  EXPECT_GT(queen.r, 150);
+  EXPECT_LT(queen.g, 80);
+  int whites = 0, blacks = 0;
+  for (const app::DemoPiece& p : pieces) {
+    // Just off the centre groove, on the face of each piece.
+    const Rgb c = At(*image, Pixel(engine, p.position + Vec3(0.06f, 0, 0)));
+    if (p.look == PieceLook::White && c.luma() > 170) ++whites;
+    if (p.look == PieceLook::Black && c.luma() < 70) ++blacks;
+  }
+  EXPECT_EQ(whites, 9);
+  EXPECT_EQ(blacks, 9);
+  // The wooden frame is a mid brown, redder than it is blue; the table outside is dark.
+  Rgb frame = At(*image, Pixel(engine, Vec3(0, 0, app::demo::kSurface * 0.5f + app::demo::kFrameWidth * 0.5f)));
+  EXPECT_GT(frame.r, frame.b + 25);
+  EXPECT_LT(frame.luma(), 150);
+  EXPECT_LT(At(*image, Vec2(5, 5)).luma(), 60);
+}
+
+TEST_F(ScreenshotTest, SameSceneGivesTheSameBytes) {
+  Engine first(3);
+  TexturePtr a = Render(270, 480, 0.25, first);
+  Engine second(3);
+  TexturePtr b = Render(270, 480, 0.25, second);
+  ASSERT_TRUE(a && b);
+  EXPECT_TRUE(a->pixels() == b->pixels());
+}
+
+TEST_F(ScreenshotTest, PngRoundTripKeepsEveryPixel) {
+  std::vector<std::uint8_t> rgba(7 * 5 * 4);
+  for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<std::uint8_t>(i * 37 + 11);
+  Texture image(7, 5, rgba);
+  const auto path = TempPath("roundtrip.png");
+  ASSERT_TRUE(png::Save(image, path.string()));
+  EXPECT_FALSE(std::filesystem::exists(path.string() + ".part"));
+  TexturePtr back = png::Load(path.string());
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->width(), 7);
+  EXPECT_EQ(back->height(), 5);
+  EXPECT_TRUE(back->pixels() == rgba);
+  std::filesystem::remove(path);
+}
+
+TEST_F(ScreenshotTest, UnwritablePathFailsAndLeavesNothingBehind) {
+  Texture image(4, 4);
+  const auto dir = TempPath("missing-dir");
+  EXPECT_FALSE(png::Save(image, (dir / "shot.png").string()));
+  EXPECT_FALSE(std::filesystem::exists(dir));
+
+  // An existing picture survives a failed overwrite: a directory cannot replace it.
+  const auto kept = TempPath("kept.png");
+  ASSERT_TRUE(png::Save(image, kept.string()));
+  const auto size = std::filesystem::file_size(kept);
+  std::filesystem::create_directory(kept.string() + ".part");
+  EXPECT_FALSE(png::Save(Texture(8, 8), kept.string()));
+  EXPECT_EQ(std::filesystem::file_size(kept), size);
+  std::filesystem::remove(kept.string() + ".part");
+  std::filesystem::remove(kept);
+
+  // Not a PNG at all: no image, no crash.
+  const auto junk = TempPath("junk.png");
+  std::ofstream(junk) << "not an image";
+  EXPECT_EQ(png::Load(junk.string()), nullptr);
+  std::filesystem::remove(junk);
+}
+
+TEST(ScreenshotCommandLine, ParsesScreenshotFlagsAndRejectsBadValues) {
+  app::ParseResult r = app::ParseCommandLine({"--screenshot", "out.png", "--after=2.5", "--size", "720x1280", "--demo"});
+  ASSERT_FALSE(r.error) << *r.error;
+  EXPECT_EQ(r.options.screenshot, "out.png");
+  EXPECT_DOUBLE_EQ(r.options.after, 2.5);
+  EXPECT_EQ(r.options.width, 720);
+  EXPECT_EQ(r.options.height, 1280);
+  EXPECT_TRUE(r.options.demo);
+  app::Options defaults = app::ParseCommandLine({}).options;
+  EXPECT_DOUBLE_EQ(defaults.after, 1.0);
+  EXPECT_EQ(defaults.width, 540);
+  EXPECT_EQ(defaults.height, 960);
+
+  const std::vector<std::vector<std::string>> bad = {
+      {"--screenshot"},          {"--screenshot", ""},      {"--after", "-1"},
+      {"--after", "soon"},       {"--after", "nan"},        {"--size", "720"},
+      {"--size", "10x10"},       {"--size", "720x99999"},   {"--size", "axb"},
+      {"--demo=1"},
+  };
+  for (const auto& args : bad) {
+    app::ParseResult e = app::ParseCommandLine(args);
+    EXPECT_TRUE(e.error) << args[0] << " " << (args.size() > 1 ? args[1] : "");
+  }
+}
+
+TEST(WindowBackend, RefusesToOpenWithoutAVisibleDisplay) {
+  // The dummy driver stands for a machine without X11 or Wayland: SDL would happily
+  // "open" a window there that nobody can see.
+  const char* previous = std::getenv("SDL_VIDEODRIVER");
+  const std::string saved = previous ? previous : "";
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  std::string error;
+  auto backend = SdlWindowBackend::Open(WindowSettings{}, error);
+  EXPECT_EQ(backend, nullptr);
+  EXPECT_NE(error.find("no display"), std::string::npos) << error;
+  EXPECT_EQ(error.find('\n'), std::string::npos);
+  if (previous) {
+    setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+  } else {
+    unsetenv("SDL_VIDEODRIVER");
+  }
+}
+
+}  // namespace
+}  // namespace engine

@@ -30,7 +30,6 @@ using namespace demo;
 // Draw order of the layers of the scene, bottom to top.
 enum Order {
   kTableOrder = -50,
-  kBoardShadowOrder = -40,
   kFrameOrder = -30,
   kSurfaceOrder = -20,
   kPieceShadowOrder = -12,
@@ -45,6 +44,7 @@ constexpr float kBaselineInner = kBaselineOuter - 0.0318f * kUnitsPerMetre;
 constexpr float kStrikerZ = -(kBaselineOuter + kBaselineInner) * 0.5f;
 constexpr float kCameraFov = 40.0f;
 constexpr float kViewMargin = 0.35f;  // around the frame, units
+constexpr float kTableDrop = 0.4f;    // the table's top below the playing surface, units
 
 // Keeps the whole board in view at any window shape, looking straight down.
 class FitBoardCamera : public engine::Component {
@@ -119,7 +119,7 @@ class PulsingRing : public engine::Component {
 };
 
 int TexturePixels(float worldSize, float pixelsPerUnit) {
-  return std::clamp(static_cast<int>(std::lround(worldSize * pixelsPerUnit)), 8, 2048);
+  return std::clamp(static_cast<int>(std::lround(worldSize * pixelsPerUnit)), 8, 4096);
 }
 
 engine::QuadRenderer& AddQuad(const std::string& name, Vec3 position, float size,
@@ -225,11 +225,14 @@ void BuildDemoScene(engine::Engine& engine) {
   // and fine lines do not shimmer when sampled.
   const float ppu = camera.PixelsPerUnitAt(cameraObject.transform().position().y);
   const float outer = kSurface + 2.0f * kFrameWidth;
-  AddQuad("Table", Vec3(0, -0.4f, 0), 36.0f, engine::MakeTableTexture(512), kTableOrder, 8);
-  AddQuad("BoardShadow", Vec3(0.15f, -0.2f, -0.2f), outer * 1.16f,
-          engine::MakeSquareShadowTexture(256, 0.84f), kBoardShadowOrder, 4)
-      .material()
-      .color = Color::White().WithAlpha(0.75f);
+  // The table fills the view around the board, with the board's shadow painted on it.
+  const float tableDepth = cameraObject.transform().position().y + kTableDrop;
+  const float tableSize = 1.1f * 2.0f * tableDepth * std::tan(kCameraFov * 0.5f * engine::math::kDeg2Rad) *
+                          std::max(1.0f, aspect);
+  AddQuad("Table", Vec3(0, -kTableDrop, 0), tableSize,
+          engine::MakeTableTexture(TexturePixels(tableSize, camera.PixelsPerUnitAt(tableDepth)),
+                                   outer * 1.04f / tableSize, engine::Vec2(0.012f, 0.016f)),
+          kTableOrder, 8);
   AddQuad("Frame", Vec3(0, -0.01f, 0), outer,
           engine::MakeBoardFrameTexture(outer / kUnitsPerMetre, kSurface / kUnitsPerMetre,
                                         TexturePixels(outer, ppu)),

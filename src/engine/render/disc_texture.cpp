@@ -88,21 +88,6 @@ TexturePtr MakeSoftShadowTexture(int pixels) {
   return p.ToTexture();
 }
 
-TexturePtr MakeSquareShadowTexture(int pixels, float inner) {
-  pixels = std::clamp(pixels, 8, 1024);
-  TexturePainter p(pixels, pixels);
-  const float size = static_cast<float>(pixels);
-  const float half = size * 0.5f, core = half * math::Clamp01(inner), blur = half - core;
-  p.ForEachPixel([&](float x, float y, Color) {
-    // Distance outside the rounded core square, as a fraction of the blur.
-    const float dx = std::max(std::fabs(x - half) - core, 0.0f);
-    const float dy = std::max(std::fabs(y - half) - core, 0.0f);
-    const float t = blur > 0 ? glm::length(Vec2(dx, dy)) / blur : 1.0f;
-    return Color{0, 0, 0, 1.0f - SmoothStep(0.0f, 1.0f, t)};
-  });
-  return p.ToTexture();
-}
-
 TexturePtr MakeRingTexture(int pixels, float innerFraction) {
   pixels = std::clamp(pixels, 8, 1024);
   TexturePainter p(pixels, pixels);
@@ -122,16 +107,21 @@ TexturePtr MakeSoftDotTexture(int pixels) {
   return p.ToTexture();
 }
 
-TexturePtr MakeTableTexture(int pixels) {
-  pixels = std::clamp(pixels, 16, 2048);
+TexturePtr MakeTableTexture(int pixels, float board, Vec2 shadowOffset) {
+  pixels = std::clamp(pixels, 16, 4096);
   TexturePainter p(pixels, pixels);
   const float size = static_cast<float>(pixels);
   const Color cloth = Color::Rgba8(0x1F, 0x3A, 0x3A);
+  // The board's shadow: a square a little larger than the board, blurred at its edge.
+  const float half = math::Clamp01(board) * 0.5f, blur = half * 0.09f;
   p.ForEachPixel([&](float x, float y, Color) {
     const float u = x / size - 0.5f, v = y / size - 0.5f;
     const float vignette = 1.0f - SmoothStep(0.05f, 0.75f, std::sqrt(u * u + v * v) * 1.6f);
     const float weave = noise::Value(x * 0.9f, y * 0.9f, 5) * 0.06f;
-    return Shade(cloth, 0.32f + 0.78f * vignette + weave);
+    const float dx = std::max(std::fabs(u - shadowOffset.x) - half, 0.0f);
+    const float dy = std::max(std::fabs(v - shadowOffset.y) - half, 0.0f);
+    const float shadow = 1.0f - SmoothStep(0.0f, blur, std::sqrt(dx * dx + dy * dy));
+    return Shade(cloth, (0.32f + 0.78f * vignette + weave) * (1.0f - 0.7f * shadow));
   });
   return p.ToTexture();
 }

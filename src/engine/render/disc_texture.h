@@ -19,15 +19,14 @@ Color PieceSideColor(PieceLook look);
 
 /// A round, soft, black shadow (alpha falls off towards the edge).
 TexturePtr MakeSoftShadowTexture(int pixels);
-/// The shadow of a square with rounded corners (the board on its table); the square
-/// fills `inner` (0..1) of the image and the blur the rest.
-TexturePtr MakeSquareShadowTexture(int pixels, float inner);
 /// A white ring (tinted by the material) whose band runs from `innerFraction` of the
 /// radius to the edge, with soft edges.
 TexturePtr MakeRingTexture(int pixels, float innerFraction);
 /// A white dot that fades to transparent at its edge (particles).
 TexturePtr MakeSoftDotTexture(int pixels);
-/// The table under the board: dark cloth that falls into shadow towards the edges.
-TexturePtr MakeTableTexture(int pixels);
+/// The table under the board: dark cloth that falls into shadow towards the edges, with
+/// the soft shadow of a square board standing on it. `board` is the board's side as a
+/// fraction of the table's; `shadowOffset` moves the shadow (fractions, +x right, +y down).
+TexturePtr MakeTableTexture(int pixels, float board, Vec2 shadowOffset);
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 // surface's). Textures are uploaded on first use and again when their version changes;
 // uploads that no texture has used for a while are released. Triangles go through
 // SDL_RenderGeometryRaw with straight-alpha blending; opaque textured draws skip blending.
+// On the software renderer, triangle pairs that form upright rectangles are drawn as
+// rectangle copies instead, which is what keeps a full frame within a few milliseconds.
 // Dependencies: SDL2. Threads: main thread only.
 #pragma once
 
@@ -43,10 +45,13 @@ class SdlRenderDevice : public RenderDevice {
     bool opaque = false;  // every texel has alpha 255
   };
   Upload* Prepare(const Texture& texture);
+  void DrawGeometry(SDL_Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices);
 
   SDL_Renderer* renderer_;
   std::unordered_map<std::uint64_t, Upload> cache_;
   std::vector<SDL_Color> colors_;
+  std::vector<int> pending_;  // triangles waiting between rectangle copies
+  bool software_ = false;
   std::uint64_t frame_ = 0;
 };
 

@@ -122,6 +122,14 @@ int TexturePixels(float worldSize, float pixelsPerUnit) {
   return std::clamp(static_cast<int>(std::lround(worldSize * pixelsPerUnit)), 8, 4096);
 }
 
+// The width in whole pixels that a square of `size` lying flat at `center` covers on
+// screen: a texture of exactly this size is drawn texel for pixel.
+int OnScreenPixels(const engine::Camera& camera, Vec3 center, float size) {
+  const float left = camera.WorldToScreenPoint(center - Vec3(size * 0.5f, 0, 0)).x;
+  const float right = camera.WorldToScreenPoint(center + Vec3(size * 0.5f, 0, 0)).x;
+  return std::clamp(static_cast<int>(std::round(right) - std::round(left)), 8, 4096);
+}
+
 engine::QuadRenderer& AddQuad(const std::string& name, Vec3 position, float size,
                               engine::TexturePtr texture, int order, int subdivisions) {
   GameObject& object = GameObject::Create(name);
@@ -230,15 +238,15 @@ void BuildDemoScene(engine::Engine& engine) {
   const float tableSize = 1.1f * 2.0f * tableDepth * std::tan(kCameraFov * 0.5f * engine::math::kDeg2Rad) *
                           std::max(1.0f, aspect);
   AddQuad("Table", Vec3(0, -kTableDrop, 0), tableSize,
-          engine::MakeTableTexture(TexturePixels(tableSize, camera.PixelsPerUnitAt(tableDepth)),
+          engine::MakeTableTexture(OnScreenPixels(camera, Vec3(0, -kTableDrop, 0), tableSize),
                                    outer * 1.04f / tableSize, engine::Vec2(0.012f, 0.016f)),
           kTableOrder, 8);
   AddQuad("Frame", Vec3(0, -0.01f, 0), outer,
           engine::MakeBoardFrameTexture(outer / kUnitsPerMetre, kSurface / kUnitsPerMetre,
-                                        TexturePixels(outer, ppu)),
+                                        OnScreenPixels(camera, Vec3(0, -0.01f, 0), outer)),
           kFrameOrder, 16);
   AddQuad("Board", Vec3(0), kSurface,
-          engine::MakeBoardSurfaceTexture(engine::BoardMarkings{}, TexturePixels(kSurface, ppu)),
+          engine::MakeBoardSurfaceTexture(engine::BoardMarkings{}, OnScreenPixels(camera, Vec3(0), kSurface)),
           kSurfaceOrder, 16);
 
   const int manPixels = TexturePixels(kManDiameter, ppu);
@@ -269,7 +277,7 @@ void BuildDemoScene(engine::Engine& engine) {
   ring.transform().SetLocalPosition(Vec3(0, -kStrikerThickness * 0.5f + 0.002f, 0));
   auto& ringSprite = ring.AddComponent<engine::SpriteRenderer>();
   ringSprite.SetSize(engine::Vec2(kStrikerDiameter * 1.7f));
-  ringSprite.material().texture = engine::MakeRingTexture(TexturePixels(kStrikerDiameter * 1.9f, ppu), 0.78f);
+  ringSprite.material().texture = engine::MakeRingTexture(TexturePixels(kStrikerDiameter * 1.7f, ppu), 0.78f);
   ringSprite.material().color = Color::Rgba8(0xFF, 0xD2, 0x4A);
   ringSprite.SetSortingOrder(kRingOrder);
   ring.AddComponent<PulsingRing>();

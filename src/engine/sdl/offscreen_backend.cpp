@@ -10,7 +10,7 @@ namespace engine {
 
 OffscreenBackend::OffscreenBackend(int width, int height, double frameSeconds)
     : frameSeconds_(frameSeconds) {
-  surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (surface_ == nullptr) {
     log::Error("render", "cannot make a {}x{} offscreen image: {}", width, height, SDL_GetError());
     return;

@@ -1,6 +1,8 @@
 #include "engine/sdl/sdl_render_device.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/log.h"
 #include "engine/sdl/quad_as_rect.h"
@@ -11,6 +13,27 @@ namespace {
 // Uploads not drawn for this many frames are released (about five seconds at 60 Hz);
 // a texture that comes back is simply uploaded again.
 constexpr std::uint64_t kEvictAfterFrames = 300;
+constexpr std::uint64_t kEvictPreparedAfterFrames = 2;
+// Larger copies are drawn with SDL's own scaling and tint rather than prepared.
+constexpr int kMaxPreparedPixels = 1 << 21;
+
+// Textures are kept in the renderer's native 32-bit layout, for which SDL has its fast
+// blending and copying routines; Texture pixels are converted on upload.
+constexpr Uint32 kDeviceFormat = SDL_PIXELFORMAT_ARGB8888;
+
+void UploadPixels(SDL_Texture* target, const std::uint8_t* rgba, int w, int h) {
+  std::vector<std::uint8_t> native(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+  SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba, w * 4, kDeviceFormat, native.data(), w * 4);
+  SDL_UpdateTexture(target, nullptr, native.data(), w * 4);
+}
+
+void SnapToPixels(ScreenRect& r) {
+  const float x0 = std::round(r.x), y0 = std::round(r.y);
+  r.w = std::round(r.x + r.w) - x0;
+  r.h = std::round(r.y + r.h) - y0;
+  r.x = x0;
+  r.y = y0;
+}
 
 Uint8 ToByte(float v) {
   return static_cast<Uint8>(std::lround((v < 0 ? 0 : (v > 1 ? 1 : v)) * 255.0f));
@@ -25,10 +48,20 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer) : renderer_(renderer) {
 
 SdlRenderDevice::~SdlRenderDevice() {
   for (auto& [id, upload] : cache_) SDL_DestroyTexture(upload.texture);
+  for (auto& [key, copy] : prepared_) SDL_DestroyTexture(copy.texture);
 }
 
 void SdlRenderDevice::BeginFrame() {
   ++frame_;
+  // Prepared copies of animated elements change every frame; keep only recent ones.
+  for (auto it = prepared_.begin(); it != prepared_.end();) {
+    if (frame_ - it->second.lastUsedFrame > kEvictPreparedAfterFrames) {
+      SDL_DestroyTexture(it->second.texture);
+      it = prepared_.erase(it);
+    } else {
+      ++it;
+    }
+  }
   for (auto it = cache_.begin(); it != cache_.end();) {
     if (frame_ - it->second.lastUsedFrame > kEvictAfterFrames) {
       SDL_DestroyTexture(it->second.texture);
@@ -65,7 +98,7 @@ SdlRenderDevice::Upload* SdlRenderDevice::Prepare(const Texture& texture) {
     }
   }
   if (upload.texture == nullptr) {
-    upload.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+    upload.texture = SDL_CreateTexture(renderer_, kDeviceFormat, SDL_TEXTUREACCESS_STATIC,
                                        texture.width(), texture.height());
     if (upload.texture == nullptr) {
       log::Error("render", "cannot create a {}x{} texture: {}", texture.width(), texture.height(),
@@ -78,7 +111,7 @@ SdlRenderDevice::Upload* SdlRenderDevice::Prepare(const Texture& texture) {
   // at about their on-screen size, where it would change little.
   SDL_SetTextureScaleMode(upload.texture,
                           texture.smooth() && !software_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-  SDL_UpdateTexture(upload.texture, nullptr, texture.pixels().data(), texture.width() * 4);
+  UploadPixels(upload.texture, texture.pixels().data(), texture.width(), texture.height());
   upload.version = texture.version();
   upload.opaque = true;
   const auto& px = texture.pixels();
@@ -123,24 +156,33 @@ void SdlRenderDevice::DrawTriangles(const Texture* texture, std::span<const Vert
       DrawGeometry(sdlTexture, vertices, pending_);
       pending_.clear();
       i += 6;
-      // A copy within a pixel of its texture's size is drawn unscaled: the software
-      // renderer blits those several times faster, and the difference cannot be seen.
-      if (r.srcW > 0 && std::fabs(r.w - static_cast<float>(r.srcW)) <= 1.0f &&
-          std::fabs(r.h - static_cast<float>(r.srcH)) <= 1.0f) {
-        r.x = std::round(r.x + (r.w - static_cast<float>(r.srcW)) * 0.5f);
-        r.y = std::round(r.y + (r.h - static_cast<float>(r.srcH)) * 0.5f);
-        r.w = static_cast<float>(r.srcW);
-        r.h = static_cast<float>(r.srcH);
-      }
+      // Whole-pixel edges, rounded alike for every rectangle, so that neighbours (the
+      // slices of a UI panel) meet without gaps or overlaps; a copy that then matches its
+      // texture's size is blitted unscaled, several times faster.
+      SnapToPixels(r);
       // The software renderer scales a copy that crosses the output's edge through a
       // temporary image of the whole copy; cut it to what is visible first.
       if (!ClipRect(r, output.x, output.y)) continue;
+      SnapToPixels(r);
       const SDL_FRect dst{r.x, r.y, r.w, r.h};
       if (sdlTexture != nullptr) {
-        const SDL_Rect src{r.srcX, r.srcY, r.srcW, r.srcH};
-        SDL_SetTextureColorMod(sdlTexture, ToByte(r.color.r), ToByte(r.color.g), ToByte(r.color.b));
-        SDL_SetTextureAlphaMod(sdlTexture, ToByte(r.color.a));
-        SDL_RenderCopyF(renderer_, sdlTexture, &src, &dst);
+        SDL_Rect src{r.srcX, r.srcY, r.srcW, r.srcH};
+        SDL_Texture* source = sdlTexture;
+        const int w = static_cast<int>(r.w), h = static_cast<int>(r.h);
+        const SDL_Color tint{ToByte(r.color.r), ToByte(r.color.g), ToByte(r.color.b), ToByte(r.color.a)};
+        const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255;
+        if (!opaque && (tinted || w != r.srcW || h != r.srcH) && w > 0 && h > 0 && w * h <= kMaxPreparedPixels) {
+          const PreparedKey key{texture->id(), texture->version(), r.srcX, r.srcY, r.srcW, r.srcH, w, h,
+                                static_cast<std::uint32_t>(tint.r << 24 | tint.g << 16 | tint.b << 8 | tint.a)};
+          if (SDL_Texture* prepared = PreparedCopy(*texture, key, tint)) {
+            source = prepared;
+            src = SDL_Rect{0, 0, w, h};
+          }
+        }
+        const bool baked = source != sdlTexture;
+        SDL_SetTextureColorMod(source, baked ? 255 : tint.r, baked ? 255 : tint.g, baked ? 255 : tint.b);
+        SDL_SetTextureAlphaMod(source, baked ? 255 : tint.a);
+        SDL_RenderCopyF(renderer_, source, &src, &dst);
       } else {
         SDL_SetRenderDrawColor(renderer_, ToByte(r.color.r), ToByte(r.color.g), ToByte(r.color.b), ToByte(r.color.a));
         SDL_RenderFillRectF(renderer_, &dst);
@@ -152,6 +194,40 @@ void SdlRenderDevice::DrawTriangles(const Texture* texture, std::span<const Vert
     i += 3;
   }
   DrawGeometry(sdlTexture, vertices, pending_);
+}
+
+size_t SdlRenderDevice::PreparedKeyHash::operator()(const PreparedKey& k) const {
+  size_t h = std::hash<std::uint64_t>()(k.id * 1000003u + k.version);
+  for (int v : {k.srcX, k.srcY, k.srcW, k.srcH, k.w, k.h}) h = h * 31u + static_cast<size_t>(v);
+  h = h * 31u + k.tint;
+  return h;
+}
+
+SDL_Texture* SdlRenderDevice::PreparedCopy(const Texture& texture, const PreparedKey& key, SDL_Color tint) {
+  auto it = prepared_.find(key);
+  if (it != prepared_.end()) {
+    it->second.lastUsedFrame = frame_;
+    return it->second.texture;
+  }
+  // Nearest texel, as the renderer itself would sample, times the tint.
+  scratch_.resize(static_cast<size_t>(key.w) * static_cast<size_t>(key.h) * 4);
+  const auto& px = texture.pixels();
+  const int mul[4] = {tint.r, tint.g, tint.b, tint.a};
+  for (int y = 0; y < key.h; ++y) {
+    const int sy = key.srcY + std::min(key.srcH - 1, y * key.srcH / key.h);
+    for (int x = 0; x < key.w; ++x) {
+      const int sx = key.srcX + std::min(key.srcW - 1, x * key.srcW / key.w);
+      const std::uint8_t* in = &px[(static_cast<size_t>(sy) * static_cast<size_t>(texture.width()) + static_cast<size_t>(sx)) * 4];
+      std::uint8_t* out = &scratch_[(static_cast<size_t>(y) * static_cast<size_t>(key.w) + static_cast<size_t>(x)) * 4];
+      for (int c = 0; c < 4; ++c) out[c] = static_cast<std::uint8_t>((in[c] * mul[c] + 127) / 255);
+    }
+  }
+  SDL_Texture* copy = SDL_CreateTexture(renderer_, kDeviceFormat, SDL_TEXTUREACCESS_STATIC, key.w, key.h);
+  if (copy == nullptr) return nullptr;
+  UploadPixels(copy, scratch_.data(), key.w, key.h);
+  SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+  prepared_[key] = Prepared{copy, frame_};
+  return copy;
 }
 
 void SdlRenderDevice::DrawGeometry(SDL_Texture* texture, std::span<const Vertex> vertices,

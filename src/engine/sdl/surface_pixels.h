@@ -1,5 +1,5 @@
-// Copies the pixels of an SDL surface in RGBA32 format into a tightly packed buffer
-// (rows from the top, no padding), the layout of engine::Texture.
+// Copies the pixels of an SDL surface, whatever its 32-bit layout, into a tightly packed
+// RGBA buffer (rows from the top, no padding), the layout of engine::Texture.
 // Dependencies: SDL2. Threads: any.
 #pragma once
 
@@ -10,7 +10,7 @@
 
 namespace engine {
 
-/// `surface` must be SDL_PIXELFORMAT_RGBA32.
+/// Empty when the surface's format cannot be converted.
 std::vector<std::uint8_t> CopyRgbaPixels(SDL_Surface* surface);
 
 }  // namespace engine

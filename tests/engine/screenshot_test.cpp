@@ -95,7 +95,16 @@ TEST_F(ScreenshotTest, DemoFrameShowsABoardWithPocketsAndPieces) {
   Rgb frame = At(*image, Pixel(engine, Vec3(0, 0, app::demo::kSurface * 0.5f + app::demo::kFrameWidth * 0.5f)));
   EXPECT_GT(frame.r, frame.b + 25);
   EXPECT_LT(frame.luma(), 150);
-  EXPECT_LT(At(*image, Vec2(5, 5)).luma(), 60);
+  EXPECT_LT(At(*image, Vec2(540 - 5, 960 - 5)).luma(), 60);
+
+  // The title text above the board: cream letters on the dark band. Without text the
+  // band has no bright pixel at all; the letters cover a good share of their box.
+  int bright = 0, total = 0;
+  for (int y = 60; y < 110; ++y) {
+    for (int x = 135; x < 405; ++x, ++total) bright += At(*image, Vec2(x, y)).luma() > 200;
+  }
+  EXPECT_GT(bright, total / 8);
+  EXPECT_LT(bright, total * 3 / 4);
 }
 
 TEST_F(ScreenshotTest, SameSceneGivesTheSameBytes) {

@@ -17,7 +17,13 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::Open(const WindowSettings& s
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  // Without a session SDL would probe every driver (printing its own complaints) and end
+  // on one that draws nowhere. A driver named in SDL_VIDEODRIVER is still tried.
   const bool noSession = std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr;
+  if (noSession && std::getenv("SDL_VIDEODRIVER") == nullptr) {
+    error = "no display available (no X11 or Wayland session)";
+    return nullptr;
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = fmt::format("no display available ({})", SDL_GetError());
     return nullptr;

@@ -43,8 +43,8 @@ constexpr float kBaselineOuter = kSurface * 0.5f - 0.1015f * kUnitsPerMetre;
 constexpr float kBaselineInner = kBaselineOuter - 0.0318f * kUnitsPerMetre;
 constexpr float kStrikerZ = -(kBaselineOuter + kBaselineInner) * 0.5f;
 constexpr float kCameraFov = 40.0f;
-constexpr float kViewMargin = 0.35f;  // around the frame, units
-constexpr float kTableDrop = 0.4f;    // the table's top below the playing surface, units
+constexpr float kViewMargin = 0.035f * kUnitsPerMetre;  // around the frame
+constexpr float kTableDrop = 0.04f * kUnitsPerMetre;   // the table's top below the playing surface
 
 // Keeps the whole board in view at any window shape, looking straight down.
 class FitBoardCamera : public engine::Component {
@@ -83,12 +83,12 @@ class StrikerPlacementDemo : public engine::Component {
 
  private:
   void Place(float t) {
-    const float reach = 0.47f * kUnitsPerMetre * 0.5f - 0.25f;
+    const float reach = (0.47f * 0.5f - 0.025f) * kUnitsPerMetre;
     Vec3 striker(reach * std::sin(t * 0.9f + 0.5f), kStrikerThickness * 0.5f, kStrikerZ);
     transform().SetPosition(striker);
     Vec3 flat(striker.x, 0.0f, striker.z);
     const Vec3 dir = engine::math::Normalized(Vec3(target_.x, 0, target_.z) - flat);
-    const float lift = 0.006f;
+    const float lift = 0.0006f * kUnitsPerMetre;
     // The arrow is drawn behind the striker, pointing along the shot.
     const Vec3 tail = flat - dir * 0.75f + Vec3(0, lift, 0);
     arrow_.SetPositions(std::vector<Vec3>{tail, flat - dir * (kStrikerDiameter * 0.6f) + Vec3(0, lift, 0)});
@@ -158,7 +158,8 @@ GameObject& AddPiece(const std::string& name, const DemoPiece& piece, engine::Te
 
   // The shadow lies on the board, a little towards the bottom-right of the light.
   GameObject& shade = GameObject::Create("Shadow", &object.transform());
-  shade.transform().SetLocalPosition(Vec3(0.035f, -thickness * 0.5f + 0.001f, -0.045f));
+  shade.transform().SetLocalPosition(Vec3(0.0035f, 0, -0.0045f) * kUnitsPerMetre +
+                                     Vec3(0, -thickness * 0.5f + 0.001f, 0));
   auto& sprite = shade.AddComponent<engine::SpriteRenderer>();
   sprite.SetSize(engine::Vec2(diameter * 1.45f));
   sprite.material().texture = shadow;
@@ -241,9 +242,9 @@ void BuildDemoScene(engine::Engine& engine) {
           engine::MakeTableTexture(OnScreenPixels(camera, Vec3(0, -kTableDrop, 0), tableSize),
                                    outer * 1.04f / tableSize, engine::Vec2(0.012f, 0.016f)),
           kTableOrder, 8);
-  AddQuad("Frame", Vec3(0, -0.01f, 0), outer,
+  AddQuad("Frame", Vec3(0, -0.001f * kUnitsPerMetre, 0), outer,
           engine::MakeBoardFrameTexture(outer / kUnitsPerMetre, kSurface / kUnitsPerMetre,
-                                        OnScreenPixels(camera, Vec3(0, -0.01f, 0), outer)),
+                                        OnScreenPixels(camera, Vec3(0, -0.001f * kUnitsPerMetre, 0), outer)),
           kFrameOrder, 16);
   AddQuad("Board", Vec3(0), kSurface,
           engine::MakeBoardSurfaceTexture(engine::BoardMarkings{}, OnScreenPixels(camera, Vec3(0), kSurface)),
@@ -287,15 +288,15 @@ void BuildDemoScene(engine::Engine& engine) {
   auto& trail = trailObject.AddComponent<engine::ParticleTrail>();
   trail.material().texture = engine::MakeSoftDotTexture(32);
   trail.SetSize(kStrikerDiameter * 0.9f, kStrikerDiameter * 0.2f);
-  trail.SetSpacing(0.03f);
+  trail.SetSpacing(0.003f * kUnitsPerMetre);
   trail.SetLifetime(0.45f);
   trail.SetColors({Color::Rgba8(0xFF, 0xE0, 0x80, 0xA0), Color::Rgba8(0xFF, 0x90, 0x30, 0x60),
                    Color::Rgba8(0xFF, 0x50, 0x20, 0x00)});
   trail.SetSortingOrder(kTrailOrder);
 
-  auto& arrow = AddLine("AimArrow", 0.02f, 0.11f, Color::White().WithAlpha(0.35f), Color::White().WithAlpha(0.95f));
-  auto& path = AddLine("PreviewPath", 0.035f, 0.035f, Color::White().WithAlpha(0.85f), Color::White().WithAlpha(0.6f));
-  auto& after = AddLine("DiscDirection", 0.03f, 0.01f, Color::Rgba8(0xFF, 0xD2, 0x4A, 0xE0),
+  auto& arrow = AddLine("AimArrow", 0.002f * kUnitsPerMetre, 0.011f * kUnitsPerMetre, Color::White().WithAlpha(0.35f), Color::White().WithAlpha(0.95f));
+  auto& path = AddLine("PreviewPath", 0.0035f * kUnitsPerMetre, 0.0035f * kUnitsPerMetre, Color::White().WithAlpha(0.85f), Color::White().WithAlpha(0.6f));
+  auto& after = AddLine("DiscDirection", 0.003f * kUnitsPerMetre, 0.001f * kUnitsPerMetre, Color::Rgba8(0xFF, 0xD2, 0x4A, 0xE0),
                         Color::Rgba8(0xFF, 0xD2, 0x4A, 0x30));
   // Aim at the inner man to the lower left of the queen.
   const Vec3 target = pieces[4].position;

@@ -27,6 +27,18 @@ PieceColors ColorsOf(PieceLook look) {
   return {Color::White(), Color::Black(), Color::White()};
 }
 
+// A disc of `color` whose alpha stays full out to `start` (fraction of the radius), then
+// falls smoothly to nothing at the edge, raised to `power` (higher: a softer rim).
+TexturePtr RadialFade(int pixels, Color color, float start, float power) {
+  TexturePainter p(pixels, pixels);
+  const float half = static_cast<float>(pixels) * 0.5f;
+  p.ForEachPixel([&](float x, float y, Color) {
+    const float d = glm::length(Vec2(x - half, y - half)) / half;
+    return color.WithAlpha(std::pow(1.0f - SmoothStep(start, 1.0f, d), power));
+  });
+  return p.ToTexture();
+}
+
 }  // namespace
 
 Color PieceSideColor(PieceLook look) { return Shade(ColorsOf(look).face, 0.8f); }
@@ -77,15 +89,8 @@ TexturePtr MakePieceTexture(PieceLook look, int pixels) {
 }
 
 TexturePtr MakeSoftShadowTexture(int pixels) {
-  pixels = std::clamp(pixels, 8, 512);
-  TexturePainter p(pixels, pixels);
-  const float half = static_cast<float>(pixels) * 0.5f;
-  p.ForEachPixel([&](float x, float y, Color) {
-    const float d = glm::length(Vec2(x - half, y - half)) / half;
-    const float a = 1.0f - SmoothStep(0.45f, 1.0f, d);
-    return Color{0, 0, 0, a * a};
-  });
-  return p.ToTexture();
+  // Dense under the piece, fading over the outer half.
+  return RadialFade(std::clamp(pixels, 8, 512), Color::Black(), 0.45f, 2.0f);
 }
 
 TexturePtr MakeRingTexture(int pixels, float innerFraction) {
@@ -96,16 +101,7 @@ TexturePtr MakeRingTexture(int pixels, float innerFraction) {
   return p.ToTexture();
 }
 
-TexturePtr MakeSoftDotTexture(int pixels) {
-  pixels = std::clamp(pixels, 4, 256);
-  TexturePainter p(pixels, pixels);
-  const float half = static_cast<float>(pixels) * 0.5f;
-  p.ForEachPixel([&](float x, float y, Color) {
-    const float d = glm::length(Vec2(x - half, y - half)) / half;
-    return Color{1, 1, 1, 1.0f - SmoothStep(0.0f, 1.0f, d)};
-  });
-  return p.ToTexture();
-}
+TexturePtr MakeSoftDotTexture(int pixels) { return RadialFade(std::clamp(pixels, 4, 256), Color::White(), 0.0f, 1.0f); }
 
 TexturePtr MakeTableTexture(int pixels, float board, Vec2 shadowOffset) {
   pixels = std::clamp(pixels, 16, 4096);

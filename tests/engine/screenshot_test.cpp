@@ -12,6 +12,7 @@
 
 #include "app/command_line.h"
 #include "app/demo_scene.h"
+#include "app/game_app.h"
 #include "engine/engine.h"
 #include "engine/render/camera.h"
 #include "engine/sdl/offscreen_backend.h"
@@ -64,10 +65,20 @@ class ScreenshotTest : public ::testing::Test {
   }
 };
 
-TEST_F(ScreenshotTest, DemoFrameShowsABoardWithPocketsAndPieces) {
-  Engine engine(1);
-  TexturePtr image = Render(540, 960, 0.5, engine);
+TEST_F(ScreenshotTest, ScreenshotFileShowsABoardWithPocketsPiecesAndText) {
+  // The whole path of `carrom --screenshot FILE --after 0.5`, then the file read back.
+  const auto path = TempPath("demo.png");
+  app::Options options;
+  options.screenshot = path.string();
+  options.after = 0.5;
+  ASSERT_EQ(app::RunGame(options), 0);
+  TexturePtr image = png::Load(path.string());
+  std::filesystem::remove(path);
   ASSERT_TRUE(image);
+  // The same scene, not run, tells where things are on the screen.
+  Engine engine(1);
+  engine.input().SetScreenSize(Vec2(540, 960));
+  app::BuildDemoScene(engine);
   ASSERT_EQ(image->width(), 540);
   ASSERT_EQ(image->height(), 960);
 

@@ -173,7 +173,8 @@ void SdlRenderDevice::DrawTriangles(const Texture* texture, std::span<const Vert
         const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255;
         if (!opaque && (tinted || w != r.srcW || h != r.srcH) && w > 0 && h > 0 && w * h <= kMaxPreparedPixels) {
           const PreparedKey key{texture->id(), texture->version(), r.srcX, r.srcY, r.srcW, r.srcH, w, h,
-                                static_cast<std::uint32_t>(tint.r << 24 | tint.g << 16 | tint.b << 8 | tint.a)};
+                                std::uint32_t{tint.r} << 24 | std::uint32_t{tint.g} << 16 |
+                                    std::uint32_t{tint.b} << 8 | std::uint32_t{tint.a}};
           if (SDL_Texture* prepared = PreparedCopy(*texture, key, tint)) {
             source = prepared;
             src = SDL_Rect{0, 0, w, h};

@@ -16,6 +16,7 @@
 
 #include "engine/backend.h"
 #include "engine/sdl/frame_presenter.h"
+#include "engine/sdl/sdl_input.h"
 #include "engine/sdl/sdl_render_device.h"
 
 namespace engine {
@@ -41,20 +42,13 @@ class SdlWindowBackend : public Backend {
 
  private:
   SdlWindowBackend() = default;
-  // Window points to screen points (output pixels, bottom-left origin, y up).
-  Vec2 FromWindow(float x, float y) const;
-  Vec2 FromTouch(float x, float y) const;
   void Pace();
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<SdlRenderDevice> device_;
   FramePresenter presenter_;
-  Vec2 output_{0};        // pixels
-  Vec2 windowPoints_{0};  // points
-  SDL_FingerID finger_ = 0;
-  bool fingerDown_ = false;
-  bool mouseDown_ = false;
+  SdlInput events_;
   bool vsync_ = false;
   double period_ = 1.0 / 60.0;  // seconds per display refresh
   std::uint64_t frameStart_ = 0;

@@ -22,6 +22,31 @@
 namespace engine {
 namespace {
 
+// Sets an environment variable for the life of the object, then puts it back.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    const char* previous = std::getenv(name);
+    had_ = previous != nullptr;
+    if (had_) previous_ = previous;
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    if (had_) {
+      setenv(name_, previous_.c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* name_;
+  std::string previous_;
+  bool had_ = false;
+};
+
 struct Rgb {
   int r, g, b;
   int luma() const { return (r * 3 + g * 6 + b) / 10; }
@@ -68,10 +93,18 @@ class ScreenshotTest : public ::testing::Test {
 TEST_F(ScreenshotTest, ScreenshotFileShowsABoardWithPocketsPiecesAndText) {
   // The whole path of `carrom --screenshot FILE --after 0.5`, then the file read back.
   const auto path = TempPath("demo.png");
-  app::Options options;
-  options.screenshot = path.string();
-  options.after = 0.5;
-  ASSERT_EQ(app::RunGame(options), 0);
+  // The run opens a player profile: keep it out of the real one.
+  const auto home = TempPath("data-home");
+  int code = -1;
+  {
+    ScopedEnv dataHome("XDG_DATA_HOME", home.string());
+    app::Options options;
+    options.screenshot = path.string();
+    options.after = 0.5;
+    code = app::RunGame(options);
+  }
+  std::filesystem::remove_all(home);
+  ASSERT_EQ(code, 0);
   TexturePtr image = png::Load(path.string());
   std::filesystem::remove(path);
   ASSERT_TRUE(image);
@@ -193,19 +226,12 @@ TEST(ScreenshotCommandLine, ParsesScreenshotFlagsAndRejectsBadValues) {
 TEST(WindowBackend, RefusesToOpenWithoutAVisibleDisplay) {
   // The dummy driver stands for a machine without X11 or Wayland: SDL would happily
   // "open" a window there that nobody can see.
-  const char* previous = std::getenv("SDL_VIDEODRIVER");
-  const std::string saved = previous ? previous : "";
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  ScopedEnv driver("SDL_VIDEODRIVER", "dummy");
   std::string error;
   auto backend = SdlWindowBackend::Open(WindowSettings{}, error);
   EXPECT_EQ(backend, nullptr);
   EXPECT_NE(error.find("no display"), std::string::npos) << error;
   EXPECT_EQ(error.find('\n'), std::string::npos);
-  if (previous) {
-    setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
-  } else {
-    unsetenv("SDL_VIDEODRIVER");
-  }
 }
 
 }  // namespace

@@ -2,18 +2,15 @@
 // bounds (a body's radius and the board's walls are measured from them) and a switch that
 // shows or hides it. The presentation layer adapts its renderers to this interface;
 // scenes without a window (tests, carrom-shot) use ShapeRenderer.
-// Dependencies: engine/math.h. Threads: main thread only.
+// Dependencies: engine/bounds.h. Threads: main thread only.
 #pragma once
 
-#include "engine/math.h"
+#include "engine/bounds.h"
 
 namespace physics {
 
-/// An axis-aligned box in scene coordinates.
-struct Bounds {
-  engine::Vec3 center{0};   ///< scene units
-  engine::Vec3 extents{0};  ///< half-size along each axis, scene units
-};
+/// An axis-aligned box in scene coordinates: the same box the presentation layer reports.
+using Bounds = engine::Bounds;
 
 class Renderer {
  public:

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "engine/component.h"
-#include "engine/render/bounds.h"
+#include "engine/bounds.h"
 #include "engine/render/material.h"
 
 namespace engine {

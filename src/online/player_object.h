@@ -20,8 +20,8 @@ class PlayerObject {
   /// The starting values: no id, no names, connected, colour not assigned (Black).
   explicit PlayerObject(RoomLinks links = {});
   /// The starting values, then id, FBName and Name = `playerName`, FBId and the colour.
-  PlayerObject(std::string playerId, std::string playerName, std::string socialId,
-               int colorIndex, RoomLinks links = {});
+  PlayerObject(std::string playerId, std::string playerName, std::string socialId, int colorIndex,
+               RoomLinks links = {});
   PlayerObject(const PlayerObject&) = delete;
   PlayerObject& operator=(const PlayerObject&) = delete;
 

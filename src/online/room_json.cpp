@@ -85,8 +85,7 @@ bool Fail(std::string* error, std::string message) {
   return false;
 }
 
-bool ReadPlayer(const json::Json& value, std::size_t index, PlayerEntry& out,
-                std::string* error) {
+bool ReadPlayer(const json::Json& value, std::size_t index, PlayerEntry& out, std::string* error) {
   std::optional<std::string> id = json::GetString(value, "id");
   if (!id) return Fail(error, fmt::format("players[{}].id is missing or not a string", index));
   out.id = std::move(*id);
@@ -119,13 +118,13 @@ std::optional<RoomEntry> ParseRoomObject(const json::Json& room, std::string* er
   const json::Json* turnIndices = json::Find(room, "turnIndices");
   const json::Json* players = json::Find(room, "players");
   const json::Json* data = json::Find(room, "data");
-  const char* bad = !id                                     ? "id"
-                    : !isClosed                             ? "isClosed"
-                    : !turnIndex                            ? "turnIndex"
+  const char* bad = !id                                        ? "id"
+                    : !isClosed                                ? "isClosed"
+                    : !turnIndex                               ? "turnIndex"
                     : !turnIndices || !turnIndices->is_array() ? "turnIndices"
-                    : !players || !players->is_array()      ? "players"
-                    : !data                                 ? "data"
-                                                            : nullptr;
+                    : !players || !players->is_array()         ? "players"
+                    : !data                                    ? "data"
+                                                               : nullptr;
   if (bad) {
     Fail(error, fmt::format("{} is missing or of the wrong type", bad));
     return std::nullopt;

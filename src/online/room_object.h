@@ -52,13 +52,13 @@ class PlayerDictionary {
 };
 
 struct RoomObject {
-  std::string id;                                ///< the room's id
-  bool isClosed = false;                         ///< closed to new players
-  int turnIndex = 0;                             ///< index into turnIndices: whose turn
-  int turnCount = 0;                             ///< turns reported by this client
-  std::vector<std::string> turnIndices;          ///< player ids in turn order (2 or 4)
-  std::vector<DiscPositionAndPotStatus> data;    ///< disc positions last received
-  PlayerDictionary playersDictionary;            ///< the room's players by id
+  std::string id;                              ///< the room's id
+  bool isClosed = false;                       ///< closed to new players
+  int turnIndex = 0;                           ///< index into turnIndices: whose turn
+  int turnCount = 0;                           ///< turns reported by this client
+  std::vector<std::string> turnIndices;        ///< player ids in turn order (2 or 4)
+  std::vector<DiscPositionAndPotStatus> data;  ///< disc positions last received
+  PlayerDictionary playersDictionary;          ///< the room's players by id
 
   /// Number of players.
   int userCount() const { return static_cast<int>(playersDictionary.size()); }

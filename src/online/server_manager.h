@@ -43,9 +43,9 @@ class ServerManager : public engine::Component {
 
   /// What the owner supplies at creation; each may be left empty.
   struct Services {
-    const GameModeState* mode = nullptr;  ///< the root's mode flags
-    const MatchSeats* seats = nullptr;    ///< the match's seats and main board
-    engine::Prefs* prefs = nullptr;       ///< nullptr: the current Prefs, if any
+    const GameModeState* mode = nullptr;         ///< the root's mode flags
+    const MatchSeats* seats = nullptr;           ///< the match's seats and main board
+    engine::Prefs* prefs = nullptr;              ///< nullptr: the current Prefs, if any
     std::function<WallClock::time_point()> now;  ///< empty: the system clock
   };
 
@@ -88,8 +88,7 @@ class ServerManager : public engine::Component {
   /// A fresh record (plain starting values) carrying this manager's links.
   PlayerRef NewPlayer() const;
   /// A record made with (id, name, social id, colour index) and this manager's links.
-  PlayerRef NewPlayer(std::string id, std::string name, std::string fbId,
-                      int discColorIndex) const;
+  PlayerRef NewPlayer(std::string id, std::string name, std::string fbId, int discColorIndex) const;
   const RoomLinks& links() const { return links_; }
 
   /// Rebuilds the room and its player records from a room object. A room object that

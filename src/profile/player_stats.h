@@ -49,9 +49,9 @@ class PlayerStats {
   static constexpr std::string_view kLostKey = "lost";
   static constexpr std::string_view kQueensKey = "queens";
   static constexpr std::string_view kTotalMatchesPlayedKey = "totalMatchesPlayed";
-  static constexpr std::string_view kSoundOffKey = "IsSoundOff";  ///< int: 1 = off, 0 = on
-  static constexpr std::string_view kTutorialKey = "Tutorial";    ///< int: 1 once finished
-  static constexpr std::string_view kRoomIdKey = "RoomId";        ///< last server room joined
+  static constexpr std::string_view kSoundOffKey = "IsSoundOff";        ///< int: 1 = off, 0 = on
+  static constexpr std::string_view kTutorialKey = "Tutorial";          ///< int: 1 once finished
+  static constexpr std::string_view kRoomIdKey = "RoomId";              ///< last server room joined
   static constexpr std::string_view kRoomLastTimeKey = "RoomLastTime";  ///< see room_time.h
   static constexpr std::string_view kLastIdKey = "LastId";  ///< the player's id in that room
   /// Name of the account password in the credential store.

@@ -29,8 +29,7 @@ class PlayerStatsTest : public ::testing::Test {
     credentials.reset();
     prefs.reset();
     prefs = std::make_unique<engine::Prefs>(dir / "prefs.json");
-    credentials =
-        std::make_unique<engine::CredentialStore>("test", credentialsFile, nullptr);
+    credentials = std::make_unique<engine::CredentialStore>("test", credentialsFile, nullptr);
   }
 
   // The preferences as they stand on disk.
@@ -196,9 +195,9 @@ TEST(WinTextTest, FormatsTheShareWithTwoDecimalsHeldWithinZeroAndOneHundred) {
     const char* text;
   };
   const Case cases[] = {
-      {3, 8, "3 of 8 (37.50%)"},     {0, 0, "0 of 0 (0.00%)"},     {2, 3, "2 of 3 (66.67%)"},
-      {8, 8, "8 of 8 (100.00%)"},    {10, 4, "10 of 4 (100.00%)"}, {-1, 5, "-1 of 5 (0.00%)"},
-      {1, 0, "1 of 0 (0.00%)"},      {1, -2, "1 of -2 (0.00%)"},
+      {3, 8, "3 of 8 (37.50%)"},  {0, 0, "0 of 0 (0.00%)"},     {2, 3, "2 of 3 (66.67%)"},
+      {8, 8, "8 of 8 (100.00%)"}, {10, 4, "10 of 4 (100.00%)"}, {-1, 5, "-1 of 5 (0.00%)"},
+      {1, 0, "1 of 0 (0.00%)"},   {1, -2, "1 of -2 (0.00%)"},
   };
   for (const Case& c : cases) EXPECT_EQ(WinText(c.wins, c.matches), c.text);
 }

@@ -32,10 +32,11 @@ std::optional<std::vector<DiscPositionAndPotStatus>> JsonToDiscPositions(
   discs.reserve(positionData.size());
   for (const json::Json& entry : positionData) {
     const json::Json* position = json::Find(entry, "position");
-    std::optional<engine::Vec3> p = position ? JsonToVector3(*position) : std::nullopt;
+    if (position == nullptr) return std::nullopt;
+    std::optional<engine::Vec3> p = JsonToVector3(*position);
     std::optional<bool> potted = json::GetBool(entry, "isPotted");
-    if (!p || !potted) return std::nullopt;
-    discs.emplace_back(*p, *potted);
+    if (!p.has_value() || !potted.has_value()) return std::nullopt;
+    discs.emplace_back(p.value(), potted.value());
   }
   return discs;
 }

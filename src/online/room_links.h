@@ -3,6 +3,9 @@
 //   GameModeState: the application root's mode flags (offline play, the rule mode);
 //   MatchSeats: the running match's seats and its main board.
 // Nothing injected reads as: online play, no rule mode chosen, no seats, no board.
+// The application root implements GameModeState from its mode fields; the match
+// controller implements MatchSeats from its seat dictionary (the record each seat
+// mirrors) and its main board.
 // The injected objects are scene services that live for the whole run; they must
 // outlive every record that holds a RoomLinks.
 // Dependencies: none (forward declarations). Threads: main thread only.

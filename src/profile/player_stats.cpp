@@ -47,7 +47,14 @@ bool PlayerStats::HasInstance() {
 }
 
 std::string PlayerStats::LoadPassword() {
-  if (std::optional<std::string> stored = credentials_.Get(kPasswordSecret)) return *stored;
+  if (std::optional<std::string> stored = credentials_.Get(kPasswordSecret)) {
+    // A move whose key removal did not reach the disk leaves a plain copy behind; it goes
+    // now. A different old value is left alone: it is not known to be worthless.
+    if (prefs_.HasKey(kLegacyPasswordKey) && prefs_.GetString(kLegacyPasswordKey) == *stored) {
+      prefs_.DeleteKey(kLegacyPasswordKey);
+    }
+    return *stored;
+  }
   if (!prefs_.HasKey(kLegacyPasswordKey)) return {};
 
   std::string legacy = prefs_.GetString(kLegacyPasswordKey);

@@ -129,9 +129,17 @@ TEST_F(PlayerStatsTest, AFailedMoveKeepsTheOldPasswordWhereItWas) {
 TEST_F(PlayerStatsTest, APasswordInTheStoreWinsOverAnOldOne) {
   ASSERT_TRUE(credentials->Set("password", "current"));
   prefs->SetString("pwd", "stale");
+  {
+    PlayerStats stats(*prefs, *credentials);
+    EXPECT_EQ(stats.Password(), "current");
+    EXPECT_EQ(credentials->Get("password"), std::optional<std::string>("current"));
+    EXPECT_EQ(prefs->GetString("pwd"), "stale");
+  }
+  // A plain copy of the stored password, left by an interrupted move, is removed.
+  prefs->SetString("pwd", "current");
   PlayerStats stats(*prefs, *credentials);
   EXPECT_EQ(stats.Password(), "current");
-  EXPECT_EQ(credentials->Get("password"), std::optional<std::string>("current"));
+  EXPECT_FALSE(PrefsOnDisk().contains("pwd"));
 }
 
 TEST_F(PlayerStatsTest, IdentitySettersWriteAtOnceAndThePasswordNeverReachesThePreferences) {

@@ -14,6 +14,7 @@ std::optional<PlayerFiles> OpenPlayerFiles(const Options& options, std::string* 
   files.prefs = std::make_unique<engine::Prefs>(profile->PrefsFile());
   files.credentials =
       std::make_unique<engine::CredentialStore>(profile->name, profile->CredentialsFile());
+  files.stats = std::make_unique<profile::PlayerStats>(*files.prefs, *files.credentials);
   engine::log::Debug("app", "profile '{}' in {}", profile->name, profile->folder.string());
   return files;
 }

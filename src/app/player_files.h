@@ -1,5 +1,5 @@
 // The player's files for one run: the profile folder, the settings layers, the
-// preferences and the credential store. Opened before the scene is built and kept for
+// preferences, the credential store and the player's profile read from them. Opened before the scene is built and kept for
 // the whole run, so every later module finds them through their Instance().
 #pragma once
 
@@ -12,6 +12,7 @@
 #include "engine/prefs.h"
 #include "engine/profile_paths.h"
 #include "engine/settings.h"
+#include "profile/player_stats.h"
 
 namespace app {
 
@@ -20,6 +21,7 @@ struct PlayerFiles {
   std::unique_ptr<engine::Settings> settings;
   std::unique_ptr<engine::Prefs> prefs;
   std::unique_ptr<engine::CredentialStore> credentials;
+  std::unique_ptr<profile::PlayerStats> stats;  // read from the two stores above
 };
 
 /// Opens the profile named by the options (creating its folder) and loads its files.

@@ -62,6 +62,10 @@ class ArrowScript : public engine::Component {
   /// Applies `value` only while a striker exists and its line drawing is enabled.
   void SetRotation(float value);
   void ApplyRotation(float value);
+  /// The aim after a reset at the seat spot `spot` of seat `seatAngle`: the seat angle
+  /// + 180, turned half round when that would aim at the shooter's own frame rather than
+  /// across the board (which depends on where the board puts seat 0).
+  float FacingAcross(engine::Vec3 spot, int seatAngle) const;
   /// One step of swipe aiming: turns by k x value x dragSpeed x 10 degrees, k = 0.75
   /// while the preview meets a disc and 2 otherwise. Ignored while the striker is dragged.
   void RotationIncrement(float value, float dragSpeed);
@@ -115,6 +119,8 @@ class ArrowScript : public engine::Component {
   void HideResultantLines();
   void DrawResultantLines(Body& disc, engine::Vec3 contact, engine::Vec3 shotDirection);
   bool ScreenShowsLines() const;
+  physics::CollisionScript* MainWorld() const { return context_.MainWorld(); }
+  engine::Vec3 BoardCentre() const;
 
   ShotContext& context_;
   int collidedDiscsCount = 0;

@@ -97,7 +97,7 @@ class StrikerScript : public engine::Component, public physics::WorldStriker {
   /// Rounds every value through the transport form, optionally sends the strike message
   /// with every body's position, arms the world's first-contact snap and gives the
   /// striker its velocity (y always 0).
-  void AddForceApply(physics::FixVector3 force, const physics::FixVector3& collisionPoint,
+  void AddForceApply(physics::FixVector3 force, physics::FixVector3 collisionPoint,
                      physics::CollisionScript& world, bool dispatchToServer);
   /// Replays a shot received from the game server: raw values carried as floats. The
   /// striker is placed by its own entry in `positions`; bodies past the end of the list
@@ -125,6 +125,8 @@ class StrikerScript : public engine::Component, public physics::WorldStriker {
 
  private:
   void OnBodyPositionUpdated(engine::Vec3 boardPosition);
+  // The board this striker plays on: its body's world, else the match's main board.
+  physics::CollisionScript* World() const;
   // Every body of `world` at rest and on its rounded position, as the strike message's list.
   std::vector<DiscPositionAndPotStatus> RoundBodiesForMessage(physics::CollisionScript& world);
   void SetErrorSymbolShown(bool shown);

@@ -33,20 +33,25 @@ DiscCollisionTrajectoryData SweepDisc(engine::Vec3 from, engine::Vec2 direction,
                                       float discRadius,
                                       physics::DiscPhysicsObjectScript* disc = nullptr);
 
-/// A wall as the preview sees it: its scene centre, half its length (along its own z),
-/// half its thickness (along its own x) and its yaw in degrees.
+/// The inner face of a wall, as the line between its two ends (x, z).
 struct WallFace {
-  float cx = 0.0f, cz = 0.0f;
-  float halfLength = 0.0f;
-  float halfThickness = 0.0f;
-  float yawDegrees = 0.0f;
+  engine::Vec2 a{0};
+  engine::Vec2 b{0};
 };
 
+/// The face of a wall (scene centre, half its length along its own z, half its
+/// thickness along its own x, yaw in degrees) that looks towards `boardCentre`. A wall
+/// whose local -x points inwards gets the face at centre - thickness along its x axis;
+/// one authored the other way round gets the opposite face, so the preview never
+/// stops at the outside of the frame.
+WallFace InnerFace(engine::Vec3 centre, float halfLength, float halfThickness, float yawDegrees,
+                   engine::Vec3 boardCentre);
+
 /// A striker of radius `strikerRadius` leaving the scene point `from` along `direction`
-/// (x, z) against the inner face of `wall`: the striker's centre where its rim reaches
-/// the face's line, with the squared distance from `from`. Walls behind the striker and
-/// faces parallel to the path miss.
+/// (x, z) against the line of `face`: the striker's centre where it meets the line, one
+/// radius short of it along the path, with the squared distance from `from`. Faces
+/// behind the striker and faces parallel to the path miss.
 DiscCollisionTrajectoryData SweepWall(engine::Vec3 from, engine::Vec2 direction,
-                                      float strikerRadius, const WallFace& wall);
+                                      float strikerRadius, const WallFace& face);
 
 }  // namespace shot

@@ -25,7 +25,8 @@ struct PreviewScene {
   shot::ArrowScript* arrow = nullptr;
 
   bool Build() {
-    const physics::BoardReadResult board = physics::LoadBoardDefinition(physics::DefaultBoardPath());
+    const physics::BoardReadResult board =
+        physics::LoadBoardDefinition(physics::DefaultBoardPath());
     if (!board.board) return false;
     scene = physics::BuildBoardScene(*board.board, {}, physics::ThreadMode::Synchronous);
     context = std::make_unique<shot::LocalShotContext>(scene);

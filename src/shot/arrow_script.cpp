@@ -304,8 +304,8 @@ void ArrowScript::DrawResultantLines(Body& disc, engine::Vec3 contact, engine::V
   const engine::Vec3 discFrom = disc.transform().position();
   DiscAngleLineRenderer.SetPoints(discFrom + lift,
                                   discFrom + FlatUnit(b.ToVector3()) * kDiscLineLength + lift);
-  StrikerAngleLineRenderer.SetPoints(
-      contact + lift, contact + FlatUnit(a.ToVector3()) * kStrikerLineLength + lift);
+  StrikerAngleLineRenderer.SetPoints(contact + lift,
+                                     contact + FlatUnit(a.ToVector3()) * kStrikerLineLength + lift);
   showResultantAnglesLineRenderers =
       striker->IsLineDrawingEnabled() && lineRenderer.shown && collidedDiscsCount > 0;
   StrikerAngleLineRenderer.shown = showResultantAnglesLineRenderers;
@@ -328,9 +328,8 @@ bool ArrowScript::IsDiscInSight(const Body& target, engine::Vec3 direction,
   return IsDiscInSight(strikerBody->Position().ToVector3(), *strikerBody, target, direction, point);
 }
 
-bool ArrowScript::IsDiscInSight(engine::Vec3 basePosition, const Body& baseDisc,
-                                const Body& target, engine::Vec3 direction,
-                                engine::Vec3& point) const {
+bool ArrowScript::IsDiscInSight(engine::Vec3 basePosition, const Body& baseDisc, const Body& target,
+                                engine::Vec3 direction, engine::Vec3& point) const {
   const CollisionScript* world = MainWorld();
   if (world == nullptr) return false;
   const Body* strikerBody = striker != nullptr ? striker->PhysicsObject() : nullptr;
@@ -339,7 +338,8 @@ bool ArrowScript::IsDiscInSight(engine::Vec3 basePosition, const Body& baseDisc,
   const float baseRadius = baseDisc.Radius().ToFloat();
   const engine::Vec2 along(direction.x, direction.z);
   for (Body* body : world->Discs) {
-    if (body == strikerBody || body == &baseDisc || !body->IsEnabled() || body->IsPotted()) continue;
+    if (body == strikerBody || body == &baseDisc || !body->IsEnabled() || body->IsPotted())
+      continue;
     const engine::Vec3 centre = body->Position().ToVector3();
     const DiscCollisionTrajectoryData h =
         SweepDisc(basePosition, along, baseRadius, centre, body->Radius().ToFloat(), body);

@@ -47,11 +47,11 @@ class ArrowScript : public engine::Component {
   StrikerScript* striker = nullptr;  ///< the main striker (set before the first frame)
 
   // What the presentation draws (scene coordinates).
-  ShotLine lineRenderer;              ///< the arrow's own line, arrow to striker
-  ShotLine StrikerLineRenderer;       ///< preview path, striker to predicted contact
+  ShotLine lineRenderer;                ///< the arrow's own line, arrow to striker
+  ShotLine StrikerLineRenderer;         ///< preview path, striker to predicted contact
   ShotMarker SphereProjectionRenderer;  ///< ghost striker at the predicted contact
-  ShotLine StrikerAngleLineRenderer;  ///< striker's direction after the contact
-  ShotLine DiscAngleLineRenderer;     ///< disc's direction after the contact
+  ShotLine StrikerAngleLineRenderer;    ///< striker's direction after the contact
+  ShotLine DiscAngleLineRenderer;       ///< disc's direction after the contact
 
   physics::FixVector3 collisionPoint;  ///< predicted striker centre at first contact, board frame
   int CollidedDiscsCount() const { return collidedDiscsCount; }
@@ -103,7 +103,7 @@ class ArrowScript : public engine::Component {
   bool IsDiscInSight(engine::Vec3 basePosition, const Body& baseDisc, const Body& target,
                      engine::Vec3 dir, engine::Vec3& collisionPoint) const;
 
-  engine::Vec3 dir{0};  ///< unit vector from the arrow towards the striker: the shot direction
+  engine::Vec3 dir{0};    ///< unit vector from the arrow towards the striker: the shot direction
   float maxSpeed = 6.0f;  ///< striker speed at full power, board units per step
   bool isStrikerDragged = false;
   engine::Vec3 origPosition{0};  ///< the arrow's position after the last reset

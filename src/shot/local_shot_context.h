@@ -44,9 +44,9 @@ class LocalShotContext : public ShotContext {
   StrikeSender* sender = nullptr;  ///< null: nothing is sent
   physics::DiscPhysicsObjectScript* emptyStriker = nullptr;
   engine::Event<> animationComplete;
-  bool bForceApplied = false;  ///< a shot started on the main board
+  bool bForceApplied = false;                ///< a shot started on the main board
   bool bArcadeOpponentForceApplied = false;  ///< a shot started on another board
-  int forcesApplied = 0;  ///< replay notifications received
+  int forcesApplied = 0;                     ///< replay notifications received
 };
 
 }  // namespace shot

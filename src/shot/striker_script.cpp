@@ -87,7 +87,8 @@ void StrikerScript::SetIsLineDrawingEnabled(bool value) {
 
 void StrikerScript::OnBodyPositionUpdated(engine::Vec3 boardPosition) {
   if (!isLineDrawingEnabled) return;
-  if (CollisionScript* world = World()) transformPosition = world->getTransformPosition(boardPosition);
+  if (CollisionScript* world = World())
+    transformPosition = world->getTransformPosition(boardPosition);
   if (Arrow != nullptr) Arrow->LineDrawing(false);
 }
 
@@ -127,7 +128,8 @@ void StrikerScript::ApplyDrag(engine::Vec3 position, std::optional<int> seatAngl
     spot.x = angle == 0 ? anchors.StrikerDefaultPosition0.x : anchors.StrikerDefaultPosition180.x;
     spot.z = Limit(position.z, StrikerRange1Vec3.z, StrikerRange2Vec3.z);
   } else {
-    spot.z = angle == 270 ? anchors.StrikerDefaultPosition90.z : anchors.StrikerDefaultPosition270.z;
+    spot.z =
+        angle == 270 ? anchors.StrikerDefaultPosition90.z : anchors.StrikerDefaultPosition270.z;
     spot.x = Limit(position.x, StrikerVerticalRange2Vec3.x, StrikerVerticalRange1Vec3.x);
   }
   spot.y = angledDefaultPosition.y;
@@ -168,8 +170,8 @@ void StrikerScript::Reset() {
   CollisionScript* world = World();
   angledDefaultPosition = defaultPosition;
   if (world != nullptr && ScreenUsesSeatSpots(context_.CurrentScreen())) {
-    angledDefaultPosition =
-        physics::GetAngledPosition2(defaultPosition, BoardCentreOf(*world), static_cast<float>(angle));
+    angledDefaultPosition = physics::GetAngledPosition2(defaultPosition, BoardCentreOf(*world),
+                                                        static_cast<float>(angle));
   }
   if (physicsObject == nullptr) return;
   if (world != nullptr) angledDefaultPosition = world->getTransformPosition(angledDefaultPosition);
@@ -217,7 +219,8 @@ void StrikerScript::AddForceApply(FixVector3 force, FixVector3 point, CollisionS
   context_.OnForceApplied();
   if (IsTrail && particleSystem != nullptr) particleSystem->Play();
   if (physicsObject == nullptr) {
-    engine::log::Warning("shot", "striker '{}' has no physics body; shot dropped", gameObject().name());
+    engine::log::Warning("shot", "striker '{}' has no physics body; shot dropped",
+                         gameObject().name());
     return;
   }
 

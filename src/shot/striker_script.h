@@ -46,11 +46,11 @@ class StrikerScript : public engine::Component, public physics::WorldStriker {
   engine::GameObject* StrikerRangePoint2 = nullptr;
   engine::GameObject* StrikerVerticalRangePoint1 = nullptr;  ///< seats 90 and 270 (x)
   engine::GameObject* StrikerVerticalRangePoint2 = nullptr;
-  engine::GameObject* Wave = nullptr;               ///< tutorial wave effect; may be null
+  engine::GameObject* Wave = nullptr;                ///< tutorial wave effect; may be null
   engine::GameObject* StrikerErrorSymbol = nullptr;  ///< shown while overlapping; may be null
   ArrowScript* Arrow = nullptr;                      ///< the aim arrow that follows this striker
   TrailEffect* particleSystem = nullptr;             ///< the trail; may be null
-  bool IsTrail = false;            ///< the chosen striker has a trail
+  bool IsTrail = false;                              ///< the chosen striker has a trail
   bool isOpponentStriker = false;  ///< the arcade opponent's striker: no overlap check
 
   // Baseline ends, scene coordinates, read once at start.
@@ -111,13 +111,13 @@ class StrikerScript : public engine::Component, public physics::WorldStriker {
                           const physics::FixVector3& collisionPoint,
                           physics::CollisionScript& world);
 
-  engine::Event<> OnStrikeEvent;                          ///< a shot starts
-  engine::Event<> OnStrikerResetEvent;                    ///< after every Reset
+  engine::Event<> OnStrikeEvent;                        ///< a shot starts
+  engine::Event<> OnStrikerResetEvent;                  ///< after every Reset
   engine::Event<bool> OnLineDrawingEnableChangedEvent;  ///< IsLineDrawingEnabled changed
 
-  engine::Vec3 defaultPosition{0};         ///< scene position at start: seat 0's spot
-  engine::Vec3 angledDefaultPosition{0};   ///< the current seat's spot, scene coordinates
-  physics::FixVector3 collisionPoint;      ///< first contact of the last received shot
+  engine::Vec3 defaultPosition{0};        ///< scene position at start: seat 0's spot
+  engine::Vec3 angledDefaultPosition{0};  ///< the current seat's spot, scene coordinates
+  physics::FixVector3 collisionPoint;     ///< first contact of the last received shot
 
  protected:
   void Awake() override;

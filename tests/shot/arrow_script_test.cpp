@@ -11,8 +11,8 @@ namespace shot {
 namespace {
 
 using physics::DiscPhysicsObjectScript;
-using physics::FixVector3;
 using physics::Fixed;
+using physics::FixVector3;
 using testing::ShotTest;
 
 constexpr float kDeg = 0.017453292f;
@@ -55,7 +55,8 @@ TEST_F(Preview, ARotationIsADirectionWithTheArrowBehindTheStriker) {
     const engine::Vec3 d(std::cos(r * kDeg), 0.0f, std::sin(r * kDeg));
     EXPECT_NEAR(glm::distance(arrow().dir, d), 0.0f, 1e-5f) << r;
     const engine::Vec3 behind = rig->striker->TransformPosition() - d * 0.75f;
-    EXPECT_NEAR(glm::distance(Flat(arrow().transform().position()), Flat(behind)), 0.0f, 1e-5f) << r;
+    EXPECT_NEAR(glm::distance(Flat(arrow().transform().position()), Flat(behind)), 0.0f, 1e-5f)
+        << r;
     const engine::Quaternion yaw = engine::quaternion::Euler(engine::Vec3(0.0f, 180.0f - r, 0.0f));
     EXPECT_NEAR(std::fabs(glm::dot(arrow().transform().rotation(), yaw)), 1.0f, 1e-5f) << r;
     EXPECT_FLOAT_EQ(arrow().Rotation(), r);
@@ -76,9 +77,11 @@ TEST_F(Preview, TheNearestContactWinsWhateverTheListOrder) {
   EXPECT_EQ(arrow().collisionPoint.y, rig->Body().Position().y);
   // Path from the striker to the contact, the ghost striker on it.
   ASSERT_EQ(arrow().StrikerLineRenderer.points.size(), 2u);
-  EXPECT_NEAR(glm::distance(arrow().StrikerLineRenderer.points[0], rig->striker->TransformPosition()),
-              0.0f, 1e-6f);
-  EXPECT_NEAR(glm::distance(arrow().SphereProjectionRenderer.position, arrow().StrikerLineRenderer.points[1]),
+  EXPECT_NEAR(
+      glm::distance(arrow().StrikerLineRenderer.points[0], rig->striker->TransformPosition()), 0.0f,
+      1e-6f);
+  EXPECT_NEAR(glm::distance(arrow().SphereProjectionRenderer.position,
+                            arrow().StrikerLineRenderer.points[1]),
               0.0f, 1e-6f);
   EXPECT_TRUE(arrow().StrikerLineRenderer.shown);
   EXPECT_TRUE(arrow().SphereProjectionRenderer.shown);
@@ -103,7 +106,8 @@ TEST_F(Preview, AfterAStraightHitTheDiscLineRunsAlongTheLineOfCentres) {
   const engine::Vec3 discWay = discLine.points[1] - discLine.points[0];
   EXPECT_NEAR(glm::length(discWay), 0.75f, 1e-3f);
   EXPECT_GT(glm::dot(glm::normalize(discWay), centres), 0.9999f);
-  EXPECT_GT(glm::dot(glm::normalize(strikerLine.points[1] - strikerLine.points[0]), centres), 0.999f);
+  EXPECT_GT(glm::dot(glm::normalize(strikerLine.points[1] - strikerLine.points[0]), centres),
+            0.999f);
   EXPECT_NEAR(discLine.points[0].y, disc.transform().position().y + 0.1f, 1e-6f);
   EXPECT_EQ(disc.Position(), discBefore);
 }

@@ -59,7 +59,8 @@ class FakeTrail : public TrailEffect {
 
 /// One board with its striker and arrow. `rootName` lets a test build a second board.
 struct ShotRig {
-  explicit ShotRig(const physics::BoardDefinition& board, const std::string& rootName = "CarromBoard")
+  explicit ShotRig(const physics::BoardDefinition& board,
+                   const std::string& rootName = "CarromBoard")
       : scene(physics::BuildBoardScene(board, {}, physics::ThreadMode::Synchronous, rootName)),
         context(scene) {
     context.sender = &sender;

@@ -8,8 +8,8 @@ namespace shot {
 namespace {
 
 using physics::DiscPhysicsObjectScript;
-using physics::FixVector3;
 using physics::Fixed;
+using physics::FixVector3;
 using testing::FakeTrail;
 using testing::RoundTrip;
 using testing::ShotRig;
@@ -47,8 +47,8 @@ TEST_F(ShotTest, PlacementFollowsEachSeatsBaselineAndStopsAtItsEnds) {
     for (const auto& d : drags) {
       const float expected = d.expected == 0.0f ? s.low : (d.expected == 1.0f ? s.high : d.free);
       // The held coordinate of the request is far off the baseline on purpose.
-      const engine::Vec3 request = s.slidesAlongZ ? engine::Vec3(7.0f, 0.0f, d.free)
-                                                  : engine::Vec3(d.free, 0.0f, -7.0f);
+      const engine::Vec3 request =
+          s.slidesAlongZ ? engine::Vec3(7.0f, 0.0f, d.free) : engine::Vec3(d.free, 0.0f, -7.0f);
       rig->striker->ApplyDrag(request, s.seat);
       const engine::Vec3 p = StrikerAt(*rig);
       const float held = s.slidesAlongZ ? p.x : p.z;
@@ -105,8 +105,7 @@ class StrikerOverlap : public ShotTest {
   void PlaceBeside(DiscPhysicsObjectScript& disc, float gap) {
     const float x = rig->context.anchors.StrikerDefaultPosition0.x;
     disc.SetPosition(FixVector3(engine::Vec3(x, 0.0f, 0.0f)));
-    const float touching =
-        rig->Body().OriginalRadius().ToFloat() + disc.OriginalRadius().ToFloat();
+    const float touching = rig->Body().OriginalRadius().ToFloat() + disc.OriginalRadius().ToFloat();
     rig->drag.OnDragEvent.Raise(engine::Vec3(x, 0.0f, touching + gap));
   }
   bool Flagged() const {
@@ -236,7 +235,8 @@ TEST_F(StrikerShot, AReceivedShotEndsBitForBitWhereTheShootersEnds) {
     const DiscPhysicsObjectScript& b = *other.scene.world->Discs[i];
     EXPECT_EQ(a.Position(), b.Position()) << i;
     EXPECT_EQ(a.IsPotted(), b.IsPotted()) << i;
-    moved = moved || (&a != &rig->Body() && a.Position() != FixVector3::FromRaw(sent.positions[i].Position));
+    moved = moved ||
+            (&a != &rig->Body() && a.Position() != FixVector3::FromRaw(sent.positions[i].Position));
   }
   EXPECT_TRUE(moved) << "the shot should have broken the rack";
 }
@@ -244,7 +244,8 @@ TEST_F(StrikerShot, AReceivedShotEndsBitForBitWhereTheShootersEnds) {
 TEST_F(StrikerShot, ReceivedPositionsPlaceListedBodiesOnlyAndLeaveJammersHidden) {
   physics::CollisionScript& world = *rig->scene.world;
   std::vector<DiscPositionAndPotStatus> list;
-  for (const DiscPhysicsObjectScript* d : world.Discs) list.push_back({d->Position().ToVector3Raw(), false});
+  for (const DiscPhysicsObjectScript* d : world.Discs)
+    list.push_back({d->Position().ToVector3Raw(), false});
   list[1].isPotted = true;
   list[2].Position = FixVector3(engine::Vec3(0.5f, 0.0f, -1.0f)).ToVector3Raw();
 

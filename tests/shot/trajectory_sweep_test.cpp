@@ -24,8 +24,14 @@ TEST(SweepDisc, ContactsMatchHandComputedCentres) {
       // A direction that is not a unit vector gives the same contact.
       {"long direction", {0, 0, 0}, {0, 4}, {0.3f, 0, 2}, true, 0.0f, 1.6f, 1.6f},
       // Diagonal from an offset start: foot at (2, 2), e = 0, back by 0.5 along the path.
-      {"diagonal", {1, 0, 1}, {1, 1}, {2, 0, 2}, true, 2.0f - 0.5f / std::sqrt(2.0f),
-       2.0f - 0.5f / std::sqrt(2.0f), std::sqrt(2.0f) - 0.5f},
+      {"diagonal",
+       {1, 0, 1},
+       {1, 1},
+       {2, 0, 2},
+       true,
+       2.0f - 0.5f / std::sqrt(2.0f),
+       2.0f - 0.5f / std::sqrt(2.0f),
+       std::sqrt(2.0f) - 0.5f},
       // Grazing: exactly 0.5 off the line still touches, at the foot itself.
       {"grazing", {0, 0, 0}, {1, 0}, {2, 0, 0.5f}, true, 2.0f, 0.0f, 2.0f},
       {"too far aside", {0, 0, 0}, {1, 0}, {2, 0, 0.51f}, false, 0, 0, -1},
@@ -83,11 +89,21 @@ TEST(SweepWall, StopsOneRadiusShortOfTheFaceWithTheSquaredDistance) {
   } cases[] = {
       {"straight", {1, 0, 0}, {1, 0}, true, 4.7f, 0.0f, 3.7f * 3.7f},
       // At 45 degrees the face is met at (5, 4); one radius back along the path.
-      {"slanted", {1, 0, 0}, {1, 1}, true, 5.0f - 0.3f / std::sqrt(2.0f),
-       4.0f - 0.3f / std::sqrt(2.0f), 0.0f},
+      {"slanted",
+       {1, 0, 0},
+       {1, 1},
+       true,
+       5.0f - 0.3f / std::sqrt(2.0f),
+       4.0f - 0.3f / std::sqrt(2.0f),
+       0.0f},
       // The face's line is infinite: a hit past the wall's end still counts.
-      {"past the end", {1, 0, 0}, {1, 3}, true, 5.0f - 0.3f / std::sqrt(10.0f),
-       12.0f - 0.9f / std::sqrt(10.0f), 0.0f},
+      {"past the end",
+       {1, 0, 0},
+       {1, 3},
+       true,
+       5.0f - 0.3f / std::sqrt(10.0f),
+       12.0f - 0.9f / std::sqrt(10.0f),
+       0.0f},
       {"behind", {1, 0, 0}, {-1, 0}, false, 0, 0, 0},
       {"parallel", {1, 0, 0}, {0, 1}, false, 0, 0, 0},
       {"no direction", {1, 0, 0}, {0, 0}, false, 0, 0, 0},

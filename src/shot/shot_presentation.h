@@ -32,9 +32,9 @@ class TrailEffect {
   virtual void Play() = 0;
   virtual void Stop() = 0;
   virtual bool IsPlaying() const = 0;
-  /// The colour-over-lifetime keys, from birth to death; callers may rewrite entries but
-  /// not change how many there are.
-  virtual std::vector<engine::Color>& ColorKeys() = 0;
+  /// The colour-over-lifetime keys, from birth to death.
+  virtual const std::vector<engine::Color>& ColorKeys() const = 0;
+  virtual void SetColorKeys(std::vector<engine::Color> keys) = 0;
 };
 
 }  // namespace shot

@@ -5,6 +5,7 @@
 
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/render/disc_renderer.h"
 #include "engine/transform.h"
 #include "physics/fixed.h"
 #include "shot/arrow_script.h"
@@ -49,6 +50,10 @@ StrikerScript::~StrikerScript() = default;
 
 void StrikerScript::Awake() {
   physicsObject = gameObject().GetComponent<DiscPhysicsObjectScript>();
+  if (auto* looks = gameObject().GetComponent<engine::DiscRenderer>()) {
+    if (TopMaterial == nullptr) TopMaterial = &looks->topMaterial();
+    if (SideMaterial == nullptr) SideMaterial = &looks->sideMaterial();
+  }
 }
 
 void StrikerScript::Start() {
@@ -95,8 +100,10 @@ void StrikerScript::OnBodyPositionUpdated(engine::Vec3 boardPosition) {
 void StrikerScript::SetTrailColors(std::vector<engine::Color> colors) {
   trailColors = std::move(colors);
   if (particleSystem == nullptr) return;
-  std::vector<engine::Color>& keys = particleSystem->ColorKeys();
+  // The effect keeps its number of keys; only as many as both have are replaced.
+  std::vector<engine::Color> keys = particleSystem->ColorKeys();
   for (std::size_t i = 0; i < keys.size() && i < trailColors.size(); ++i) keys[i] = trailColors[i];
+  particleSystem->SetColorKeys(std::move(keys));
 }
 
 void StrikerScript::ShowTrail() {

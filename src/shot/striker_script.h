@@ -7,10 +7,10 @@
 // exactly what the other devices will receive; and it replays shots received from the
 // game server or sends a bot's shot.
 //
-// Dependencies: engine (Component, GameObject, Event), physics (bodies, world),
-// shot (ShotContext, StrikeSender, DragSource, TrailEffect, ArrowScript).
-// Threads: main thread only. Body writes go through the bodies' locked accessors; the
-// world is paused while a shot's positions are written so no step sees half of them.
+// Dependencies: engine (Component, GameObject, Event, DiscRenderer's materials), physics (bodies,
+// world), shot (ShotContext, StrikeSender, DragSource, TrailEffect, ArrowScript). Threads: main
+// thread only. Body writes go through the bodies' locked accessors; the world is paused while a
+// shot's positions are written so no step sees half of them.
 #pragma once
 
 #include <optional>
@@ -19,6 +19,7 @@
 #include "engine/component.h"
 #include "engine/event.h"
 #include "engine/math.h"
+#include "engine/render/material.h"
 #include "physics/collision_script.h"
 #include "physics/disc_physics_object_script.h"
 #include "physics/fix_vector3.h"
@@ -50,7 +51,11 @@ class StrikerScript : public engine::Component, public physics::WorldStriker {
   engine::GameObject* StrikerErrorSymbol = nullptr;  ///< shown while overlapping; may be null
   ArrowScript* Arrow = nullptr;                      ///< the aim arrow that follows this striker
   TrailEffect* particleSystem = nullptr;             ///< the trail; may be null
-  bool IsTrail = false;                              ///< the chosen striker has a trail
+  /// The striker's looks, which the striker catalogue rewrites: by default the top and
+  /// side materials of the DiscRenderer on the striker's object (null without one).
+  engine::Material* TopMaterial = nullptr;
+  engine::Material* SideMaterial = nullptr;
+  bool IsTrail = false;            ///< the chosen striker has a trail
   bool isOpponentStriker = false;  ///< the arcade opponent's striker: no overlap check
 
   // Baseline ends, scene coordinates, read once at start.

@@ -52,7 +52,8 @@ class FakeTrail : public TrailEffect {
   void Play() override { playing = true; }
   void Stop() override { playing = false; }
   bool IsPlaying() const override { return playing; }
-  std::vector<engine::Color>& ColorKeys() override { return colors; }
+  const std::vector<engine::Color>& ColorKeys() const override { return colors; }
+  void SetColorKeys(std::vector<engine::Color> keys) override { colors = std::move(keys); }
   bool playing = false;
   std::vector<engine::Color> colors;
 };

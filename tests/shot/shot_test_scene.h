@@ -48,7 +48,7 @@ class RecordingSender : public StrikeSender {
 
 class FakeTrail : public TrailEffect {
  public:
-  explicit FakeTrail(std::size_t keys) : colors(keys, engine::Color(1, 1, 1, 1)) {}
+  explicit FakeTrail(std::size_t keys) : colors(keys, engine::Color::White()) {}
   void Play() override { playing = true; }
   void Stop() override { playing = false; }
   bool IsPlaying() const override { return playing; }

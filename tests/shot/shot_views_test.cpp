@@ -59,7 +59,7 @@ TEST_F(Views, TrailColoursReachTheParticleTrailWithoutChangingItsKeyCount) {
   rig->striker->particleSystem = &trail;
   const std::size_t keys = particles.colors().size();
   ASSERT_GE(keys, 2u);
-  const engine::Color gold(1.0f, 0.8f, 0.1f, 1.0f);
+  const engine::Color gold{1.0f, 0.8f, 0.1f, 1.0f};
   rig->striker->SetTrailColors({gold});
   EXPECT_EQ(particles.colors().size(), keys);
   EXPECT_EQ(particles.colors()[0], gold);

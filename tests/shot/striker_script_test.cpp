@@ -288,7 +288,7 @@ TEST_F(StrikerShot, ABotsShotIsSentRoundedAndNotPlayed) {
 TEST_F(ShotTest, TrailTakesAsManyColoursAsBothHaveAndPlaysOnlyForTrailStrikers) {
   FakeTrail trail(2);
   rig->striker->particleSystem = &trail;
-  const engine::Color red(1, 0, 0, 1), green(0, 1, 0, 1), blue(0, 0, 1, 1);
+  const engine::Color red{1, 0, 0, 1}, green{0, 1, 0, 1}, blue{0, 0, 1, 1};
   rig->striker->SetTrailColors({red, green, blue});
   EXPECT_EQ(trail.colors, (std::vector<engine::Color>{red, green}));
   rig->striker->SetTrailColors({blue});

@@ -176,6 +176,28 @@ TEST_F(Preview, TurningIsFinerWhileADiscIsInThePath) {
   EXPECT_FLOAT_EQ(arrow().Rotation(), 0.0f);
 }
 
+// Dragging the striker carries the arrow along with its aim unchanged; swipes are
+// ignored until the finger lifts.
+TEST_F(ShotTest, TheArrowFollowsADraggedStrikerAndIgnoresTurnsUntilTheDragEnds) {
+  ArrowScript& arrow = *rig->arrow;
+  arrow.SetRotation(20.0f);
+  const engine::Vec3 aim = arrow.dir;
+  rig->drag.OnDragEvent.Raise(engine::Vec3(0.0f, 0.0f, -1.2f));
+  EXPECT_TRUE(arrow.isStrikerDragged);
+  EXPECT_NEAR(glm::distance(arrow.dir, aim), 0.0f, 1e-6f);
+  const engine::Vec3 behind = rig->striker->TransformPosition() - aim * 0.75f;
+  EXPECT_NEAR(glm::distance(Flat(arrow.transform().position()), Flat(behind)), 0.0f, 1e-5f);
+  EXPECT_NEAR(rig->striker->TransformPosition().z, -1.2f, 1e-5f);
+
+  arrow.RotationIncrement(1.0f, 1.0f);
+  EXPECT_FLOAT_EQ(arrow.Rotation(), 20.0f);
+  engine.input().PointerUp(engine::Vec2(10.0f, 10.0f));
+  engine.Frame(0.016);
+  EXPECT_FALSE(arrow.isStrikerDragged);
+  arrow.RotationIncrement(1.0f, 0.1f);
+  EXPECT_NE(arrow.Rotation(), 20.0f);
+}
+
 TEST_F(Preview, HalfPowerStrikesAtSpeedThreeInTheBoardPlane) {
   PutStriker(-3.0f, 0.4f);
   arrow().SetRotation(30.0f);

@@ -13,21 +13,15 @@
 
 #include "engine/math.h"
 #include "online/player_object.h"
+#include "shot/strike_sender.h"
 
 namespace online {
 
 /// JSON that keeps its members in insertion order: what this client sends.
 using OrderedJson = nlohmann::ordered_json;
 
-/// One body of a board in body order. Position holds the body's raw Fixed coordinates
-/// each as its nearest float, unscaled (FixVector3::ToVector3Raw); receivers read them
-/// back with FixVector3::FromRaw.
-struct DiscPositionAndPotStatus {
-  DiscPositionAndPotStatus(engine::Vec3 position, bool potted)
-      : Position(position), isPotted(potted) {}
-  engine::Vec3 Position;
-  bool isPotted = false;
-};
+/// One body of a board in body order, in its transport form (shot/strike_sender.h).
+using DiscPositionAndPotStatus = shot::DiscPositionAndPotStatus;
 
 /// Players by id, iterated in the order they were first entered. Entering an id again
 /// replaces its record in place.

@@ -13,8 +13,14 @@
 
 namespace shot {
 
-/// One body of a board at the moment of a shot, in the board's body order.
+/// One body of a board in the board's body order, as shots and room updates carry it.
+/// Position holds the body's raw Fixed coordinates each as its nearest float, unscaled
+/// (FixVector3::ToVector3Raw); receivers read them back with FixVector3::FromRaw.
+/// The room model of the game-server client uses this same record.
 struct DiscPositionAndPotStatus {
+  DiscPositionAndPotStatus() = default;
+  DiscPositionAndPotStatus(engine::Vec3 position, bool potted)
+      : Position(position), isPotted(potted) {}
   engine::Vec3 Position{0};  ///< raw Fixed components carried as floats
   bool isPotted = false;
 };

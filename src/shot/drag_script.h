@@ -11,6 +11,7 @@
 #include "engine/component.h"
 #include "engine/event.h"
 #include "engine/math.h"
+#include "shot/drag_source.h"
 #include "shot/touch_context.h"
 
 namespace engine {
@@ -29,7 +30,7 @@ bool FirstHitIs(const engine::Camera& camera, engine::Vec2 screen,
 /// True when the pointer is over a UI element, which takes the press instead of the board.
 bool PointerOverUi();
 
-class DragScript : public engine::Component {
+class DragScript : public engine::Component, public DragSource {
  public:
   /// A press this close to the striker, in multiples of its drawn half-width, drags it.
   static constexpr float kGrabRadiusInExtents = 4.0f;
@@ -38,10 +39,7 @@ class DragScript : public engine::Component {
 
   explicit DragScript(TouchContext& context) : context_(context) {}
 
-  /// The finger's scene point while the striker is dragged.
-  engine::Event<engine::Vec3> OnDragEvent;
-  /// The drag ended.
-  engine::Event<> OnDragOverEvent;
+  // OnDragEvent (the finger's scene point) and OnDragOverEvent come from DragSource.
 
   bool IsDragging() const { return isDrag; }
   /// Length of the pointer ray, scene units.

@@ -1,25 +1,24 @@
 // TouchContext: what the touch controls need from the match around them, as one small
 // interface so the controls depend on nothing above the shot module. The match controller
-// (its camera and turn), the match display (its current screen and whether the power
-// control is on), the striker and the aim arrow stand behind it; the sandbox scene and
-// the tests implement it directly.
+// (its camera), the match display (its current screen and whether the power control is
+// on), the striker and the aim arrow stand behind it. MatchTouchContext forwards to the
+// striker and arrow components and to the ShotContext they share; tests implement it
+// directly.
 //
 // Screen names are the screen manager's identifiers ("GAME_SCREEN", "TUTORIAL_SCREEN", ...).
-// Dependencies: engine/math.h. Threads: main thread only.
+// Dependencies: engine/math.h, shot/shot_context.h. Threads: main thread only.
 #pragma once
 
 #include <string>
 
 #include "engine/math.h"
+#include "shot/shot_context.h"  // the screen names
 
 namespace engine {
 class Camera;
 }
 
 namespace shot {
-
-inline constexpr const char* kGameScreen = "GAME_SCREEN";
-inline constexpr const char* kTutorialScreen = "TUTORIAL_SCREEN";
 
 class TouchContext {
  public:

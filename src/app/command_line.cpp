@@ -95,6 +95,27 @@ const std::vector<Flag>& Flags() {
          o.demo = true;
          return std::string();
        }},
+      {"--sandbox", nullptr, "practise shots: drag the striker, aim, pull the power knob and watch the shot",
+       [](Options& o, const std::string&) {
+         o.sandbox = true;
+         return std::string();
+       }},
+      {"--aim", "DEGREES", "sandbox: tap the board at this aim angle after the start (0 = away from you, 90 = left)",
+       [](Options& o, const std::string& v) {
+         float degrees = 0;
+         if (!ParseNumber(v, degrees) || !(degrees >= -360.0f && degrees <= 360.0f)) {
+           return fmt::format("--aim needs degrees from -360 to 360, not '{}'", v);
+         }
+         o.aim = degrees;
+         return std::string();
+       }},
+      {"--striker-shift", "UNITS", "sandbox, with --aim: first drag the striker this far along its baseline (+ is left)",
+       [](Options& o, const std::string& v) {
+         if (!ParseNumber(v, o.strikerShift) || !(o.strikerShift >= -10.0f && o.strikerShift <= 10.0f)) {
+           return fmt::format("--striker-shift needs scene units from -10 to 10, not '{}'", v);
+         }
+         return std::string();
+       }},
   };
   return flags;
 }

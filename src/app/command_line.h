@@ -23,6 +23,9 @@ struct Options {
   int width = 540;           // window or screenshot size in pixels (portrait by default)
   int height = 960;
   bool demo = false;         // show the development demo scene
+  bool sandbox = false;      // the shot sandbox: one striker, the touch controls, the real board
+  std::optional<float> aim;  // sandbox: tap the board at this aim angle (degrees) after the start
+  float strikerShift = 0;    // sandbox, with aim: first drag the striker this far along its baseline
 };
 
 struct ParseResult {

@@ -9,6 +9,7 @@
 
 #include "app/demo_scene.h"
 #include "app/player_files.h"
+#include "app/sandbox_scene.h"
 #include "engine/audio/audio_system.h"
 #include "engine/backend.h"
 #include "engine/engine.h"
@@ -21,13 +22,29 @@ namespace app {
 
 namespace {
 
-// The scene a run shows. Until the match scene is assembled here, the board demo is
-// what the window and screenshots show.
-void BuildScene(engine::Engine& engine, const Options&) { BuildDemoScene(engine); }
+// The scene a run shows: the shot sandbox when asked for, else (until the match scene is
+// assembled here) the board demo. What it returns holds state the scene's objects use, so
+// callers keep it until the engine is gone; `ok` is false when the scene could not be built.
+std::unique_ptr<SandboxScene> BuildScene(engine::Engine& engine, const Options& options, bool& ok) {
+  ok = true;
+  if (options.sandbox) {
+    SandboxOptions sandbox;
+    sandbox.aimDegrees = options.aim;
+    sandbox.strikerShift = options.strikerShift;
+    std::unique_ptr<SandboxScene> scene = BuildSandboxScene(engine, sandbox);
+    ok = scene != nullptr;
+    return scene;
+  }
+  BuildDemoScene(engine);
+  return nullptr;
+}
 
 int RunHeadless(const Options& options) {
+  std::unique_ptr<SandboxScene> scene;  // outlives the engine's objects
   engine::Engine engine(options.seed);
-  if (options.demo) BuildScene(engine, options);
+  bool ok = true;
+  if (options.demo || options.sandbox) scene = BuildScene(engine, options, ok);
+  if (!ok) return 1;
   engine::HeadlessBackend backend;
   std::int64_t frames = engine.Run(backend, options.frames);
   engine::log::Info("app", "ran {} frames, {:.2f} s of game time", frames, engine.time().time);
@@ -45,10 +62,14 @@ int RunScreenshot(const Options& options) {
   {
     engine::audio::Open(false);
     engine::OffscreenBackend backend(options.width, options.height);
+    std::unique_ptr<SandboxScene> scene;  // outlives the engine's objects
     engine::Engine engine(options.seed);
+    bool ok = false;
     if (backend.ok()) {
       backend.PollEvents(engine.input());  // the scene is built for the output's size
-      BuildScene(engine, options);
+      scene = BuildScene(engine, options, ok);
+    }
+    if (ok) {
       const double frameSeconds = backend.FrameSeconds();
       const auto frames = static_cast<std::int64_t>(std::ceil(options.after / frameSeconds - 1e-9));
       engine.Run(backend, std::max<std::int64_t>(frames, 1));
@@ -78,16 +99,18 @@ int RunWindow(const Options& options) {
     return 1;
   }
   engine::audio::Open(true);
+  bool ok = false;
   {
+    std::unique_ptr<SandboxScene> scene;  // outlives the engine's objects
     engine::Engine engine(options.seed);
     backend->PollEvents(engine.input());
-    BuildScene(engine, options);
-    engine.Run(*backend, -1);
+    scene = BuildScene(engine, options, ok);
+    if (ok) engine.Run(*backend, -1);
   }
   engine::audio::Close();
   backend.reset();
   SDL_Quit();
-  return 0;
+  return ok ? 0 : 1;
 }
 
 }  // namespace

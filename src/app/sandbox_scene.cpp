@@ -1,0 +1,673 @@
+#include "app/sandbox_scene.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/render/board_texture.h"
+#include "engine/render/box_collider.h"
+#include "engine/render/camera.h"
+#include "engine/render/disc_renderer.h"
+#include "engine/render/disc_texture.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/particle_trail.h"
+#include "engine/render/quad_renderer.h"
+#include "engine/render/texture_painter.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_factory.h"
+#include "engine/ui/ui_shapes.h"
+#include "physics/board_definition.h"
+#include "physics/board_scene.h"
+#include "physics/collision_script.h"
+#include "shot/arrow_script.h"
+#include "shot/drag_script.h"
+#include "shot/hit_region_script.h"
+#include "shot/local_shot_context.h"
+#include "shot/match_touch_context.h"
+#include "shot/slider_script.h"
+#include "shot/striker_script.h"
+
+namespace app {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+using engine::Vec3;
+namespace ui = engine::ui;
+
+namespace {
+
+// Draw order of the world's layers, bottom to top.
+enum Order {
+  kTableOrder = -50,
+  kFrameOrder = -30,
+  kSurfaceOrder = -20,
+  kShadowOrder = -12,
+  kMarkerOrder = -11,
+  kLineOrder = -10,
+  kTrailOrder = -9,
+  kGhostOrder = -5,
+  kPieceOrder = 0,
+  kGuideOrder = 5,  // the after-contact lines, drawn over the pieces they start from
+};
+
+constexpr float kCameraFov = 40.0f;
+// The board sits in the upper part of the portrait screen; the bottom holds the power
+// slider and the shot's status. Fractions of the screen height.
+constexpr float kBoardTop = 0.905f;
+constexpr float kBoardBottom = 0.30f;
+constexpr float kRestSeconds = 1.0f;  // everything still this long ends a shot
+
+const Color kGold = Color::Rgba8(0xFF, 0xC8, 0x3D);
+const Color kCream = Color::Rgba8(0xFF, 0xF4, 0xDC);
+const Color kPanel = Color::Rgba8(0x10, 0x1A, 0x1C, 0xD8);
+
+// The sandbox's answers to the striker and arrow: one device, seat 0, always its turn,
+// on the game screen; the power control is the sandbox's own slider.
+class SandboxShotContext : public shot::LocalShotContext {
+ public:
+  using LocalShotContext::LocalShotContext;
+  bool SliderEnabled() const override { return slider != nullptr && slider->IsEnabled(); }
+  bool StrikerPositionError() const override {
+    return slider != nullptr && slider->StrikerPositionError();
+  }
+  void SetStrikerPositionError(bool value) override {
+    if (slider != nullptr) slider->SetStrikerPositionError(value);
+  }
+
+  shot::SliderScript* slider = nullptr;
+};
+
+class Session : public SandboxScene {
+ public:
+  explicit Session(const physics::BoardScene& board) : shotContext(board) {}
+  SandboxShotContext shotContext;
+  std::unique_ptr<shot::MatchTouchContext> touch;
+};
+
+// Keeps the whole board in the upper part of the screen at any window shape, looking
+// straight down from seat 0's side: +x (the far side) is up on the screen.
+class BoardCamera : public engine::Component {
+ public:
+  explicit BoardCamera(float halfSize) : half_(halfSize) {}
+  void Fit() {
+    auto* camera = gameObject().GetComponent<engine::Camera>();
+    if (camera == nullptr) return;
+    const float t = std::tan(kCameraFov * 0.5f * engine::math::kDeg2Rad);
+    const float band = kBoardTop - kBoardBottom;
+    const float height = std::max(half_ / (t * camera->aspect()), half_ / (t * band));
+    // Shift the view so the board's centre lands in the middle of its band.
+    const float centre = (kBoardTop + kBoardBottom) * 0.5f;
+    const float shift = (centre - 0.5f) * 2.0f * height * t;
+    transform().SetPosition(Vec3(-shift, height, 0));
+  }
+
+ protected:
+  void Awake() override { Fit(); }
+  void Update() override { Fit(); }
+
+ private:
+  float half_;
+};
+
+// Draws one shot line of the arrow with a line renderer.
+void ShowLine(const shot::ShotLine& line, engine::LineRenderer& renderer, float lift) {
+  renderer.SetEnabled(line.shown && line.points.size() >= 2);
+  if (!renderer.enabled()) return;
+  std::vector<Vec3> points = line.points;
+  for (Vec3& p : points) p.y = lift;
+  renderer.SetPositions(points);
+}
+
+// Copies what the aim arrow wants shown into the world's renderers every frame.
+class AimView : public engine::Component {
+ public:
+  AimView(shot::ArrowScript& arrow, engine::LineRenderer& own, engine::LineRenderer& path,
+          engine::LineRenderer& strikerAfter, engine::LineRenderer& discAfter, GameObject& ghost)
+      : arrow_(arrow), own_(own), path_(path), strikerAfter_(strikerAfter), discAfter_(discAfter),
+        ghost_(ghost) {}
+
+ protected:
+  void Update() override {
+    const bool on = arrow_.Enabled();
+    ShowLine(arrow_.lineRenderer, own_, 0.02f);
+    ShowLine(arrow_.StrikerLineRenderer, path_, 0.015f);
+    ShowLine(arrow_.StrikerAngleLineRenderer, strikerAfter_, 0.15f);
+    ShowLine(arrow_.DiscAngleLineRenderer, discAfter_, 0.15f);
+    if (!on) own_.SetEnabled(false);
+    const shot::ShotMarker& ghost = arrow_.SphereProjectionRenderer;
+    ghost_.SetActive(ghost.shown);
+    if (ghost.shown) ghost_.transform().SetPosition(Vec3(ghost.position.x, 0.06f, ghost.position.z));
+  }
+
+ private:
+  shot::ArrowScript& arrow_;
+  engine::LineRenderer &own_, &path_, &strikerAfter_, &discAfter_;
+  GameObject& ghost_;
+};
+
+// Shows a body's drawn look (disc and shadow) only while the body itself is shown, so a
+// pocketed disc disappears once it has sunk.
+class BodyLook : public engine::Component {
+ public:
+  BodyLook(physics::DiscPhysicsObjectScript& body, engine::DiscRenderer& disc, engine::Renderer& shadow)
+      : body_(body), disc_(disc), shadow_(shadow) {}
+
+ protected:
+  void Sync() {
+    const bool shown = body_.Visible();
+    disc_.SetEnabled(shown);
+    shadow_.SetEnabled(shown && !body_.IsPotted());
+  }
+  void Update() override { Sync(); }
+
+ private:
+  physics::DiscPhysicsObjectScript& body_;
+  engine::DiscRenderer& disc_;
+  engine::Renderer& shadow_;
+};
+
+// A few sources played in turn, so that quick contacts overlap instead of cutting off.
+class SoundPool : public engine::Component {
+ public:
+  void Add(physics::WorldSound sound, const std::string& clipName) {
+    clips_[static_cast<int>(sound)] = engine::audio::AudioClip::LoadSound(clipName);
+  }
+  void Play(physics::WorldSound sound, float volume) {
+    const engine::audio::AudioClipPtr& clip = clips_[static_cast<int>(sound)];
+    if (!clip) return;
+    if (sources_.empty()) {
+      for (int i = 0; i < 6; ++i) sources_.push_back(&gameObject().AddComponent<engine::audio::AudioSource>());
+    }
+    engine::audio::AudioSource& source = *sources_[next_++ % sources_.size()];
+    source.SetClip(clip);
+    source.Play();
+    source.SetVolume(std::clamp(volume, 0.0f, 1.0f));
+  }
+
+ private:
+  std::array<engine::audio::AudioClipPtr, 3> clips_{};
+  std::vector<engine::audio::AudioSource*> sources_;
+  std::size_t next_ = 0;
+};
+
+// Pointer events given to the game as if a finger made them: each is posted to the
+// main-thread queue, so every component sees it from the start of the next frame.
+class ScriptedTouches : public engine::Component {
+ public:
+  enum class Kind { Down, Move, Up };
+  struct Touch {
+    float time;  // game seconds after the start
+    Kind kind;
+    std::function<Vec3()> at;  // scene point, evaluated when the touch is given
+  };
+  ScriptedTouches(engine::Camera& camera, std::vector<Touch> touches)
+      : camera_(camera), touches_(std::move(touches)) {}
+
+ protected:
+  void Update() override {
+    engine::Engine& engine = gameObject().engine();
+    while (next_ < touches_.size() && engine.time().time >= static_cast<double>(touches_[next_].time)) {
+      const Touch& t = touches_[next_++];
+      const Vec3 s = camera_.WorldToScreenPoint(t.at());
+      const Vec2 screen(s.x, s.y);
+      const Kind kind = t.kind;
+      engine.jobs().Post([&engine, kind, screen] {
+        engine::Input& input = engine.input();
+        if (kind == Kind::Down) input.PointerDown(screen);
+        if (kind == Kind::Move) input.PointerMove(screen);
+        if (kind == Kind::Up) input.PointerUp(screen);
+      });
+    }
+  }
+
+ private:
+  engine::Camera& camera_;
+  std::vector<Touch> touches_;
+  std::size_t next_ = 0;
+};
+
+// The turn of the sandbox: a shot runs until every body has rested for a second, then
+// the striker goes back to its spot and the slider is on again. A cleared board is set up
+// again. Also keeps the status line and the counters up to date.
+class SandboxTurn : public engine::Component {
+ public:
+  SandboxTurn(Session& session, physics::BoardScene board, shot::StrikerScript& striker,
+              shot::ArrowScript& arrow, shot::SliderScript& slider, std::shared_ptr<int> pocketed)
+      : session_(session), board_(std::move(board)), striker_(striker), arrow_(arrow), slider_(slider),
+        pocketed_(std::move(pocketed)) {}
+
+  ui::Text* status = nullptr;
+  ui::Text* shotsLabel = nullptr;
+  ui::Text* pocketedLabel = nullptr;
+  ui::Text* powerLabel = nullptr;
+
+ protected:
+  void Start() override {
+    slider_.SetIsEnabled(true);
+    Refresh();
+  }
+
+  void FixedUpdate() override {
+    shot::LocalShotContext& context = session_.shotContext;
+    if (context.bForceApplied && !running_) {
+      running_ = true;
+      rested_ = 0.0f;
+      ++shots_;
+      striker_.SetIsLineDrawingEnabled(false);
+    }
+    if (!running_) return;
+    rested_ = board_.world->IsAtRest() ? rested_ + engine::Time::fixedDeltaTime() : 0.0f;
+    if (rested_ < kRestSeconds) return;
+    running_ = false;
+    context.bForceApplied = false;
+    EndShot();
+  }
+
+  void Update() override { Refresh(); }
+
+ private:
+  void EndShot() {
+    physics::DiscPhysicsObjectScript* body = striker_.PhysicsObject();
+    if (body != nullptr && body->IsPotted()) {
+      body->SetIsPotted(false);
+      body->SetVisible(true);
+    }
+    const bool cleared = std::none_of(board_.discs.begin(), board_.discs.end(), [](auto* d) {
+      return d->Type != physics::DiscType::Striker && !d->IsPotted();
+    });
+    if (cleared) {
+      board_.world->Reset();
+      *pocketed_ = 0;
+    }
+    arrow_.SetEnabled(true);
+    slider_.SetIsEnabled(true);  // puts the striker back on its spot
+  }
+
+  void Refresh() {
+    if (status != nullptr) {
+      std::string text = "Your shot";
+      if (running_) {
+        text = "Watch the shot...";
+      } else if (slider_.StrikerPositionError()) {
+        text = "Move the striker off the disc";
+      } else if (slider_.IsDragging()) {
+        text = "Let go to shoot";
+      }
+      status->SetText(text);
+    }
+    if (shotsLabel != nullptr) shotsLabel->SetText(fmt::format("{}", shots_));
+    if (pocketedLabel != nullptr) pocketedLabel->SetText(fmt::format("{}", *pocketed_));
+    if (powerLabel != nullptr) {
+      const float pull = slider_.CurrentPull();
+      powerLabel->SetText(pull > shot::kMinimumPull ? fmt::format("{}%", std::lround(pull * 100)) : "");
+    }
+  }
+
+  Session& session_;
+  physics::BoardScene board_;
+  shot::StrikerScript& striker_;
+  shot::ArrowScript& arrow_;
+  shot::SliderScript& slider_;
+  std::shared_ptr<int> pocketed_;
+  bool running_ = false;
+  float rested_ = 0.0f;
+  int shots_ = 0;
+};
+
+int TexturePixels(float size, float pixelsPerUnit) {
+  return std::clamp(static_cast<int>(std::lround(size * pixelsPerUnit)), 8, 4096);
+}
+
+engine::QuadRenderer& FlatQuad(const std::string& name, Vec3 position, float size,
+                               engine::TexturePtr texture, int order, int subdivisions) {
+  GameObject& object = GameObject::Create(name);
+  object.transform().SetPosition(position);
+  auto& quad = object.AddComponent<engine::QuadRenderer>();
+  quad.SetSize(Vec2(size));
+  quad.SetSubdivisions(subdivisions);
+  quad.material().texture = std::move(texture);
+  quad.SetSortingOrder(order);
+  return quad;
+}
+
+engine::LineRenderer& Line(const std::string& name, float startWidth, float endWidth, Color start,
+                           Color end, int order = kLineOrder) {
+  GameObject& object = GameObject::Create(name);
+  auto& line = object.AddComponent<engine::LineRenderer>();
+  line.SetWidth(startWidth, endWidth);
+  line.SetColors(start, end);
+  line.SetCapVertices(4);
+  line.SetSortingOrder(order);
+  line.SetEnabled(false);
+  return line;
+}
+
+engine::PieceLook LookOf(physics::DiscType type) {
+  switch (type) {
+    case physics::DiscType::White: return engine::PieceLook::White;
+    case physics::DiscType::Queen: return engine::PieceLook::Queen;
+    case physics::DiscType::Striker: return engine::PieceLook::Striker;
+    default: return engine::PieceLook::Black;
+  }
+}
+
+// Gives a body its drawn disc and shadow (the body's scene point is on the surface; the
+// disc stands on it).
+void DressBody(physics::DiscPhysicsObjectScript& body, const physics::BodyDefinition& def,
+               const engine::TexturePtr& top, const engine::TexturePtr& shadowTexture) {
+  GameObject& look = GameObject::Create(def.name + "Look", &body.transform());
+  look.transform().SetLocalPosition(Vec3(0, def.thickness * 0.5f, 0));
+  auto& disc = look.AddComponent<engine::DiscRenderer>();
+  disc.SetRadius(def.diameter * 0.5f);
+  disc.SetHeight(def.thickness);
+  disc.topMaterial().texture = top;
+  disc.sideMaterial().color = engine::PieceSideColor(LookOf(def.type));
+  disc.SetSortingOrder(kPieceOrder);
+
+  GameObject& shade = GameObject::Create(def.name + "Shade", &body.transform());
+  // The light comes from above the far-left corner, so shadows fall towards the player's right.
+  shade.transform().SetLocalPosition(Vec3(-def.diameter * 0.1f, 0.002f, -def.diameter * 0.12f));
+  auto& sprite = shade.AddComponent<engine::SpriteRenderer>();
+  sprite.SetSize(Vec2(def.diameter * 1.45f));
+  sprite.material().texture = shadowTexture;
+  sprite.material().color = Color::White().WithAlpha(0.55f);
+  sprite.SetSortingOrder(kShadowOrder);
+  body.gameObject().AddComponent<BodyLook>(body, disc, sprite);
+}
+
+// The power knob: a polished disc with grip ridges, gold while it can be pulled and grey
+// while it cannot.
+ui::SpritePtr KnobSprite(bool enabled) {
+  const int px = 144;
+  engine::TexturePainter p(px, px);
+  const Vec2 c(px * 0.5f, px * 0.5f);
+  const Color base = enabled ? kGold : Color::Rgba8(0x8A, 0x8F, 0x94);
+  p.FillCircle(c + Vec2(0, 5), px * 0.46f, Color::Black().WithAlpha(0.35f));
+  p.FillCircle(c, px * 0.45f, engine::Shade(base, 0.72f));
+  p.FillCircle(c - Vec2(0, 3), px * 0.42f, base);
+  p.FillCircle(c - Vec2(0, 12), px * 0.26f, engine::Shade(base, 1.12f).WithAlpha(0.55f));
+  for (int i = -1; i <= 1; ++i) {
+    const float y = c.y + static_cast<float>(i) * 14.0f;
+    p.StrokeLine(Vec2(c.x - 24, y), Vec2(c.x + 24, y), 5.0f, engine::Shade(base, 0.62f));
+  }
+  auto sprite = std::make_shared<ui::Sprite>();
+  sprite->texture = p.ToTexture();
+  sprite->pixelsPerUnit = static_cast<float>(px) / 104.0f;
+  return sprite;
+}
+
+struct SliderParts {
+  shot::SliderScript* slider = nullptr;
+  ui::Text* power = nullptr;
+};
+
+// The power slider at the lower right: a dark track, the gold lit part above the knob,
+// a caption and the pull in percent beside the knob.
+SliderParts BuildSlider(engine::Transform& canvas, shot::TouchContext& touch) {
+  constexpr float kTrack = 250.0f;
+  ui::RectTransform& root = ui::CreateRect("PowerSlider", canvas, {1.0f, 0.0f}, {-92, 210}, {150, 400});
+  auto& slider = root.gameObject().AddComponent<shot::SliderScript>(touch);
+
+  ui::CreateImage("Backdrop", root.transform(), {0.5f, 0.5f}, {0, 0}, {128, 392}, kPanel,
+                  ui::shapes::RoundedRect(40));
+  ui::CreateText("Caption", root.transform(), {0.5f, 1.0f}, {0, -30}, {140, 30}, "POWER", 22,
+                 kCream.WithAlpha(0.8f))
+      .SetFontStyle(ui::FontStyle::Bold);
+  constexpr float kTrackY = -52.0f;
+  ui::Image& track = ui::CreateImage("BGSlider", root.transform(), {0.5f, 0.5f}, {0, kTrackY},
+                                     {26, kTrack}, Color::Rgba8(0x05, 0x0A, 0x0B, 0xF0),
+                                     ui::shapes::RoundedRect(13));
+  track.SetType(ui::Image::Type::Sliced);
+  ui::RectTransform& mask = ui::CreateRect("MaskRect", root.transform(), {0.5f, 0.5f},
+                                           {0, kTrackY + kTrack * 0.5f}, {26, 0}, {0.5f, 1.0f});
+  mask.gameObject().AddComponent<ui::RectMask>();
+  ui::Image& lit = ui::CreateImage("HighlightedSlider", root.transform(), {0.5f, 0.5f}, {0, 0},
+                                   {26, kTrack}, kGold, ui::shapes::RoundedRect(13));
+  lit.SetType(ui::Image::Type::Sliced);
+  lit.SetRaycastTarget(false);
+
+  ui::Image& knob = ui::CreateImage("PowerButton", root.transform(), {0.5f, 0.5f},
+                                    {0, kTrackY + kTrack * 0.5f}, {104, 104}, Color::White());
+  auto& press = knob.gameObject().AddComponent<ui::Button>();
+  press.SetPressedScale(1.0f);
+  press.SetPressedColor(Color::White());
+
+  slider.PowerButton = &knob;
+  slider.BGSlider = &track;
+  slider.MaskRect = &mask;
+  slider.HighlightedSlider = &lit;
+  slider.PowerButtonEnabledSprite = KnobSprite(true);
+  slider.PowerButtonDisabledSprite = KnobSprite(false);
+  knob.SetSprite(slider.PowerButtonDisabledSprite);
+
+  ui::Text& power = ui::CreateText("Power", root.transform(), {0.0f, 0.5f}, {-44, kTrackY}, {90, 40},
+                                   "", 26, kCream, ui::TextAnchor::MiddleRight);
+  power.SetFontStyle(ui::FontStyle::Bold);
+  return {&slider, &power};
+}
+
+// A small card with a big number and a caption under it.
+ui::Text& Counter(engine::Transform& parent, const std::string& caption, Vec2 position) {
+  ui::RectTransform& card = ui::CreateRect(caption + "Card", parent, {0.0f, 0.0f}, position, {150, 110});
+  ui::CreateImage("Back", card.transform(), {0.5f, 0.5f}, {0, 0}, {150, 110}, kPanel,
+                  ui::shapes::RoundedRect(26));
+  ui::Text& value = ui::CreateText("Value", card.transform(), {0.5f, 0.5f}, {0, 14}, {140, 56}, "0", 44, kCream);
+  value.SetFontStyle(ui::FontStyle::Bold);
+  ui::CreateText("Caption", card.transform(), {0.5f, 0.5f}, {0, -32}, {140, 26}, caption, 18,
+                 kCream.WithAlpha(0.65f));
+  return value;
+}
+
+}  // namespace
+
+std::unique_ptr<SandboxScene> BuildSandboxScene(engine::Engine& engine, const SandboxOptions& options) {
+  physics::BoardReadResult read = physics::LoadBoardDefinition(physics::DefaultBoardPath());
+  if (!read.board) {
+    engine::log::Error("sandbox", "cannot set up the board: {}", read.error);
+    return nullptr;
+  }
+  const physics::BoardDefinition& def = *read.board;
+  const Vec2 screen = engine.input().screenSize();
+
+  // Camera: straight down, seat 0's side (-x) at the bottom of the screen.
+  const float outer = def.surfaceSize + 2.0f * def.frameWidth;
+  GameObject& cameraObject = GameObject::Create("MainCamera");
+  cameraObject.transform().SetEulerAngles(Vec3(90, 90, 0));
+  auto& camera = cameraObject.AddComponent<engine::Camera>();
+  camera.SetFieldOfView(kCameraFov);
+  camera.SetNearClipPlane(0.5f);
+  camera.SetFarClipPlane(200.0f);
+  camera.SetBackgroundColor(Color::Rgba8(0x0C, 0x14, 0x15));
+  cameraObject.AddComponent<BoardCamera>(outer * 0.5f + 0.035f * def.unitsPerMetre).Fit();
+
+  // The table, the frame and the printed surface, textured at about their size on screen.
+  const float cameraHeight = cameraObject.transform().position().y;
+  const float ppu = camera.PixelsPerUnitAt(cameraHeight);
+  const float tableDrop = 0.04f * def.unitsPerMetre;
+  const float aspect = screen.y > 0 ? screen.x / screen.y : 1.0f;
+  const float tableSize = 2.4f * (cameraHeight + tableDrop) * std::tan(kCameraFov * 0.5f * engine::math::kDeg2Rad) *
+                          std::max(1.0f, aspect);
+  const Vec3 boardCentre(0);
+  FlatQuad("Table", Vec3(0, -tableDrop, 0), tableSize,
+           engine::MakeTableTexture(TexturePixels(tableSize, ppu * 0.5f), outer * 1.04f / tableSize,
+                                    Vec2(0.012f, 0.016f)),
+           kTableOrder, 8);
+  FlatQuad("Frame", Vec3(0, -0.001f * def.unitsPerMetre, 0), outer,
+           engine::MakeBoardFrameTexture(outer / def.unitsPerMetre, def.surfaceSize / def.unitsPerMetre,
+                                         TexturePixels(outer, ppu)),
+           kFrameOrder, 16);
+  engine::BoardMarkings markings;
+  markings.surface = def.surfaceSize / def.unitsPerMetre;
+  FlatQuad("Surface", boardCentre, def.surfaceSize,
+           engine::MakeBoardSurfaceTexture(markings, TexturePixels(def.surfaceSize, ppu)), kSurfaceOrder, 16);
+
+  // The authored board and its physics; sounds through a small pool.
+  GameObject& soundObject = GameObject::Create("Sounds");
+  auto& sounds = soundObject.AddComponent<SoundPool>();
+  sounds.Add(physics::WorldSound::Pot, "pocket_drop");
+  sounds.Add(physics::WorldSound::Striker, "striker_hit");
+  sounds.Add(physics::WorldSound::Disc, "disc_hit");
+  physics::WorldServices services;
+  services.PlayAudio = [&sounds](physics::WorldSound s, float volume) { sounds.Play(s, volume); };
+  // The world keeps this callback; the count lives as long as either needs it.
+  auto pocketed = std::make_shared<int>(0);
+  services.IncrementPottedDiscsCount = [pocketed] { ++*pocketed; };
+  physics::BoardScene board = physics::BuildBoardScene(def, services);
+
+  const engine::TexturePtr shadowTexture = engine::MakeSoftShadowTexture(48);
+  for (std::size_t i = 0; i < board.discs.size() && i < def.bodies.size(); ++i) {
+    const physics::BodyDefinition& body = def.bodies[i];
+    DressBody(*board.discs[i], body, engine::MakePieceTexture(LookOf(body.type), TexturePixels(body.diameter, ppu)),
+              shadowTexture);
+  }
+
+  auto session = std::make_unique<Session>(board);
+  SandboxShotContext& shotContext = session->shotContext;
+
+  // Striker, its error marker and its trail; the aim arrow.
+  GameObject& strikerObject = board.striker->gameObject();
+  auto& striker = strikerObject.AddComponent<shot::StrikerScript>(shotContext);
+  striker.StrikerRangePoint1 = board.strikerRangePoint1;
+  striker.StrikerRangePoint2 = board.strikerRangePoint2;
+  striker.StrikerVerticalRangePoint1 = board.strikerVerticalRangePoint1;
+  striker.StrikerVerticalRangePoint2 = board.strikerVerticalRangePoint2;
+  const float strikerDiameter = board.striker->OriginalRadius().ToFloat() * 2.0f;
+  GameObject& error = GameObject::Create("StrikerErrorSymbol", &strikerObject.transform());
+  error.transform().SetLocalPosition(Vec3(0, 0.004f, 0));
+  auto& errorRing = error.AddComponent<engine::SpriteRenderer>();
+  errorRing.SetSize(Vec2(strikerDiameter * 1.55f));
+  errorRing.material().texture = engine::MakeRingTexture(TexturePixels(strikerDiameter * 1.55f, ppu), 0.72f);
+  errorRing.material().color = Color::Rgba8(0xFF, 0x3B, 0x30);
+  errorRing.SetSortingOrder(kMarkerOrder);
+  striker.StrikerErrorSymbol = &error;
+
+  GameObject& arrowObject = GameObject::Create("Arrow");
+  auto& arrow = arrowObject.AddComponent<shot::ArrowScript>(shotContext);
+  arrow.striker = &striker;
+  striker.Arrow = &arrow;
+
+  const float u = def.unitsPerMetre;
+  auto& ownLine = Line("ArrowLine", 0.002f * u, 0.012f * u, Color::White().WithAlpha(0.25f),
+                       Color::White().WithAlpha(0.95f));
+  auto& path = Line("StrikerLineRenderer", 0.0032f * u, 0.0032f * u, Color::White().WithAlpha(0.9f),
+                    Color::White().WithAlpha(0.55f));
+  auto& strikerAfter = Line("StrikerAngleLineRenderer", 0.0055f * u, 0.003f * u, Color::Rgba8(0x3F, 0xD0, 0xFF, 0xFF),
+                            Color::Rgba8(0x3F, 0xD0, 0xFF, 0xA0), kGuideOrder);
+  auto& discAfter = Line("DiscAngleLineRenderer", 0.0055f * u, 0.003f * u, Color::Rgba8(0xFF, 0x9A, 0x1F),
+                         Color::Rgba8(0xFF, 0x9A, 0x1F, 0xA0), kGuideOrder);
+  GameObject& ghost = GameObject::Create("SphereProjectionRenderer");
+  auto& ghostDisc = ghost.AddComponent<engine::DiscRenderer>();
+  ghostDisc.SetRadius(strikerDiameter * 0.5f);
+  ghostDisc.SetHeight(0.004f * u);
+  ghostDisc.topMaterial().texture = engine::MakeRingTexture(TexturePixels(strikerDiameter, ppu), 0.8f);
+  ghostDisc.topMaterial().color = Color::White().WithAlpha(0.85f);
+  ghostDisc.sideMaterial().color = Color::White().WithAlpha(0.0f);
+  ghostDisc.SetSortingOrder(kGhostOrder);
+  ghost.SetActive(false);
+  arrowObject.AddComponent<AimView>(arrow, ownLine, path, strikerAfter, discAfter, ghost);
+
+  // The striker's trail while it runs.
+  GameObject& trailObject = GameObject::Create("StrikerTrail", &strikerObject.transform());
+  trailObject.transform().SetLocalPosition(Vec3(0, 0.003f * u, 0));
+  auto& trail = trailObject.AddComponent<engine::ParticleTrail>();
+  trail.material().texture = engine::MakeSoftDotTexture(32);
+  trail.SetSize(strikerDiameter * 0.9f, strikerDiameter * 0.2f);
+  trail.SetSpacing(0.003f * u);
+  trail.SetLifetime(0.4f);
+  trail.SetColors({Color::Rgba8(0xFF, 0xE0, 0x80, 0x90), Color::Rgba8(0xFF, 0x90, 0x30, 0x50),
+                   Color::Rgba8(0xFF, 0x50, 0x20, 0x00)});
+  trail.SetSortingOrder(kTrailOrder);
+  trail.Play();
+
+  // Touch regions: the baseline strip over the board-wide aiming region, so a press on
+  // the baseline moves the striker and a press anywhere else aims.
+  session->touch = std::make_unique<shot::MatchTouchContext>(shotContext, striker, arrow, &camera);
+  const Vec3 seat0 = board.seats[0]->transform().position();
+  const float baselineLength = std::fabs(board.strikerRangePoint2->transform().position().z -
+                                         board.strikerRangePoint1->transform().position().z);
+  GameObject& strikerRegion = GameObject::Create("StrikerHitRegion");
+  strikerRegion.transform().SetPosition(Vec3(seat0.x, 0.3f, seat0.z));
+  strikerRegion.AddComponent<engine::BoxCollider>().SetSize(
+      Vec3(strikerDiameter * 1.8f, 0.1f, baselineLength + strikerDiameter * 2.0f));
+  auto& drag = strikerRegion.AddComponent<shot::DragScript>(*session->touch);
+  striker.HitRegion = &drag;
+  GameObject& aimRegion = GameObject::Create("AimHitRegion");
+  aimRegion.transform().SetPosition(Vec3(0, 0.1f, 0));
+  aimRegion.AddComponent<engine::BoxCollider>().SetSize(Vec3(outer * 1.6f, 0.1f, outer * 1.6f));
+  aimRegion.AddComponent<shot::HitRegionScript>(*session->touch);
+
+  // The screen: title, counters, status and the power slider.
+  ui::Canvas& canvas = ui::CreateCanvas("GameCanvas");
+  engine::Transform& root = canvas.transform();
+  ui::CreateImage("TopShade", root, {0.5f, 1.0f}, {0, -70}, {720, 140}, Color::Black().WithAlpha(0.35f),
+                  ui::shapes::VerticalFade())
+      .SetRaycastTarget(false);
+  ui::Text& title = ui::CreateText("Title", root, {0.5f, 1.0f}, {0, -52}, {600, 50}, "Practice Board", 38, kCream);
+  title.SetFontStyle(ui::FontStyle::Bold);
+  title.SetRaycastTarget(false);
+  ui::CreateText("Hint", root, {0.5f, 1.0f}, {0, -92}, {680, 30},
+                 "Drag the striker  \xC2\xB7  circle or tap to aim  \xC2\xB7  pull to shoot", 19,
+                 kCream.WithAlpha(0.7f))
+      .SetRaycastTarget(false);
+
+  SliderParts slider = BuildSlider(root, *session->touch);
+  shotContext.slider = slider.slider;
+
+  ui::Text& shots = Counter(root, "SHOTS", {95, 150});
+  ui::Text& potted = Counter(root, "POCKETED", {260, 150});
+  ui::Image& pill = ui::CreateImage("StatusPill", root, {0.0f, 0.0f}, {178, 300}, {316, 64}, kPanel,
+                                    ui::shapes::RoundedRect(32));
+  pill.SetType(ui::Image::Type::Sliced);
+  ui::Text& status = ui::CreateText("Status", pill.transform(), {0.5f, 0.5f}, {0, 0}, {300, 50}, "", 24, kGold);
+  status.SetFontStyle(ui::FontStyle::Bold);
+
+  auto* turn = &GameObject::Create("SandboxTurn").AddComponent<SandboxTurn>(*session, board, striker, arrow,
+                                                                           *slider.slider, pocketed);
+  turn->status = &status;
+  turn->shotsLabel = &shots;
+  turn->pocketedLabel = &potted;
+  turn->powerLabel = slider.power;
+
+  if (options.aimDegrees) {
+    // Drag the striker along its baseline, then tap the board at the wanted aim.
+    using Kind = ScriptedTouches::Kind;
+    shot::StrikerScript* s = &striker;
+    const float shift = options.strikerShift;
+    const float degrees = *options.aimDegrees;
+    std::vector<ScriptedTouches::Touch> touches;
+    const Vec3 start = board.seats[0]->transform().position();
+    touches.push_back({0.2f, Kind::Down, [start] { return start; }});
+    for (int i = 1; i <= 8; ++i) {
+      const float f = static_cast<float>(i) / 8.0f;
+      touches.push_back({0.2f + 0.03f * static_cast<float>(i), Kind::Move,
+                         [start, shift, f] { return start + Vec3(0, 0, shift * f); }});
+    }
+    touches.push_back({0.5f, Kind::Up, [start, shift] { return start + Vec3(0, 0, shift); }});
+    auto aimPoint = [s, degrees] {
+      const float a = degrees * engine::math::kDeg2Rad;
+      return s->TransformPosition() + Vec3(std::cos(a), 0, std::sin(a)) * 2.5f;
+    };
+    touches.push_back({0.7f, Kind::Down, aimPoint});
+    touches.push_back({0.75f, Kind::Up, aimPoint});
+    GameObject::Create("ScriptedTouches").AddComponent<ScriptedTouches>(camera, std::move(touches));
+  }
+  return session;
+}
+
+}  // namespace app

@@ -116,6 +116,15 @@ const std::vector<Flag>& Flags() {
          }
          return std::string();
        }},
+      {"--pull", "FRACTION", "sandbox, with --aim: then pull the power knob this far (0 to 1) and let go",
+       [](Options& o, const std::string& v) {
+         float pull = 0;
+         if (!ParseNumber(v, pull) || !(pull >= 0.0f && pull <= 1.0f)) {
+           return fmt::format("--pull needs a fraction from 0 to 1, not '{}'", v);
+         }
+         o.pull = pull;
+         return std::string();
+       }},
   };
   return flags;
 }

@@ -26,6 +26,7 @@ struct Options {
   bool sandbox = false;      // the shot sandbox: one striker, the touch controls, the real board
   std::optional<float> aim;  // sandbox: tap the board at this aim angle (degrees) after the start
   float strikerShift = 0;    // sandbox, with aim: first drag the striker this far along its baseline
+  std::optional<float> pull;  // sandbox, with aim: then pull the power knob this far and let go
 };
 
 struct ParseResult {

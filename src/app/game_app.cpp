@@ -31,6 +31,7 @@ std::unique_ptr<SandboxScene> BuildScene(engine::Engine& engine, const Options& 
     SandboxOptions sandbox;
     sandbox.aimDegrees = options.aim;
     sandbox.strikerShift = options.strikerShift;
+    sandbox.pull = options.pull;
     std::unique_ptr<SandboxScene> scene = BuildSandboxScene(engine, sandbox);
     ok = scene != nullptr;
     return scene;

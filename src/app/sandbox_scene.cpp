@@ -214,18 +214,16 @@ class ScriptedTouches : public engine::Component {
   struct Touch {
     float time;  // game seconds after the start
     Kind kind;
-    std::function<Vec3()> at;  // scene point, evaluated when the touch is given
+    std::function<Vec2()> at;  // screen point, evaluated when the touch is given
   };
-  ScriptedTouches(engine::Camera& camera, std::vector<Touch> touches)
-      : camera_(camera), touches_(std::move(touches)) {}
+  explicit ScriptedTouches(std::vector<Touch> touches) : touches_(std::move(touches)) {}
 
  protected:
   void Update() override {
     engine::Engine& engine = gameObject().engine();
     while (next_ < touches_.size() && engine.time().time >= static_cast<double>(touches_[next_].time)) {
       const Touch& t = touches_[next_++];
-      const Vec3 s = camera_.WorldToScreenPoint(t.at());
-      const Vec2 screen(s.x, s.y);
+      const Vec2 screen = t.at();
       const Kind kind = t.kind;
       engine.jobs().Post([&engine, kind, screen] {
         engine::Input& input = engine.input();
@@ -237,7 +235,6 @@ class ScriptedTouches : public engine::Component {
   }
 
  private:
-  engine::Camera& camera_;
   std::vector<Touch> touches_;
   std::size_t next_ = 0;
 };
@@ -296,6 +293,9 @@ class SandboxTurn : public engine::Component {
       *pocketed_ = 0;
     }
     arrow_.SetEnabled(true);
+    // Line drawing goes back on before the striker moves, so the striker's reported
+    // position follows it to its spot and the arrow is set behind the new spot.
+    striker_.SetIsLineDrawingEnabled(true);
     slider_.SetIsEnabled(true);  // puts the striker back on its spot
   }
 
@@ -645,27 +645,53 @@ std::unique_ptr<SandboxScene> BuildSandboxScene(engine::Engine& engine, const Sa
   turn->powerLabel = slider.power;
 
   if (options.aimDegrees) {
-    // Drag the striker along its baseline, then tap the board at the wanted aim.
+    // Drag the striker along its baseline, tap the board at the wanted aim and, if asked,
+    // pull the power knob and let go: the same pointer events a finger would make.
     using Kind = ScriptedTouches::Kind;
-    shot::StrikerScript* s = &striker;
-    const float shift = options.strikerShift;
-    const float degrees = *options.aimDegrees;
-    std::vector<ScriptedTouches::Touch> touches;
+    engine::Camera* cam = &camera;
+    auto onBoard = [cam](std::function<Vec3()> point) {
+      return [cam, point] {
+        const Vec3 s = cam->WorldToScreenPoint(point());
+        return Vec2(s.x, s.y);
+      };
+    };
     const Vec3 start = board.seats[0]->transform().position();
-    touches.push_back({0.2f, Kind::Down, [start] { return start; }});
+    const float shift = options.strikerShift;
+    std::vector<ScriptedTouches::Touch> touches;
+    touches.push_back({0.2f, Kind::Down, onBoard([start] { return start; })});
     for (int i = 1; i <= 8; ++i) {
       const float f = static_cast<float>(i) / 8.0f;
       touches.push_back({0.2f + 0.03f * static_cast<float>(i), Kind::Move,
-                         [start, shift, f] { return start + Vec3(0, 0, shift * f); }});
+                         onBoard([start, shift, f] { return start + Vec3(0, 0, shift * f); })});
     }
-    touches.push_back({0.5f, Kind::Up, [start, shift] { return start + Vec3(0, 0, shift); }});
-    auto aimPoint = [s, degrees] {
+    touches.push_back({0.5f, Kind::Up, onBoard([start, shift] { return start + Vec3(0, 0, shift); })});
+    shot::StrikerScript* s = &striker;
+    const float degrees = *options.aimDegrees;
+    auto aimPoint = onBoard([s, degrees] {
       const float a = degrees * engine::math::kDeg2Rad;
       return s->TransformPosition() + Vec3(std::cos(a), 0, std::sin(a)) * 2.5f;
-    };
+    });
     touches.push_back({0.7f, Kind::Down, aimPoint});
     touches.push_back({0.75f, Kind::Up, aimPoint});
-    GameObject::Create("ScriptedTouches").AddComponent<ScriptedTouches>(camera, std::move(touches));
+    if (options.pull) {
+      // The knob rests on the track's top; a pull of 1 reaches its bottom.
+      ui::Image* track = slider.slider->BGSlider;
+      const float pull = *options.pull;
+      auto along = [track](float f) {
+        const ui::Rect r = ui::RectOf(*track).ComputeScreenRect();
+        return Vec2(r.center().x, r.y + r.height * (1.0f - f));
+      };
+      auto knobRest = [along] { return along(0.0f); };
+      auto pulled = [along, pull] { return along(pull); };
+      touches.push_back({1.0f, Kind::Down, knobRest});
+      for (int i = 1; i <= 10; ++i) {
+        touches.push_back({1.0f + 0.04f * static_cast<float>(i), Kind::Move, [knobRest, pulled, i] {
+                             return engine::math::Lerp(knobRest(), pulled(), static_cast<float>(i) / 10.0f);
+                           }});
+      }
+      touches.push_back({1.5f, Kind::Up, pulled});
+    }
+    GameObject::Create("ScriptedTouches").AddComponent<ScriptedTouches>(std::move(touches));
   }
   return session;
 }

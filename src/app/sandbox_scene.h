@@ -25,6 +25,8 @@ struct SandboxOptions {
   /// With aimDegrees: the striker is first dragged this far along its baseline (scene
   /// units, + is towards +z), also as pointer events.
   float strikerShift = 0.0f;
+  /// With aimDegrees: then the power knob is pulled this far (0..1) and let go.
+  std::optional<float> pull;
 };
 
 /// What the sandbox's components share; it must outlive the engine's objects, so the

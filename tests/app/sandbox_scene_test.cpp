@@ -1,0 +1,95 @@
+// The shot sandbox as a player meets it, headless: the scripted finger drags the striker
+// along its baseline, taps an aim and pulls the power knob; the shot plays on the real
+// physics world and, once everything has rested, the striker is back on its spot with
+// the power control on again. Also the sandbox's command-line flags.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "app/command_line.h"
+#include "app/sandbox_scene.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "physics/disc_physics_object_script.h"
+#include "shot/arrow_script.h"
+#include "shot/slider_script.h"
+#include "shot/striker_script.h"
+
+namespace app {
+namespace {
+
+template <typename T>
+T& Part(engine::Engine& engine, const std::string& name) {
+  engine::GameObject* object = engine.Find(name);
+  T* component = object != nullptr ? object->GetComponent<T>() : nullptr;
+  if (component == nullptr) throw std::runtime_error("the sandbox has no " + name);
+  return *component;
+}
+
+void RunFor(engine::Engine& engine, double seconds) {
+  const int frames = static_cast<int>(std::lround(seconds * 60.0));
+  for (int i = 0; i < frames; ++i) engine.Frame(1.0 / 60);
+}
+
+TEST(Sandbox, AScriptedFingerPlacesAimsAndShootsThenTheStrikerResets) {
+  std::unique_ptr<SandboxScene> scene;
+  engine::Engine engine(7);
+  engine.input().SetScreenSize({540, 960});
+  SandboxOptions options;
+  options.aimDegrees = -12.0f;
+  options.strikerShift = 1.2f;
+  options.pull = 0.8f;
+  scene = BuildSandboxScene(engine, options);
+  ASSERT_NE(scene, nullptr);
+
+  auto& striker = Part<shot::StrikerScript>(engine, "Striker");
+  auto& arrow = Part<shot::ArrowScript>(engine, "Arrow");
+  auto& slider = Part<shot::SliderScript>(engine, "PowerSlider");
+  physics::DiscPhysicsObjectScript& queen = Part<physics::DiscPhysicsObjectScript>(engine, "Queen");
+  const engine::Vec3 queenStart = queen.Position().ToVector3();
+
+  RunFor(engine, 0.15);
+  const engine::Vec3 spot = striker.TransformPosition();
+  EXPECT_TRUE(slider.IsEnabled());
+
+  RunFor(engine, 0.5);  // dragged along the baseline: x stays, z moves by the shift
+  EXPECT_NEAR(striker.TransformPosition().x, spot.x, 1e-4f);
+  EXPECT_NEAR(striker.TransformPosition().z - spot.z, 1.2f, 0.02f);
+
+  RunFor(engine, 0.25);  // the tap aimed the arrow
+  EXPECT_NEAR(arrow.Rotation(), -12.0f, 0.5f);
+  EXPECT_GT(arrow.CollidedDiscsCount(), 0) << "the aim meets the rack";
+
+  RunFor(engine, 0.8);  // the knob was pulled and let go
+  EXPECT_FALSE(slider.IsEnabled()) << "a shot is running";
+
+  bool reset = false;
+  for (int i = 0; i < 30 && !reset; ++i) {
+    RunFor(engine, 0.5);
+    reset = slider.IsEnabled();
+  }
+  ASSERT_TRUE(reset) << "the striker comes back within 15 s";
+  EXPECT_NEAR(striker.TransformPosition().x, spot.x, 1e-4f);
+  EXPECT_NEAR(striker.TransformPosition().z, spot.z, 1e-4f);
+  EXPECT_GT(engine::math::Distance(queen.Position().ToVector3(), queenStart), 0.01f)
+      << "the shot broke the rack";
+  EXPECT_NEAR(arrow.Rotation(), 0.0f, 0.01f) << "aimed straight across again";
+}
+
+TEST(Sandbox, CommandLineFlags) {
+  ParseResult ok = ParseCommandLine({"--sandbox", "--aim", "-12.5", "--striker-shift", "1", "--pull", "0.8"});
+  ASSERT_FALSE(ok.error) << *ok.error;
+  EXPECT_TRUE(ok.options.sandbox);
+  EXPECT_FLOAT_EQ(*ok.options.aim, -12.5f);
+  EXPECT_FLOAT_EQ(ok.options.strikerShift, 1.0f);
+  EXPECT_FLOAT_EQ(*ok.options.pull, 0.8f);
+  for (const char* bad : {"--aim=east", "--aim=400", "--pull=1.5", "--striker-shift=11"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_TRUE(ParseCommandLine({"--sandbox", bad}).error);
+  }
+}
+
+}  // namespace
+}  // namespace app

@@ -3,60 +3,35 @@
 // region reports the finger's scene point (the striker keeps itself on its baseline), and
 // it says when the drag is over. Presses far from the striker start nothing, so a finger
 // resting elsewhere on the baseline cannot pull the striker across the board.
-// Also the two pointer helpers that the board's touch regions share.
-// Dependencies: engine (Component, Event, Input, Camera, BoxCollider), shot/touch_context.h.
+// Dependencies: engine (Event, Input), shot (TouchRegion, DragSource, TouchContext).
 // Threads: main thread only.
 #pragma once
 
-#include "engine/component.h"
 #include "engine/event.h"
 #include "engine/math.h"
 #include "shot/drag_source.h"
-#include "shot/touch_context.h"
-
-namespace engine {
-class BoxCollider;
-class Camera;
-}  // namespace engine
+#include "shot/touch_region.h"
 
 namespace shot {
 
-/// The scene point under the screen point `screen`, `depth` in front of the camera.
-engine::Vec3 ScenePointAtDepth(const engine::Camera& camera, engine::Vec2 screen, float depth);
-/// True when the first collider that the ray through `screen` meets within `rayLength`
-/// scene units is `collider`.
-bool FirstHitIs(const engine::Camera& camera, engine::Vec2 screen,
-                const engine::BoxCollider& collider, float rayLength);
-/// True when the pointer is over a UI element, which takes the press instead of the board.
-bool PointerOverUi();
-
-class DragScript : public engine::Component, public DragSource {
+class DragScript : public TouchRegion, public DragSource {
  public:
   /// A press this close to the striker, in multiples of its drawn half-width, drags it.
   static constexpr float kGrabRadiusInExtents = 4.0f;
   /// Finger movements below this many screen pixels are not reported.
   static constexpr float kMinimumMovePixels = 1.0f;
 
-  explicit DragScript(TouchContext& context) : context_(context) {}
+  explicit DragScript(TouchContext& context) : TouchRegion(context) {}
 
   // OnDragEvent (the finger's scene point) and OnDragOverEvent come from DragSource.
 
   bool IsDragging() const { return isDrag; }
-  /// Length of the pointer ray, scene units.
-  float rayLength() const { return rayLength_; }
-  void SetRayLength(float length) { rayLength_ = length; }
 
  protected:
-  void Start() override;
   void Update() override;
 
  private:
   void TryStart(engine::Vec2 finger);
-
-  TouchContext& context_;
-  engine::Camera* camera = nullptr;
-  engine::BoxCollider* collider_ = nullptr;
-  float rayLength_ = 1000.0f;
 
   engine::Vec3 screenPoint{0};  // the region's own screen position; its z is the depth used
   engine::Vec3 offset{0};       // region minus finger point at touch-down

@@ -5,11 +5,8 @@
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
-#include "engine/render/box_collider.h"
-#include "engine/render/camera.h"
 #include "engine/time.h"
 #include "engine/transform.h"
-#include "shot/drag_script.h"
 
 namespace shot {
 
@@ -20,14 +17,8 @@ namespace {
 float Sign(float v) { return v < 0.0f ? -1.0f : 1.0f; }
 }  // namespace
 
-void HitRegionScript::Start() {
-  camera = context_.camera();
-  collider_ = gameObject().GetComponent<engine::BoxCollider>();
-}
-
 Vec3 HitRegionScript::FingerPoint() const {
-  const float depth = camera->WorldToScreenPoint(transform().position()).z;
-  return ScenePointAtDepth(*camera, gameObject().engine().input().pointerPosition(), depth);
+  return ScenePointAtDepth(gameObject().engine().input().pointerPosition(), RegionScreenPoint().z);
 }
 
 float HitRegionScript::AngleAbout(Vec3 p) const {
@@ -35,7 +26,7 @@ float HitRegionScript::AngleAbout(Vec3 p) const {
 }
 
 void HitRegionScript::FixedUpdate() {
-  if (!isDrag || camera == nullptr) return;
+  if (!isDrag || !Ready()) return;
   const Vec3 p = FingerPoint();
   const float g = AngleAbout(p);
   if (isFirstTap) {
@@ -60,8 +51,7 @@ void HitRegionScript::FixedUpdate() {
 
 void HitRegionScript::Update() {
   const engine::Input& input = gameObject().engine().input();
-  if (input.pointerDown() && !isDrag && camera != nullptr && collider_ != nullptr &&
-      !PointerOverUi() && FirstHitIs(*camera, input.pointerPosition(), *collider_, rayLength_)) {
+  if (input.pointerDown() && !isDrag && IsOwnPress(input.pointerPosition())) {
     PivotPosition = context_.StrikerPosition();
     isFirstTap = true;
     isDrag = true;

@@ -5,30 +5,24 @@
 // two before the release, that turn is undone ("flick-back").
 // Angles are measured about the striker's place at touch-down, from +x towards +z, the
 // arrow's own convention, so circling anticlockwise on the board raises the aim angle.
-// Dependencies: engine (Component, Event, Input, Time, Camera, BoxCollider),
-// shot/drag_script.h (pointer helpers), shot/touch_context.h. Threads: main thread only.
+// Dependencies: engine (Event, Input, Time), shot (TouchRegion, TouchContext).
+// Threads: main thread only.
 #pragma once
 
-#include "engine/component.h"
 #include "engine/event.h"
 #include "engine/math.h"
-#include "shot/touch_context.h"
-
-namespace engine {
-class BoxCollider;
-class Camera;
-}  // namespace engine
+#include "shot/touch_region.h"
 
 namespace shot {
 
-class HitRegionScript : public engine::Component {
+class HitRegionScript : public TouchRegion {
  public:
   /// Degrees the finger must turn about the pivot before the arrow turns.
   static constexpr float kMinimumTurnDegrees = 1.5f;
   /// A press released sooner than this (game seconds) is a tap.
   static constexpr float kTapSeconds = 0.25f;
 
-  explicit HitRegionScript(TouchContext& context) : context_(context) {}
+  explicit HitRegionScript(TouchContext& context) : TouchRegion(context) {}
 
   /// Raised after each change of aim that this region causes.
   engine::Event<> OnAngleChangedEvent;
@@ -38,11 +32,8 @@ class HitRegionScript : public engine::Component {
   bool IsDragging() const { return isDrag; }
   /// The finger's angle about the pivot at the last fixed step, radians.
   float angle() const { return _angle; }
-  float rayLength() const { return rayLength_; }
-  void SetRayLength(float length) { rayLength_ = length; }
 
  protected:
-  void Start() override;
   void FixedUpdate() override;
   void Update() override;
 
@@ -52,11 +43,6 @@ class HitRegionScript : public engine::Component {
   // The finger's angle about the pivot, degrees in (-180, 180].
   float AngleAbout(engine::Vec3 p) const;
   void Release();
-
-  TouchContext& context_;
-  engine::Camera* camera = nullptr;
-  engine::BoxCollider* collider_ = nullptr;
-  float rayLength_ = 1000.0f;
 
   bool isDrag = false;
   bool isFirstTap = true;

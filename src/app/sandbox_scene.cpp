@@ -241,7 +241,7 @@ class ScriptedTouches : public engine::Component {
 
 // The turn of the sandbox: a shot runs until every body has rested for a second, then
 // the striker goes back to its spot and the slider is on again. A cleared board is set up
-// again. Also keeps the status line and the counters up to date.
+// again. Also keeps the status line and the counters up to date, and leaves on Escape.
 class SandboxTurn : public engine::Component {
  public:
   SandboxTurn(Session& session, physics::BoardScene board, shot::StrikerScript& striker,
@@ -276,7 +276,11 @@ class SandboxTurn : public engine::Component {
     EndShot();
   }
 
-  void Update() override { Refresh(); }
+  void Update() override {
+    // The back key leaves the sandbox: there is no screen to go back to.
+    if (gameObject().engine().input().backPressed()) gameObject().engine().Quit();
+    Refresh();
+  }
 
  private:
   void EndShot() {

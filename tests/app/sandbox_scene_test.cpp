@@ -76,6 +76,12 @@ TEST(Sandbox, AScriptedFingerPlacesAimsAndShootsThenTheStrikerResets) {
   EXPECT_GT(engine::math::Distance(queen.Position().ToVector3(), queenStart), 0.01f)
       << "the shot broke the rack";
   EXPECT_NEAR(arrow.Rotation(), 0.0f, 0.01f) << "aimed straight across again";
+  // The preview runs straight across from the spot, not from where the striker stopped.
+  const shot::ShotLine& path = arrow.StrikerLineRenderer;
+  ASSERT_EQ(path.points.size(), 2u);
+  EXPECT_NEAR(path.points[0].z, spot.z, 1e-3f);
+  EXPECT_NEAR(path.points[1].z, spot.z, 1e-3f);
+  EXPECT_GT(path.points[1].x, path.points[0].x);
 }
 
 TEST(Sandbox, CommandLineFlags) {

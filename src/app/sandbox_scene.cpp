@@ -182,6 +182,27 @@ class BodyLook : public engine::Component {
   engine::Renderer& shadow_;
 };
 
+// A gold ring that breathes under the striker while the player can place and shoot it.
+class TurnRing : public engine::Component {
+ public:
+  TurnRing(shot::SliderScript& slider, engine::SpriteRenderer& ring) : slider_(slider), ring_(ring) {}
+
+ protected:
+  void Update() override {
+    const bool on = slider_.IsEnabled() && !slider_.StrikerPositionError();
+    ring_.SetEnabled(on);
+    if (!on) return;
+    const float t = static_cast<float>(gameObject().engine().time().time);
+    const float k = 0.5f + 0.5f * std::sin(t * 4.0f);
+    transform().SetLocalScale(Vec3(1.0f + 0.1f * k));
+    ring_.material().SetAlpha(0.5f + 0.4f * k);
+  }
+
+ private:
+  shot::SliderScript& slider_;
+  engine::SpriteRenderer& ring_;
+};
+
 // A few sources played in turn, so that quick contacts overlap instead of cutting off.
 class SoundPool : public engine::Component {
  public:
@@ -640,6 +661,15 @@ std::unique_ptr<SandboxScene> BuildSandboxScene(engine::Engine& engine, const Sa
   pill.SetType(ui::Image::Type::Sliced);
   ui::Text& status = ui::CreateText("Status", pill.transform(), {0.5f, 0.5f}, {0, 0}, {300, 50}, "", 24, kGold);
   status.SetFontStyle(ui::FontStyle::Bold);
+
+  GameObject& ringObject = GameObject::Create("TurnRing", &strikerObject.transform());
+  ringObject.transform().SetLocalPosition(Vec3(0, 0.003f, 0));
+  auto& ring = ringObject.AddComponent<engine::SpriteRenderer>();
+  ring.SetSize(Vec2(strikerDiameter * 1.6f));
+  ring.material().texture = engine::MakeRingTexture(TexturePixels(strikerDiameter * 1.6f, ppu), 0.8f);
+  ring.material().color = kGold;
+  ring.SetSortingOrder(kMarkerOrder);
+  ringObject.AddComponent<TurnRing>(*slider.slider, ring);
 
   auto* turn = &GameObject::Create("SandboxTurn").AddComponent<SandboxTurn>(*session, board, striker, arrow,
                                                                            *slider.slider, pocketed);

@@ -39,6 +39,7 @@
 #include "shot/hit_region_script.h"
 #include "shot/local_shot_context.h"
 #include "shot/match_touch_context.h"
+#include "shot/shot_views.h"
 #include "shot/slider_script.h"
 #include "shot/striker_script.h"
 
@@ -98,6 +99,7 @@ class Session : public SandboxScene {
   explicit Session(const physics::BoardScene& board) : shotContext(board) {}
   SandboxShotContext shotContext;
   std::unique_ptr<shot::MatchTouchContext> touch;
+  std::unique_ptr<shot::ParticleTrailEffect> trail;
 };
 
 // Keeps the whole board in the upper part of the screen at any window shape, looking
@@ -123,42 +125,6 @@ class BoardCamera : public engine::Component {
 
  private:
   float half_;
-};
-
-// Draws one shot line of the arrow with a line renderer.
-void ShowLine(const shot::ShotLine& line, engine::LineRenderer& renderer, float lift) {
-  renderer.SetEnabled(line.shown && line.points.size() >= 2);
-  if (!renderer.enabled()) return;
-  std::vector<Vec3> points = line.points;
-  for (Vec3& p : points) p.y = lift;
-  renderer.SetPositions(points);
-}
-
-// Copies what the aim arrow wants shown into the world's renderers every frame.
-class AimView : public engine::Component {
- public:
-  AimView(shot::ArrowScript& arrow, engine::LineRenderer& own, engine::LineRenderer& path,
-          engine::LineRenderer& strikerAfter, engine::LineRenderer& discAfter, GameObject& ghost)
-      : arrow_(arrow), own_(own), path_(path), strikerAfter_(strikerAfter), discAfter_(discAfter),
-        ghost_(ghost) {}
-
- protected:
-  void Update() override {
-    const bool on = arrow_.Enabled();
-    ShowLine(arrow_.lineRenderer, own_, 0.02f);
-    ShowLine(arrow_.StrikerLineRenderer, path_, 0.015f);
-    ShowLine(arrow_.StrikerAngleLineRenderer, strikerAfter_, 0.15f);
-    ShowLine(arrow_.DiscAngleLineRenderer, discAfter_, 0.15f);
-    if (!on) own_.SetEnabled(false);
-    const shot::ShotMarker& ghost = arrow_.SphereProjectionRenderer;
-    ghost_.SetActive(ghost.shown);
-    if (ghost.shown) ghost_.transform().SetPosition(Vec3(ghost.position.x, 0.06f, ghost.position.z));
-  }
-
- private:
-  shot::ArrowScript& arrow_;
-  engine::LineRenderer &own_, &path_, &strikerAfter_, &discAfter_;
-  GameObject& ghost_;
 };
 
 // Shows a body's drawn look (disc and shadow) only while the body itself is shown, so a
@@ -605,7 +571,14 @@ std::unique_ptr<SandboxScene> BuildSandboxScene(engine::Engine& engine, const Sa
   ghostDisc.sideMaterial().color = Color::White().WithAlpha(0.0f);
   ghostDisc.SetSortingOrder(kGhostOrder);
   ghost.SetActive(false);
-  arrowObject.AddComponent<AimView>(arrow, ownLine, path, strikerAfter, discAfter, ghost);
+  // On an object of its own: the arrow's object is hidden with the arrow.
+  auto& view = GameObject::Create("ArrowLinesView").AddComponent<shot::ArrowLinesView>();
+  view.arrow = &arrow;
+  view.ownLine = &ownLine;
+  view.pathLine = &path;
+  view.strikerAngleLine = &strikerAfter;
+  view.discAngleLine = &discAfter;
+  view.ghost = &ghost;
 
   // The striker's trail while it runs.
   GameObject& trailObject = GameObject::Create("StrikerTrail", &strikerObject.transform());
@@ -618,7 +591,9 @@ std::unique_ptr<SandboxScene> BuildSandboxScene(engine::Engine& engine, const Sa
   trail.SetColors({Color::Rgba8(0xFF, 0xE0, 0x80, 0x90), Color::Rgba8(0xFF, 0x90, 0x30, 0x50),
                    Color::Rgba8(0xFF, 0x50, 0x20, 0x00)});
   trail.SetSortingOrder(kTrailOrder);
-  trail.Play();
+  session->trail = std::make_unique<shot::ParticleTrailEffect>(trail);
+  striker.particleSystem = session->trail.get();
+  striker.IsTrail = true;  // the shot plays it, the reset stops it
 
   // Touch regions: the baseline strip over the board-wide aiming region, so a press on
   // the baseline moves the striker and a press anywhere else aims.

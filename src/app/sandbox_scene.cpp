@@ -284,8 +284,6 @@ class SandboxTurn : public engine::Component {
       *pocketed_ = 0;
     }
     arrow_.SetEnabled(true);
-    // Line drawing goes back on before the striker moves, so the striker's reported
-    // position follows it to its spot and the arrow is set behind the new spot.
     striker_.SetIsLineDrawingEnabled(true);
     slider_.SetIsEnabled(true);  // puts the striker back on its spot
   }

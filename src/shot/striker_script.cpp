@@ -184,6 +184,9 @@ void StrikerScript::Reset() {
   if (world != nullptr) angledDefaultPosition = world->getTransformPosition(angledDefaultPosition);
   physicsObject->SetPosition(FixVector3(angledDefaultPosition));
   transform().SetPosition(angledDefaultPosition);
+  // Line drawing is still off after a shot, so the body's position report above did not
+  // reach transformPosition; the arrow is placed from it in the next step.
+  transformPosition = angledDefaultPosition;
   if (particleSystem != nullptr) particleSystem->Stop();
   isLineDrawingEnabled = true;
   OnLineDrawingEnableChangedEvent.Raise(true);

@@ -308,3 +308,28 @@ TEST_F(ShotTest, TrailTakesAsManyColoursAsBothHaveAndPlaysOnlyForTrailStrikers) 
 
 }  // namespace
 }  // namespace shot
+
+namespace shot {
+namespace {
+
+// A shot leaves line drawing off and the striker elsewhere; the reset must bring the
+// striker's reported position (what the arrow aims from) back to the seat's spot.
+TEST_F(ShotTest, ResetAfterAShotReportsTheSpotToTheArrow) {
+  const engine::Vec3 spot = rig->striker->TransformPosition();
+  // Shot from the far end of the baseline: the last position the arrow heard of.
+  rig->striker->ApplyDrag(spot + engine::Vec3(0.0f, 0.0f, 2.5f));
+  ASSERT_GT(glm::distance(rig->striker->TransformPosition(), spot), 1.0f);
+  rig->striker->SetIsLineDrawingEnabled(false);
+  rig->Body().SetPosition(FixVector3(engine::Vec3(1.0f, 0.0f, 2.0f)));
+  rig->striker->Reset();
+  const engine::Vec3 after = rig->striker->TransformPosition();
+  EXPECT_NEAR(after.x, spot.x, 1e-4);
+  EXPECT_NEAR(after.z, spot.z, 1e-4);
+  // The arrow stands right behind the spot, on the line of its aim.
+  const engine::Vec3 arrow = rig->arrow->transform().position();
+  EXPECT_NEAR(arrow.z, spot.z, 1e-3);
+  EXPECT_LT(glm::distance(engine::Vec2(arrow.x, arrow.z), engine::Vec2(spot.x, spot.z)), 2.0f);
+}
+
+}  // namespace
+}  // namespace shot

@@ -95,7 +95,7 @@ const std::vector<Flag>& Flags() {
          o.demo = true;
          return std::string();
        }},
-      {"--sandbox", nullptr, "practise shots: drag the striker, aim, pull the power knob and watch the shot",
+      {"--sandbox", nullptr, "practise shots (the default scene in the window and in screenshots): drag the striker, aim, pull the power knob",
        [](Options& o, const std::string&) {
          o.sandbox = true;
          return std::string();

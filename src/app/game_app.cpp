@@ -22,12 +22,12 @@ namespace app {
 
 namespace {
 
-// The scene a run shows: the shot sandbox when asked for, else (until the match scene is
-// assembled here) the board demo. What it returns holds state the scene's objects use, so
+// The scene a run shows: the board demo when asked for, else (until the match scene is
+// assembled here) the practice board, the shot sandbox. What it returns holds state the scene's objects use, so
 // callers keep it until the engine is gone; `ok` is false when the scene could not be built.
 std::unique_ptr<SandboxScene> BuildScene(engine::Engine& engine, const Options& options, bool& ok) {
   ok = true;
-  if (options.sandbox) {
+  if (!options.demo) {
     SandboxOptions sandbox;
     sandbox.aimDegrees = options.aim;
     sandbox.strikerShift = options.strikerShift;

@@ -101,6 +101,7 @@ TEST_F(ScreenshotTest, ScreenshotFileShowsABoardWithPocketsPiecesAndText) {
     app::Options options;
     options.screenshot = path.string();
     options.after = 0.5;
+    options.demo = true;
     code = app::RunGame(options);
   }
   std::filesystem::remove_all(home);

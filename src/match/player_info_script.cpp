@@ -135,8 +135,7 @@ PlayerSeats::PlayerSeats(SeatHost* host, const physics::CollisionScript* board)
       playersInfoList{&PlayerInfo1, &OpponentInfo1, &PlayerInfo2, &OpponentInfo2} {}
 
 void PlayerSeats::Enter(const std::string& playerId, PlayerInfoScript& seat) {
-  // A record without an id (a partner not yet known) has no entry to be found under.
-  if (!playerId.empty()) playerInfoDictionary[playerId] = &seat;
+  playerInfoDictionary[playerId] = &seat;
 }
 
 void PlayerSeats::AssignSeats(const online::ServerManager& server, const std::string& gameMode,
@@ -169,7 +168,10 @@ void PlayerSeats::AssignSeats(const online::ServerManager& server, const std::st
       (i == 1 ? OpponentInfo2 : OpponentInfo1).SetPlayerDataObject(opponents[i]);
     }
     Enter(opponents.front()->id, OpponentInfo1);
-    Enter(opponents.front()->PartnerPlayerId, OpponentInfo2);
+    // An opponent without a known partner enters no second seat: under "" it would take
+    // the entry of an offline player, whose id is empty.
+    const std::string& partnerId = opponents.front()->PartnerPlayerId;
+    if (!partnerId.empty()) Enter(partnerId, OpponentInfo2);
   }
   if (waitingPictures) {
     waitingPictures({PlayerInfo1.FBId(), PlayerInfo2.FBId(), OpponentInfo1.FBId(),

@@ -100,7 +100,8 @@ void GameManager::Offline4PlayersGame() {
 }
 
 void GameManager::SetArcadeStatusMessage(const std::string& message, int bgId, bool clearAll) {
-  if (services_.gameScreen != nullptr) services_.gameScreen->SetArcadeStatusMessage(message, bgId, clearAll);
+  if (services_.gameScreen != nullptr)
+    services_.gameScreen->SetArcadeStatusMessage(message, bgId, clearAll);
 }
 
 void GameManager::OnApplicationPause(bool paused) {

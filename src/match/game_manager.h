@@ -73,15 +73,15 @@ class GameManager : public engine::Component, public online::GameModeState {
   /// has the match install the mode's rules.
   void SetCurrentGameMode(std::string_view mode);
 
-  std::string CurrentGameType;  ///< "PLAYERS_2" or "PLAYERS_4"
-  std::string FBMode;           ///< "" (matchmade), "TEAM_UP_MODE" or "PRIVATE_TABLE_MODE"
-  bool IsElectionMode = false;  ///< the election-themed mode is active
-  bool IsExpired = false;       ///< the server reported this version as outdated
-  bool bScreenSetup = false;           ///< the game screen has been measured
-  bool bInAppTexturesLoaded = false;   ///< the striker textures have loaded
-  std::string InAppJSONData;           ///< the striker catalogue
-  std::string InAppStrikersUserData;   ///< the player's striker data
-  std::string ChatJsonText;            ///< the chat phrase list as JSON text
+  std::string CurrentGameType;        ///< "PLAYERS_2" or "PLAYERS_4"
+  std::string FBMode;                 ///< "" (matchmade), "TEAM_UP_MODE" or "PRIVATE_TABLE_MODE"
+  bool IsElectionMode = false;        ///< the election-themed mode is active
+  bool IsExpired = false;             ///< the server reported this version as outdated
+  bool bScreenSetup = false;          ///< the game screen has been measured
+  bool bInAppTexturesLoaded = false;  ///< the striker textures have loaded
+  std::string InAppJSONData;          ///< the striker catalogue
+  std::string InAppStrikersUserData;  ///< the player's striker data
+  std::string ChatJsonText;           ///< the chat phrase list as JSON text
 
   bool IsOfflineGameMode() const override { return isofflineGameMode; }
   void SetIsOfflineGameMode(bool value) { isofflineGameMode = value; }

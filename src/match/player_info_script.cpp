@@ -174,8 +174,8 @@ void PlayerSeats::AssignSeats(const online::ServerManager& server, const std::st
     if (!partnerId.empty()) Enter(partnerId, OpponentInfo2);
   }
   if (waitingPictures) {
-    waitingPictures({PlayerInfo1.FBId(), PlayerInfo2.FBId(), OpponentInfo1.FBId(),
-                     OpponentInfo2.FBId()});
+    waitingPictures(
+        {PlayerInfo1.FBId(), PlayerInfo2.FBId(), OpponentInfo1.FBId(), OpponentInfo2.FBId()});
   }
 }
 

@@ -23,10 +23,6 @@ namespace online {
 
 class PlayerObject;
 
-// Rule-mode strings as the root stores them.
-inline constexpr std::string_view kStandardMode = "STANDARD_MODE";
-inline constexpr std::string_view kArcadeMode = "ARCADE_MODE";
-
 /// The root's game-wide mode state.
 class GameModeState {
  public:
@@ -35,7 +31,8 @@ class GameModeState {
   virtual bool IsOfflineGameMode() const = 0;
   /// The player chose to play offline on the login screen.
   virtual bool IsOfflineScreen() const = 0;
-  /// "STANDARD_MODE", "ARCADE_MODE", or "" before the first choice.
+  /// "STANDARD_MODE", "ARCADE_MODE" (match::GameManager's mode constants), or "" before
+  /// the first choice.
   virtual std::string CurrentGameMode() const = 0;
 };
 

@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
+#include "match/game_manager.h"
 #include "physics/collision_script.h"
 #include "profile/player_stats.h"
 
@@ -84,9 +85,9 @@ ServerManager::PlayerRef ServerManager::MakeRecord(const PlayerEntry& entry,
   // server's copy of them lags behind the shots this client is still playing. That holds
   // also for an entry that leaves them out.
   const bool own = currentPlayer != nullptr && entry.id == currentPlayer->id;
-  if (gameMode == kStandardMode) {
+  if (gameMode == match::GameManager::STANDARD_MODE) {
     if (entry.score) record->SetScore(*entry.score);
-  } else if (gameMode == kArcadeMode) {
+  } else if (gameMode == match::GameManager::ARCADE_MODE) {
     if (own) {
       record->SetScore(currentPlayer->Score());
       record->SetMultiplier(currentPlayer->Multiplier());

@@ -90,7 +90,8 @@ class GameManagerTest : public ::testing::Test {
     root->InAppStrikersUserData = "{user}";
     online::ServerManager::Services links;
     links.mode = root;
-    server = &engine::GameObject::Create("ServerManager").AddComponent<online::ServerManager>(links);
+    server =
+        &engine::GameObject::Create("ServerManager").AddComponent<online::ServerManager>(links);
   }
 
   physics::testing::TestWorld world;  // owns the engine; first, so it outlives the rest
@@ -109,11 +110,12 @@ TEST_F(GameManagerTest, ModeSetsTheBoardFrictionAndInstallsItsRules) {
     std::string mode;
     float friction;
   };
-  for (const Case& c : {Case{"STANDARD_MODE", 0.985f}, Case{"ARCADE_MODE", 0.98f},
-                        Case{"SOMETHING_ELSE", 0.98f}}) {
+  for (const Case& c :
+       {Case{"STANDARD_MODE", 0.985f}, Case{"ARCADE_MODE", 0.98f}, Case{"SOMETHING_ELSE", 0.98f}}) {
     root->SetCurrentGameMode(c.mode);
     EXPECT_EQ(root->CurrentGameMode(), c.mode);
-    EXPECT_EQ(world.world->FrictionValue().RawValue(), physics::Fixed(c.friction).RawValue()) << c.mode;
+    EXPECT_EQ(world.world->FrictionValue().RawValue(), physics::Fixed(c.friction).RawValue())
+        << c.mode;
   }
   EXPECT_EQ(match.rules,
             (std::vector<std::string>{"STANDARD_MODE", "ARCADE_MODE", "SOMETHING_ELSE"}));
@@ -169,10 +171,10 @@ TEST_F(GameManagerTest, PauseClosesTheSocketOnlyDuringAnOnlineMatch) {
     std::string screen;
     bool closes;
   };
-  for (const Case& c : {Case{false, false, "GAME_SCREEN", true}, Case{false, false, "WAIT_SCREEN", true},
-                        Case{false, false, "LOBBY_SCREEN", false},
-                        Case{true, false, "GAME_SCREEN", false},
-                        Case{false, true, "GAME_SCREEN", false}}) {
+  for (const Case& c :
+       {Case{false, false, "GAME_SCREEN", true}, Case{false, false, "WAIT_SCREEN", true},
+        Case{false, false, "LOBBY_SCREEN", false}, Case{true, false, "GAME_SCREEN", false},
+        Case{false, true, "GAME_SCREEN", false}}) {
     session.connected = true;
     session.closes = 0;
     root->SetIsOfflineGameMode(c.offlineGame);

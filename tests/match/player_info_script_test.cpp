@@ -72,7 +72,8 @@ TEST_F(SeatTest, ScoreAddsTheExtraScoreOnlyWithTwoPlayersAndNameFallsBackForGues
     int score;
     std::string name;
   };
-  for (const Case& c : {Case{2, "", 10, "Asha"}, Case{4, "", 7, "Asha"}, Case{4, "fb", 7, "fb Asha"}}) {
+  for (const Case& c :
+       {Case{2, "", 10, "Asha"}, Case{4, "", 7, "Asha"}, Case{4, "fb", 7, "fb Asha"}}) {
     PlayerInfoScript fresh(&host);
     host.players = c.players;
     fresh.SetPlayerDataObject(Record("p1", "Asha", c.fbId));
@@ -125,10 +126,9 @@ TEST_F(SeatTest, AngleReadsZeroInArcadeAndOutsideTheMatchScreens) {
     std::string screen;
     int angle;
   };
-  for (const Case& c : {Case{"STANDARD_MODE", "GAME_SCREEN", 270},
-                        Case{"STANDARD_MODE", "WAIT_SCREEN", 270},
-                        Case{"STANDARD_MODE", "LOBBY_SCREEN", 0},
-                        Case{"ARCADE_MODE", "GAME_SCREEN", 0}}) {
+  for (const Case& c :
+       {Case{"STANDARD_MODE", "GAME_SCREEN", 270}, Case{"STANDARD_MODE", "WAIT_SCREEN", 270},
+        Case{"STANDARD_MODE", "LOBBY_SCREEN", 0}, Case{"ARCADE_MODE", "GAME_SCREEN", 0}}) {
     host.gameMode = c.mode;
     host.screen = c.screen;
     EXPECT_EQ(seat.Angle(), c.angle) << c.mode << " " << c.screen;

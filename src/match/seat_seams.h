@@ -4,7 +4,8 @@
 //     root's mode state, the screen navigation, the game screen, its striker and its bots,
 //     and injects it into each seat it makes.
 // A seat with no host behaves as in online standard play on the game screen with no
-// seated local player: Angle reads as stored, and rotations and bot turns go nowhere.
+// seated local player in a room of other than two players: Angle reads as stored, the
+// score shown is the record's own, and rotations and bot turns go nowhere.
 // Dependencies: engine (math), physics (disc kinds). Threads: main thread only.
 #pragma once
 

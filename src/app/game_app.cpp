@@ -32,6 +32,11 @@ std::unique_ptr<SandboxScene> BuildScene(engine::Engine& engine, const Options& 
     sandbox.aimDegrees = options.aim;
     sandbox.strikerShift = options.strikerShift;
     sandbox.pull = options.pull;
+    // Only the window runs in real time; elsewhere frames are virtual and the physics
+    // steps on the calling thread so each frame's steps are done before the next frame.
+    sandbox.threadMode = options.headless || !options.screenshot.empty()
+                             ? physics::ThreadMode::Synchronous
+                             : physics::ThreadMode::Worker;
     std::unique_ptr<SandboxScene> scene = BuildSandboxScene(engine, sandbox);
     ok = scene != nullptr;
     return scene;

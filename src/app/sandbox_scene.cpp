@@ -517,7 +517,7 @@ std::unique_ptr<SandboxScene> BuildSandboxScene(engine::Engine& engine, const Sa
   // The world keeps this callback; the count lives as long as either needs it.
   auto pocketed = std::make_shared<int>(0);
   services.IncrementPottedDiscsCount = [pocketed] { ++*pocketed; };
-  physics::BoardScene board = physics::BuildBoardScene(def, services);
+  physics::BoardScene board = physics::BuildBoardScene(def, services, options.threadMode);
 
   const engine::TexturePtr shadowTexture = engine::MakeSoftShadowTexture(48);
   for (std::size_t i = 0; i < board.discs.size() && i < def.bodies.size(); ++i) {

@@ -6,11 +6,14 @@
 // its spot for the next shot. Pocketed discs stay out until the board is cleared, then
 // the rack is set up again.
 // Dependencies: engine (render, ui, audio), physics (board scene), shot (striker, arrow,
-// touch controls). Threads: main thread; the board's physics world steps on its worker.
+// touch controls). Threads: main thread; in the window the board's physics world steps on
+// its worker.
 #pragma once
 
 #include <memory>
 #include <optional>
+
+#include "physics/collision_script.h"
 
 namespace engine {
 class Engine;
@@ -27,6 +30,9 @@ struct SandboxOptions {
   float strikerShift = 0.0f;
   /// With aimDegrees: then the power knob is pulled this far (0..1) and let go.
   std::optional<float> pull;
+  /// Worker in the window; synchronous where frames run in virtual time (headless runs,
+  /// screenshots, tests), so the outcome never depends on how busy the machine is.
+  physics::ThreadMode threadMode = physics::ThreadMode::Worker;
 };
 
 /// What the sandbox's components share; it must outlive the engine's objects, so the

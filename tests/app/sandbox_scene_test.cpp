@@ -41,6 +41,7 @@ TEST(Sandbox, AScriptedFingerPlacesAimsAndShootsThenTheStrikerResets) {
   options.aimDegrees = -12.0f;
   options.strikerShift = 1.2f;
   options.pull = 0.8f;
+  options.threadMode = physics::ThreadMode::Synchronous;  // virtual time, as headless runs
   scene = BuildSandboxScene(engine, options);
   ASSERT_NE(scene, nullptr);
 

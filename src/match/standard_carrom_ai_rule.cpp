@@ -1,0 +1,31 @@
+// StandardCarromAIRule: the eligible kinds by the seat's pocketed count.
+#include "match/standard_carrom_ai_rule.h"
+
+#include <optional>
+
+#include "online/server_manager.h"
+
+namespace match {
+
+std::vector<physics::DiscType> StandardCarromAIRule::GetEligibleDiscsType() const {
+  const online::ServerManager* server = context_.Server();
+  const std::optional<TurnSeat> seat = context_.TurnPlayerInfo();
+  if (server == nullptr || !seat) return {};
+  const online::RoomObject& room = server->Room();
+  const int playerCount = room.userCount();
+  if (playerCount != 2 && playerCount != 4) return {};
+
+  // With four players the seat shows the player's own discs only; the discs of his colour
+  // that the other side pocketed count for him too.
+  int s = seat->Score;
+  if (playerCount == 4) {
+    if (const auto record = server->TurnPlayer()) s += record->ExtraScore();
+  }
+
+  const physics::DiscType own = seat->discType;
+  if (seat->IsQueenPotted || (s >= 1 && s <= 6)) return {own, physics::DiscType::Queen};
+  if (s >= 8) return {physics::DiscType::Queen};
+  return {own};
+}
+
+}  // namespace match

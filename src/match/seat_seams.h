@@ -28,11 +28,15 @@ class PlayerView {
   virtual void Show() = 0;
   /// Runs or hides the turn timer ring.
   virtual void SetShowTimer(bool value) = 0;
+  /// The turn timer's fill, 1 (a whole turn left) to 0 (time is up).
+  virtual void SetFillAmount(float fill) = 0;
   virtual void SetScore(const std::string& text) = 0;
   virtual void SetDiscType(physics::DiscPhysicsObjectScript::DiscType kind) = 0;
   virtual void SetStrikerId(const std::string& id) = 0;
   virtual void SetPlayerName(const std::string& name) = 0;
   virtual void SetShowQueen(bool value) = 0;
+  /// Starts or stops the queen icon blinking (a pocketed queen waiting for its cover).
+  virtual void SetQueenBlinking(bool value) = 0;
   virtual void SetMultiplier(const std::string& text) = 0;
   /// Shows the default picture (guests, or no social id).
   virtual void ShowDefaultDP() = 0;

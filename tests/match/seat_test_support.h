@@ -15,11 +15,13 @@ class FakeView : public PlayerView {
   void SetPlayerInfo(PlayerInfoScript* seat) override { playerInfo = seat; }
   void Show() override { ++shown; }
   void SetShowTimer(bool value) override { showTimer = value; }
+  void SetFillAmount(float fill) override { fillAmount = fill; }
   void SetScore(const std::string& text) override { score = text; }
   void SetDiscType(physics::DiscPhysicsObjectScript::DiscType kind) override { discType = kind; }
   void SetStrikerId(const std::string& id) override { strikerId = id; }
   void SetPlayerName(const std::string& name) override { playerName = name; }
   void SetShowQueen(bool value) override { showQueen = value; }
+  void SetQueenBlinking(bool value) override { queenBlinking = value; }
   void SetMultiplier(const std::string& text) override { multiplier = text; }
   void ShowDefaultDP() override { pictures.push_back("default"); }
   void SetFBId(const std::string& id) override { pictures.push_back(id); }
@@ -28,6 +30,8 @@ class FakeView : public PlayerView {
   PlayerInfoScript* playerInfo = nullptr;
   int shown = 0;
   bool showTimer = false;
+  float fillAmount = 1.0f;
+  bool queenBlinking = false;
   std::string score;
   physics::DiscPhysicsObjectScript::DiscType discType{};
   std::string strikerId;

@@ -1,0 +1,64 @@
+#include "screens/disc_popup_script.h"
+
+#include <algorithm>
+
+#include "engine/game_object.h"
+#include "engine/time.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+
+namespace screens {
+
+// Hidden at creation rather than at start, so a ShowDisc in the frame that made the popup
+// is not undone by the first start.
+void DiscPopupScript::Awake() {
+  gameObject().SetActive(false);
+}
+
+void DiscPopupScript::ShowDisc(std::string_view name) {
+  // A hidden popup fades in from transparent.
+  if (!gameObject().activeSelf() && canvasGroup != nullptr) canvasGroup->SetAlpha(0.0f);
+  gameObject().SetActive(true);
+  // A popup shown again while it fades out comes back instead of vanishing.
+  bHide = false;
+  StopTimer(hideTimer);
+  if (DiscImage == nullptr) return;
+  if (name == WHITE_DISC) {
+    DiscImage->SetSprite(WhiteDisc);
+    DiscImage->gameObject().SetActive(true);
+  } else if (name == BLACK_DISC) {
+    DiscImage->SetSprite(BlackDisc);
+    DiscImage->gameObject().SetActive(true);
+  } else if (name == HIDE) {
+    DiscImage->gameObject().SetActive(false);
+  } else {
+    DiscImage->gameObject().SetActive(true);
+  }
+}
+
+void DiscPopupScript::Hide(float delay) {
+  if (!gameObject().activeInHierarchy()) return;
+  StopTimer(hideTimer);
+  hideTimer = StartTimer(delay, [this] { bHide = true; });
+}
+
+void DiscPopupScript::SetDisplayText(const std::string& text) {
+  if (displayText != nullptr) displayText->SetText(text);
+}
+
+void DiscPopupScript::Update() {
+  if (canvasGroup == nullptr) return;
+  const float step = kFadePerSecond * engine::Time::deltaTime();
+  if (bHide) {
+    canvasGroup->SetAlpha(std::max(0.0f, canvasGroup->alpha() - step));
+    if (canvasGroup->alpha() <= 0.0f) {
+      bHide = false;
+      gameObject().SetActive(false);
+    }
+  } else if (visible) {
+    canvasGroup->SetAlpha(std::min(1.0f, canvasGroup->alpha() + step));
+  }
+}
+
+}  // namespace screens

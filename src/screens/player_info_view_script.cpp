@@ -1,0 +1,176 @@
+#include "screens/player_info_view_script.h"
+
+#include "engine/game_object.h"
+#include "engine/time.h"
+#include "engine/transform.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_factory.h"
+#include "match/player_info_script.h"
+#include "screens/turn_light_script.h"
+
+namespace screens {
+
+namespace {
+
+void SetShown(engine::Component* element, bool shown) {
+  if (element != nullptr) element->gameObject().SetActive(shown);
+}
+
+}  // namespace
+
+PlayerInfoViewScript::~PlayerInfoViewScript() {
+  // A seat must never keep a panel that is gone.
+  if (playerInfo != nullptr && playerInfo->PlayerInfoView() == this) {
+    match::PlayerInfoScript* seat = playerInfo;
+    playerInfo = nullptr;
+    seat->SetPlayerInfoView(nullptr);
+  }
+}
+
+// The timer, the queen icon and the overlay start hidden, unless the seat has already
+// asked for them (seats may push values before the panel's first frame).
+void PlayerInfoViewScript::Start() {
+  SetShown(TimerBarImage, showTimer);
+  SetShown(TimerBg, showTimer);
+  const bool queen = playerInfo != nullptr && playerInfo->IsQueenPotted();
+  if (!queenBlinking) SetShown(QueenImage, queen);
+  if (LeftOverlay != nullptr) LeftOverlay->SetActive(bLeftOverlay);
+}
+
+void PlayerInfoViewScript::OnEnable() {
+  Show();
+}
+
+void PlayerInfoViewScript::SetPlayerInfo(match::PlayerInfoScript* seat) {
+  playerInfo = seat;
+  if (OnPlayerInfoSetupEvent.HasSubscribers()) OnPlayerInfoSetupEvent.Raise(seat);
+}
+
+void PlayerInfoViewScript::Show() {
+  if (playerInfo == nullptr) return;
+  if (LeftOverlay != nullptr) {
+    LeftOverlay->SetActive(false);
+    LeftOverlay->transform().SetLocalScale(engine::Vec3(0.0f));
+  }
+  bLeftOverlay = false;
+  const match::PlayerInfoScript& seat = *playerInfo;
+  playerID = seat.PlayerID;
+  SetPlayerName(seat.PlayerName());
+  SetScore(std::to_string(seat.Score()));
+  if (seat.FBId().empty()) {
+    ShowDefaultDP();
+  } else {
+    SetFBId(seat.FBId());
+  }
+  SetDiscType(seat.discType());
+  SetShowQueen(seat.IsQueenPotted());
+  if (TurnLightScript* light = TurnHighLight()) light->SetTurnSprite(TurnLightSprite);
+  SetStrikerId(seat.StrikerId());
+}
+
+void PlayerInfoViewScript::SetShowTimer(bool value) {
+  const bool starts = value && !showTimer;
+  showTimer = value;
+  SetShown(TimerBarImage, value);
+  SetShown(TimerBg, value);
+  if (!starts) return;
+  SetFillAmount(1.0f);
+  if (TurnLightScript* light = TurnHighLight()) light->Play();
+}
+
+void PlayerInfoViewScript::SetFillAmount(float fill) {
+  if (TimerBarImage == nullptr) return;
+  TimerBarImage->SetFillAmount(fill);
+  // The ring turns from green to red as the turn runs out.
+  TimerBarImage->SetColor(engine::math::Lerp(TimerLowColor, TimerFullColor, TimerBarImage->fillAmount()));
+}
+
+void PlayerInfoViewScript::SetScore(const std::string& text) {
+  if (ScoreText == nullptr) return;
+  ScoreText->SetText(bScoreXPrefix ? " X " + text : text + " X ");
+}
+
+void PlayerInfoViewScript::SetDiscType(DiscKind kind) {
+  _discType = kind;
+  if (discImage == nullptr || sprites_ == nullptr) return;
+  if (kind == DiscKind::White) discImage->SetSprite(sprites_->WhiteDiscSprite);
+  if (kind == DiscKind::Black) discImage->SetSprite(sprites_->BlackDiscSprite);
+}
+
+void PlayerInfoViewScript::SetStrikerId(const std::string& id) {
+  (void)id;  // every id shows the one striker picture the display has
+  if (StrikerImage != nullptr && sprites_ != nullptr) StrikerImage->SetSprite(sprites_->Striker);
+}
+
+void PlayerInfoViewScript::SetPlayerName(const std::string& name) {
+  if (NameText != nullptr) NameText->SetText(name);
+}
+
+void PlayerInfoViewScript::SetShowQueen(bool value) {
+  SetShown(QueenImage, value);
+  queenBlinking = false;
+  StopTimer(blinkTimer);
+}
+
+void PlayerInfoViewScript::SetQueenBlinking(bool value) {
+  const bool starts = value && !queenBlinking;
+  queenBlinking = value;
+  if (!value) StopTimer(blinkTimer);
+  if (starts) blinkTimer = StartTimer(kQueenBlinkSeconds, [this] { BlinkQueen(); });
+}
+
+void PlayerInfoViewScript::BlinkQueen() {
+  if (!queenBlinking || QueenImage == nullptr) return;
+  engine::GameObject& icon = QueenImage->gameObject();
+  icon.SetActive(!icon.activeSelf());
+  blinkTimer = StartTimer(kQueenBlinkSeconds, [this] { BlinkQueen(); });
+}
+
+void PlayerInfoViewScript::SetMultiplier(const std::string& text) {
+  (void)text;  // the standard panel shows no multiplier
+}
+
+void PlayerInfoViewScript::ShowDefaultDP() {
+  if (DPImage != nullptr && sprites_ != nullptr) DPImage->SetSprite(sprites_->DefaultDP);
+}
+
+void PlayerInfoViewScript::SetFBId(const std::string& id) {
+  fbId = id;
+  // No social picture service runs here: the default picture stands in.
+  ShowDefaultDP();
+}
+
+void PlayerInfoViewScript::LeftAndWin() {
+  if (LeftOverlay != nullptr) {
+    LeftOverlay->transform().SetLocalScale(engine::Vec3(0.0f));
+    LeftOverlay->SetActive(true);
+  }
+  bLeftOverlay = true;
+  // A second notice must not ask for the results twice.
+  StopTimer(leftTimer);
+  leftTimer = StartTimer(kResultsDelaySeconds, [this] {
+    if (host_ == nullptr) return;
+    host_->PlayWinSound();
+    host_->ShowResultsScreen(true);
+  });
+}
+
+void PlayerInfoViewScript::Update() {
+  if (!bLeftOverlay || LeftOverlay == nullptr) return;
+  engine::Transform& t = LeftOverlay->transform();
+  t.SetLocalScale(engine::math::Lerp(t.localScale(), engine::Vec3(1.0f),
+                                     kOverlayGrowRate * engine::Time::deltaTime()));
+}
+
+TurnLightScript* PlayerInfoViewScript::TurnHighLight() const {
+  if (playerInfo == nullptr) return nullptr;
+  return TurnLightScript::ForAngle(CollisionBoard, playerInfo->Angle());
+}
+
+engine::Vec2 PlayerInfoViewScript::QueenImagePosition() const {
+  if (QueenImage == nullptr) return engine::Vec2(0);
+  return engine::ui::RectOf(*QueenImage).ComputeScreenRect().center();
+}
+
+}  // namespace screens

@@ -57,7 +57,7 @@ shot::SliderScript& BuildPowerSlider(engine::Transform& parent, shot::TouchConte
   ui::RectTransform& root = ui::CreateRect("PowerSlider", parent, {0, 0}, kSliderCentre, kSliderSize);
   auto& slider = root.gameObject().AddComponent<shot::SliderScript>(touch);
   engine::Transform& t = root.transform();
-  ui::Image& back = ui::CreateImage("Backdrop", t, {0.5f, 0.5f}, {0, 0}, kSliderSize, theme::kPanel,
+  ui::Image& back = ui::CreateImage("Backdrop", t, {0.5f, 0.5f}, {0, 0}, kSliderSize, theme::kPanelSolid,
                                     ui::shapes::RoundedRect(40));
   back.SetType(ui::Image::Type::Sliced);
   ui::CreateText("Caption", t, {0.5f, 1.0f}, {0, -26}, {84, 28}, "POWER", 18, theme::kCream.WithAlpha(0.8f))
@@ -104,7 +104,7 @@ SideChip BuildSideChip(const std::string& name, engine::Transform& parent, float
   SideChip chip;
   chip.disc = &ui::CreateImage("Disc", pill.transform(), {0.5f, 0.5f}, {-54, 0}, {36, 36}, Color::White(),
                                sprites.WhiteDiscSprite);
-  chip.total = &ui::CreateText("Total", pill.transform(), {0.5f, 0.5f}, {22, 0}, {120, 44}, "x 0", theme::kSmallSize + 4,
+  chip.total = &ui::CreateText("Total", pill.transform(), {0.5f, 0.5f}, {34, 0}, {96, 44}, "x 0", theme::kSmallSize + 4,
                                theme::kGold, ui::TextAnchor::MiddleLeft);
   chip.total->SetFontStyle(ui::FontStyle::Bold);
   return chip;

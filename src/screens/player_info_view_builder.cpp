@@ -1,7 +1,6 @@
 #include "screens/player_info_view_builder.h"
 
 #include "engine/game_object.h"
-#include "engine/render/disc_texture.h"
 #include "engine/render/texture_painter.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -25,11 +24,6 @@ ui::SpritePtr SpriteOf(engine::TexturePtr texture, float canvasSize) {
   sprite->pixelsPerUnit = static_cast<float>(texture->width()) / canvasSize;
   sprite->texture = std::move(texture);
   return sprite;
-}
-
-ui::SpritePtr PieceSprite(engine::PieceLook look, float canvasSize) {
-  return SpriteOf(engine::MakePieceTexture(look, static_cast<int>(canvasSize * kPictureDensity)),
-                  canvasSize);
 }
 
 // A guest's picture: a light head and shoulders on a teal disc.
@@ -74,15 +68,20 @@ ui::Text& Label(const std::string& name, engine::Transform& parent, Vec2 left, f
 
 }  // namespace
 
-engine::ui::SpritePtr MakeQueenSprite() {
-  return PieceSprite(engine::PieceLook::Queen, 48);
+engine::ui::SpritePtr MakePieceSprite(engine::PieceLook look, float canvasSize) {
+  return SpriteOf(engine::MakePieceTexture(look, static_cast<int>(canvasSize * kPictureDensity)),
+                  canvasSize);
+}
+
+engine::ui::SpritePtr MakeQueenSprite(float canvasSize) {
+  return MakePieceSprite(engine::PieceLook::Queen, canvasSize);
 }
 
 std::shared_ptr<PanelSprites> MakePanelSprites() {
   auto sprites = std::make_shared<PanelSprites>();
-  sprites->WhiteDiscSprite = PieceSprite(engine::PieceLook::White, 48);
-  sprites->BlackDiscSprite = PieceSprite(engine::PieceLook::Black, 48);
-  sprites->Striker = PieceSprite(engine::PieceLook::Striker, 80);
+  sprites->WhiteDiscSprite = MakePieceSprite(engine::PieceLook::White, 48);
+  sprites->BlackDiscSprite = MakePieceSprite(engine::PieceLook::Black, 48);
+  sprites->Striker = MakePieceSprite(engine::PieceLook::Striker, 80);
   sprites->DefaultDP = DefaultPicture(96);
   return sprites;
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/math.h"
+#include "engine/render/disc_texture.h"
 #include "screens/player_info_view_script.h"
 
 namespace engine {
@@ -20,8 +21,10 @@ namespace screens {
 
 /// Disc, queen, striker and default pictures, drawn once and shared by every panel.
 std::shared_ptr<PanelSprites> MakePanelSprites();
+/// A piece's picture drawn for `canvasSize` canvas units (sharp on a 2x screen).
+engine::ui::SpritePtr MakePieceSprite(engine::PieceLook look, float canvasSize);
 /// The queen icon's picture (the panels' icon and the queen animation).
-engine::ui::SpritePtr MakeQueenSprite();
+engine::ui::SpritePtr MakeQueenSprite(float canvasSize = 48);
 
 enum class PanelSize { Wide, Compact };
 

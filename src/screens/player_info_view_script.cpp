@@ -6,6 +6,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_factory.h"
+#include "engine/ui/ui_tree.h"
 #include "match/player_info_script.h"
 #include "screens/turn_light_script.h"
 
@@ -168,9 +169,15 @@ TurnLightScript* PlayerInfoViewScript::TurnHighLight() const {
   return TurnLightScript::ForAngle(CollisionBoard, playerInfo->Angle());
 }
 
+// Resolved through the icon's parent, because the icon is hidden while the queen flies
+// to it.
 engine::Vec2 PlayerInfoViewScript::QueenImagePosition() const {
-  if (QueenImage == nullptr) return engine::Vec2(0);
-  return engine::ui::RectOf(*QueenImage).ComputeScreenRect().center();
+  if (QueenImage == nullptr || QueenImage->transform().parent() == nullptr) return engine::Vec2(0);
+  const auto parent = engine::ui::ResolveNode(QueenImage->transform().parent()->gameObject());
+  if (!parent) return engine::Vec2(0);
+  const engine::ui::RectTransform& icon = engine::ui::RectOf(*QueenImage);
+  const engine::Vec2 centre = icon.PivotInParent(parent->rect) + icon.LocalRect(parent->rect).center();
+  return parent->space.ToScreen(centre);
 }
 
 }  // namespace screens

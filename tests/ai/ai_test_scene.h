@@ -48,6 +48,7 @@ class AITest : public shot::testing::ShotTest {
     ShotTest::SetUp();
     // The computer's turn: not this device's player's, so the preview streams nothing.
     rig->context.isMyTurn = false;
+    rig->sender.aims.clear();  // what the reset streamed while the turn was still ours
     format.rule = &rule;
     AIManagerSetup setup;
     setup.world = rig->scene.world;

@@ -24,6 +24,7 @@
 #include "engine/game_object.h"
 #include "engine/random.h"
 #include "match/carrom_format.h"
+#include "match/offline_quick_carrom_format.h"
 #include "physics/board_definition.h"
 #include "physics/board_scene.h"
 #include "shot/arrow_script.h"
@@ -42,16 +43,11 @@ class OwnColourRule : public match::IAIRule {
   }
 };
 
-class RuleOnlyFormat : public match::CarromFormat {
+/// A practice format that aims at white and the queen.
+class OwnColourFormat : public match::OfflineQuickCarromFormat {
  public:
-  void CheckForTurn(const std::vector<Body*>&, bool&, physics::CollisionScript&) override {}
-  void OnPotted(Body&, bool, physics::CollisionScript&) override {}
-  void FirstHit(Body&) override {}
-  bool IsOffline() const override { return true; }
-  bool IsSplitScreen() const override { return false; }
-  void OnTimeOut() override {}
-  match::IAIRule* AIRule() const override { return const_cast<OwnColourRule*>(&rule); }
-  OwnColourRule rule;
+  match::IAIRule* AIRule() const override { return &rule; }
+  mutable OwnColourRule rule;
 };
 
 bool Eligible(const Body& b) { return b.Type == DiscType::White || b.Type == DiscType::Queen; }
@@ -62,7 +58,7 @@ struct OpponentScene {
   std::unique_ptr<shot::LocalShotContext> context;
   shot::StrikerScript* striker = nullptr;
   shot::ArrowScript* arrow = nullptr;
-  RuleOnlyFormat format;
+  OwnColourFormat format;
   engine::Random random{7};
   ai::AIManagerScript* opponent = nullptr;
 

@@ -15,6 +15,7 @@
 #include "engine/game_object.h"
 #include "engine/random.h"
 #include "match/carrom_format.h"
+#include "match/offline_quick_carrom_format.h"
 #include "shot/shot_test_scene.h"
 
 namespace ai::testing {
@@ -29,15 +30,9 @@ class FixedRule : public match::IAIRule {
   std::vector<DiscType> kinds{DiscType::White, DiscType::Queen};
 };
 
-/// A format that only answers the computer's disc-choice question.
-class RuleOnlyFormat : public match::CarromFormat {
+/// A practice format whose disc choice is the test's.
+class RuleOnlyFormat : public match::OfflineQuickCarromFormat {
  public:
-  void CheckForTurn(const std::vector<Body*>&, bool&, physics::CollisionScript&) override {}
-  void OnPotted(Body&, bool, physics::CollisionScript&) override {}
-  void FirstHit(Body&) override {}
-  bool IsOffline() const override { return true; }
-  bool IsSplitScreen() const override { return false; }
-  void OnTimeOut() override {}
   match::IAIRule* AIRule() const override { return rule; }
   match::IAIRule* rule = nullptr;
 };

@@ -50,7 +50,9 @@ class OwnColourFormat : public match::OfflineQuickCarromFormat {
   mutable OwnColourRule rule;
 };
 
-bool Eligible(const Body& b) { return b.Type == DiscType::White || b.Type == DiscType::Queen; }
+bool Eligible(const Body& b) {
+  return b.Type == DiscType::White || b.Type == DiscType::Queen;
+}
 
 struct OpponentScene {
   engine::Engine engine;
@@ -132,7 +134,8 @@ struct OpponentScene {
     int whites = 0, blacks = 0;
     for (Body* d : scene.world->Discs) {
       if (d == scene.striker || d->IsJammer) continue;
-      const bool keep = d->Type == DiscType::Queen || (d->Type == DiscType::White && whites++ < 4) ||
+      const bool keep = d->Type == DiscType::Queen ||
+                        (d->Type == DiscType::White && whites++ < 4) ||
                         (d->Type == DiscType::Black && blacks++ < 4);
       if (!keep) {
         d->SetIsPotted(true);
@@ -211,6 +214,8 @@ BENCHMARK_CAPTURE(BM_PocketRate, rack, Boards::Rack)->Iterations(1)->Unit(benchm
 BENCHMARK_CAPTURE(BM_PocketRate, prepared, Boards::Prepared)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PocketRate, series, Boards::Series)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PocketRate, series, Boards::Series)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -34,7 +34,9 @@ engine::Random& AIManagerScript::Rng() const {
   return setup_.random != nullptr ? *setup_.random : engine::Engine::Instance().random();
 }
 
-int AIManagerScript::TurnAngle() const { return setup_.turnAngle ? setup_.turnAngle() : 0; }
+int AIManagerScript::TurnAngle() const {
+  return setup_.turnAngle ? setup_.turnAngle() : 0;
+}
 
 engine::Vec3 AIManagerScript::StrikerPosition() const {
   const Body* body = setup_.striker != nullptr ? setup_.striker->PhysicsObject() : nullptr;
@@ -44,10 +46,14 @@ engine::Vec3 AIManagerScript::StrikerPosition() const {
 engine::Vec3 AIManagerScript::RangePoint(int which) const {
   const shot::StrikerScript& s = *setup_.striker;
   switch (which) {
-    case 1: return PointOr(s.StrikerRangePoint1, s.StrikerRange1Vector3());
-    case 2: return PointOr(s.StrikerRangePoint2, s.StrikerRange2Vector3());
-    case 3: return PointOr(s.StrikerVerticalRangePoint1, s.StrikerVerticalRange1Vector3());
-    default: return PointOr(s.StrikerVerticalRangePoint2, s.StrikerVerticalRange2Vector3());
+    case 1:
+      return PointOr(s.StrikerRangePoint1, s.StrikerRange1Vector3());
+    case 2:
+      return PointOr(s.StrikerRangePoint2, s.StrikerRange2Vector3());
+    case 3:
+      return PointOr(s.StrikerVerticalRangePoint1, s.StrikerVerticalRange1Vector3());
+    default:
+      return PointOr(s.StrikerVerticalRangePoint2, s.StrikerVerticalRange2Vector3());
   }
 }
 
@@ -81,6 +87,7 @@ bool AIManagerScript::StrikerHitTest(engine::Vec3 strikerPosition) const {
 }
 
 engine::Vec3 AIManagerScript::ChooseStrikerPosition() {
+  if (setup_.striker == nullptr) return engine::Vec3(0.0f);
   const int seat = TurnAngle();
   const shot::StrikerAnchors& a = setup_.anchors;
   const bool alongZ = seat == 0 || seat == 180;
@@ -129,8 +136,8 @@ void AIManagerScript::GlideStriker(float dt) {
     bStrikerPlacement = false;
     return;
   }
-  engine::Vec3 next = engine::math::Lerp(body->Position().ToVector3(), strikerFinalPosition,
-                                   kGlideRate * dt);
+  engine::Vec3 next =
+      engine::math::Lerp(body->Position().ToVector3(), strikerFinalPosition, kGlideRate * dt);
   const bool arrived = glm::length(next - strikerFinalPosition) < kArrivalDistance;
   if (arrived) next = strikerFinalPosition;
   // The body's position event redraws the preview from the new spot.
@@ -146,7 +153,8 @@ void AIManagerScript::GlideStriker(float dt) {
 void AIManagerScript::Aim() {
   collisionPoint = engine::Vec3(0.0f);
   finalForce = physics::FixVector3(GetAngleAndForce(collisionPoint));
-  finalRotation = std::atan2(finalForce.z.ToFloat(), finalForce.x.ToFloat()) * engine::math::kRad2Deg;
+  finalRotation =
+      std::atan2(finalForce.z.ToFloat(), finalForce.x.ToFloat()) * engine::math::kRad2Deg;
   // The sweep starts 30 to 69 degrees off the aim, twice as often on the lower side.
   const int offset = Rng().Range(kArrowOffsetMin, kArrowOffsetMax);
   const bool added = Rng().Range(0, 3) == 1;

@@ -43,11 +43,11 @@ class AIManagerScript : public engine::Component, public match::OfflineOpponent 
     Body* Pocket;
   };
 
-  static constexpr float kStageWait = 0.5f;       ///< seconds before each stage
-  static constexpr float kGlideRate = 5.0f;       ///< fraction of the gap closed per second
+  static constexpr float kStageWait = 0.5f;         ///< seconds before each stage
+  static constexpr float kGlideRate = 5.0f;         ///< fraction of the gap closed per second
   static constexpr float kArrivalDistance = 0.01f;  ///< the glide ends closer than this
-  static constexpr float kAimTolerance = 2.0f;    ///< degrees; the sweep ends closer than this
-  static constexpr int kMaxSpotRedraws = 20;      ///< redraws of an overlapping spot
+  static constexpr float kAimTolerance = 2.0f;      ///< degrees; the sweep ends closer than this
+  static constexpr int kMaxSpotRedraws = 20;        ///< redraws of an overlapping spot
   static constexpr float kSpotFractionMin = 0.15f;  ///< spots keep off the baseline's ends
   static constexpr float kSpotFractionMax = 0.85f;
   static constexpr int kArrowOffsetMin = 30;  ///< degrees; the sweep starts this far off,
@@ -88,13 +88,13 @@ class AIManagerScript : public engine::Component, public match::OfflineOpponent 
   bool CheckTheDiscAgainstAllThePockets(const Body& disc, engine::Vec3& angle,
                                         engine::Vec3& strikerPosition) const;
 
-  bool bStrikerPlacement = false;           ///< the striker is gliding to its spot
-  bool bStrikerRotation = false;            ///< the arrow is turning onto the aim
-  engine::Vec3 strikerFinalPosition{0};     ///< the chosen spot, scene coordinates
-  engine::Vec3 collisionPoint{0};           ///< the striker's aim point, handed to the shot
-  physics::FixVector3 finalForce;           ///< the shot's force
-  float finalRotation = 0.0f;               ///< the aim angle of finalForce, degrees
-  engine::Vec3 StrikerTargetPosition{0};    ///< scratch contact point of the sight tests
+  bool bStrikerPlacement = false;         ///< the striker is gliding to its spot
+  bool bStrikerRotation = false;          ///< the arrow is turning onto the aim
+  engine::Vec3 strikerFinalPosition{0};   ///< the chosen spot, scene coordinates
+  engine::Vec3 collisionPoint{0};         ///< the striker's aim point, handed to the shot
+  physics::FixVector3 finalForce;         ///< the shot's force
+  float finalRotation = 0.0f;             ///< the aim angle of finalForce, degrees
+  engine::Vec3 StrikerTargetPosition{0};  ///< scratch contact point of the sight tests
 
  protected:
   void FixedUpdate() override;

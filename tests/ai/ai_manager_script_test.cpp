@@ -15,9 +15,9 @@
 namespace ai {
 namespace {
 
+using physics::DiscType;
 using testing::AITest;
 using testing::Body;
-using physics::DiscType;
 
 // Each seat's spot holds the coordinate of the anchor it plays from, lies in the middle
 // 70 % of its baseline, stands at the striker's height, and the arrow faces across.
@@ -86,7 +86,8 @@ TEST_F(AITest, SpotRedrawsStopAtTheLimitOrAtTheFirstFreeSpot) {
   Body& black = Nth(DiscType::Black);
   Prepare({{&black, {x, 0.0f, z[0]}}});
   const float reach = black.OriginalRadius().ToFloat() + rig->Body().OriginalRadius().ToFloat();
-  const auto clear = std::find_if(z.begin(), z.end(), [&](float v) { return std::fabs(v - z[0]) > reach; });
+  const auto clear =
+      std::find_if(z.begin(), z.end(), [&](float v) { return std::fabs(v - z[0]) > reach; });
   ASSERT_NE(clear, z.end());
   spot = opponent->ChooseStrikerPosition();
   EXPECT_FLOAT_EQ(spot.z, *clear);
@@ -184,7 +185,8 @@ TEST_F(AITest, SweepStartsThirtyToSixtyNineDegreesOffMostlyBelow) {
   for (int turn = 0; turn < 300; ++turn) {
     RunUntil([&] { return opponent->bStrikerRotation; });
     ASSERT_TRUE(opponent->bStrikerRotation);
-    offsets.push_back(static_cast<int>(std::lround(rig->arrow->Rotation() - opponent->finalRotation)));
+    offsets.push_back(
+        static_cast<int>(std::lround(rig->arrow->Rotation() - opponent->finalRotation)));
     opponent->TakeTurn(turn, turn + 1);
   }
   int below = 0;
@@ -214,10 +216,14 @@ TEST_F(AITest, StopEndsEveryStageAndANewTurnReplacesTheRunningOne) {
     RunUntil([&] {
       swept = swept || opponent->bStrikerRotation;
       switch (stage) {
-        case kFirstWait: return true;
-        case kGlide: return opponent->bStrikerPlacement;
-        case kSweep: return opponent->bStrikerRotation;
-        case kLastWait: return swept && !opponent->bStrikerRotation;
+        case kFirstWait:
+          return true;
+        case kGlide:
+          return opponent->bStrikerPlacement;
+        case kSweep:
+          return opponent->bStrikerRotation;
+        case kLastWait:
+          return swept && !opponent->bStrikerRotation;
       }
       return true;
     });

@@ -11,11 +11,13 @@
 namespace ai {
 namespace {
 
+using physics::DiscType;
 using testing::AITest;
 using testing::Body;
-using physics::DiscType;
 
-engine::Vec3 Unit(engine::Vec3 v) { return v / glm::length(v); }
+engine::Vec3 Unit(engine::Vec3 v) {
+  return v / glm::length(v);
+}
 
 float Straightness(engine::Vec3 s, engine::Vec3 t, engine::Vec3 p) {
   return glm::dot(Unit(t - s), Unit(p - t));
@@ -93,7 +95,8 @@ TEST_F(ShotChoice, PairsAreTheAllowedDiscsWithEveryPocketNearestFirstAndStable) 
 // With nothing to aim at the shot has no horizontal force, whether the rule allows no
 // kind, no allowed disc is left, or there is no rule at all.
 TEST_F(ShotChoice, NoEligibleDiscGivesTheForceStraightUp) {
-  Prepare({{&Nth(DiscType::Black, 0), {1.0f, 0.0f, 0.0f}}, {&Nth(DiscType::White), {2.0f, 0.0f, 0.0f}}});
+  Prepare({{&Nth(DiscType::Black, 0), {1.0f, 0.0f, 0.0f}},
+           {&Nth(DiscType::White), {2.0f, 0.0f, 0.0f}}});
   Nth(DiscType::White).SetIsPotted(true);
   const struct {
     std::vector<DiscType> kinds;
@@ -118,7 +121,8 @@ TEST_F(ShotChoice, StraightShotAimsAtTheGhostBallWithTheStraightFactor) {
   const engine::Vec3 dPlaced = white.Position().ToVector3();
 
   engine::Vec3 ghost(0.0f);
-  const engine::Vec3 aim = opponent->GetAngleAndPositionValues(white, *rig->scene.world->Pockets[0], ghost);
+  const engine::Vec3 aim =
+      opponent->GetAngleAndPositionValues(white, *rig->scene.world->Pockets[0], ghost);
   ExpectNear(ghost, Ghost(dPlaced, p), 1e-5f, "ghost ball");
   ExpectNear(aim, Unit(Ghost(dPlaced, p) - striker), 1e-5f, "aim");
 
@@ -143,7 +147,8 @@ TEST_F(ShotChoice, NoPairPassingFallsBackToTheLastDirectionAndTheNearestPairsSiz
   std::vector<std::pair<Body*, engine::Vec3>> keep{{&white, {1.0f, 0.0f, 1.5f}}};
   // A wall of black discs, too close together for the striker to pass, hides the white.
   for (int i = 0; i < 7; ++i) {
-    keep.push_back({&Nth(DiscType::Black, i), {-1.5f, 0.0f, -0.4f + 0.42f * static_cast<float>(i)}});
+    keep.push_back(
+        {&Nth(DiscType::Black, i), {-1.5f, 0.0f, -0.4f + 0.42f * static_cast<float>(i)}});
   }
   Prepare(keep);
   const engine::Vec3 d = white.Position().ToVector3();

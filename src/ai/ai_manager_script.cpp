@@ -107,7 +107,9 @@ engine::Vec3 AIManagerScript::ChooseStrikerPosition() {
     length = std::fabs(x2 - x1);
   }
   // The free coordinate: a point between 15 % and 85 % of the way along the baseline,
-  // measured from its upper end.
+  // measured from its own upper end (not from another seat's anchor, which on a board
+  // with seat 0 on the -x side lies beyond the baseline's end and would put the striker
+  // off the board).
   auto draw = [&] {
     const float free = high - length * Rng().Range(kSpotFractionMin, kSpotFractionMax);
     (alongZ ? spot.z : spot.x) = free;

@@ -1,0 +1,153 @@
+// The computer opponent's shot choice: which discs it may aim at, the disc-pocket pairs
+// nearest first, the ghost-ball aim, the pocket choice and the force. Single-precision
+// floats on the bodies' positions, main thread only (see ai_manager_script.h).
+#include <algorithm>
+#include <cmath>
+
+#include "ai/ai_manager_script.h"
+#include "match/carrom_format.h"
+#include "physics/collision_script.h"
+#include "physics/fixed.h"
+#include "shot/arrow_script.h"
+#include "shot/striker_script.h"
+
+namespace ai {
+
+namespace {
+
+// `v` scaled to length 1, or zero for a zero vector (coincident points aim nowhere rather
+// than everywhere).
+engine::Vec3 Unit(engine::Vec3 v) {
+  const float length = glm::length(v);
+  return length > 0.0f ? v / length : engine::Vec3(0.0f);
+}
+
+// How straight a cut is: the cosine between the striker's path to `target` and the
+// disc's path from there to `pocket`.
+float Straightness(engine::Vec3 striker, engine::Vec3 target, engine::Vec3 pocket) {
+  return glm::dot(Unit(target - striker), Unit(pocket - target));
+}
+
+}  // namespace
+
+float CutForceFactor(float c) {
+  if (c > 0.0f && c < 0.2f) return 2.5f;
+  if (c > 0.85f) return 0.9375f;
+  return 1.25f;
+}
+
+AIManagerScript::DiscPocketDistanceData::DiscPocketDistanceData(Body& disc, Body& pocket)
+    : Distance(glm::length(disc.Position().ToVector3() - pocket.Position().ToVector3())),
+      Disc(&disc),
+      Pocket(&pocket) {}
+
+std::vector<AIManagerScript::Body*> AIManagerScript::GetAvailableDiscs() const {
+  std::vector<Body*> available;
+  const match::IAIRule* rule = setup_.format != nullptr ? setup_.format->AIRule() : nullptr;
+  if (rule == nullptr || setup_.world == nullptr) return available;
+  const std::vector<physics::DiscType> kinds = rule->GetEligibleDiscsType();
+  for (Body* body : setup_.world->Discs) {
+    if (body->IsPotted()) continue;
+    if (std::find(kinds.begin(), kinds.end(), body->Type) != kinds.end()) available.push_back(body);
+  }
+  return available;
+}
+
+std::vector<AIManagerScript::DiscPocketDistanceData> AIManagerScript::GetClosestDiscs() const {
+  std::vector<DiscPocketDistanceData> pairs;
+  if (setup_.world == nullptr) return pairs;
+  const std::vector<Body*> discs = GetAvailableDiscs();
+  pairs.reserve(discs.size() * setup_.world->Pockets.size());
+  for (Body* disc : discs) {
+    for (Body* pocket : setup_.world->Pockets) pairs.emplace_back(*disc, *pocket);
+  }
+  std::stable_sort(pairs.begin(), pairs.end(),
+                   [](const DiscPocketDistanceData& a, const DiscPocketDistanceData& b) {
+                     return a.Distance < b.Distance;
+                   });
+  return pairs;
+}
+
+engine::Vec3 AIManagerScript::GetAngleAndPositionValues(const DiscPocketDistanceData& pair,
+                                                        engine::Vec3& target) const {
+  return GetAngleAndPositionValues(*pair.Disc, *pair.Pocket, target);
+}
+
+engine::Vec3 AIManagerScript::GetAngleAndPositionValues(const Body& disc, const Body& pocket,
+                                                        engine::Vec3& target) const {
+  const engine::Vec3 d = disc.Position().ToVector3();
+  const engine::Vec3 towardsPocket = Unit(pocket.Position().ToVector3() - d);
+  const Body* striker = setup_.striker != nullptr ? setup_.striker->PhysicsObject() : nullptr;
+  const physics::Fixed strikerRadius = striker != nullptr ? striker->Radius() : physics::Fixed();
+  // Touching, the two centres are the sum of the radii apart, on the line to the pocket.
+  target = d - towardsPocket * (disc.Radius() + strikerRadius).ToFloat();
+  return Unit(target - StrikerPosition());
+}
+
+bool AIManagerScript::CheckTheDiscAgainstAllThePockets(const Body& disc, engine::Vec3& angle,
+                                                       engine::Vec3& strikerPosition) const {
+  if (setup_.world == nullptr || setup_.arrow == nullptr) return false;
+  const engine::Vec3 striker = StrikerPosition();
+  bool kept = false;
+  float best = 0.0f;
+  bool found = false;
+  for (const Body* pocket : setup_.world->Pockets) {
+    engine::Vec3 target(0.0f);
+    const engine::Vec3 direction = GetAngleAndPositionValues(disc, *pocket, target);
+    if (!setup_.arrow->IsDiscInSight(disc, direction, target)) continue;
+    const float c = Straightness(striker, target, pocket->Position().ToVector3());
+    // The first visible candidate stands in when no cut is better than square.
+    if (!kept) {
+      kept = true;
+      angle = direction;
+      strikerPosition = target;
+    }
+    if (c > best) {
+      best = c;
+      found = true;
+      angle = direction;
+      strikerPosition = target;
+    }
+  }
+  return found;
+}
+
+engine::Vec3 AIManagerScript::GetAngleAndForce(engine::Vec3& target) {
+  const std::vector<DiscPocketDistanceData> pairs = GetClosestDiscs();
+  if (pairs.empty()) return engine::Vec3(0.0f, 1.0f, 0.0f);
+
+  const engine::Vec3 striker = StrikerPosition();
+  Body* disc = pairs.front().Disc;
+  Body* pocket = pairs.front().Pocket;
+  // Every pair is screened against the nearest pair's pocket.
+  const engine::Vec3 firstPocket = pocket->Position().ToVector3();
+  engine::Vec3 direction(0.0f, 1.0f, 0.0f);
+  for (const DiscPocketDistanceData& pair : pairs) {
+    direction = GetAngleAndPositionValues(pair, target);
+    if (Straightness(striker, target, firstPocket) < 0.0f) continue;
+    if (setup_.arrow == nullptr ||
+        !setup_.arrow->IsDiscInSight(*pair.Disc, direction, StrikerTargetPosition)) {
+      continue;
+    }
+    disc = pair.Disc;
+    pocket = pair.Pocket;
+    engine::Vec3 bestAngle(0.0f);
+    engine::Vec3 bestTarget(0.0f);
+    if (CheckTheDiscAgainstAllThePockets(*disc, bestAngle, bestTarget)) {
+      target = bestTarget;
+      direction = bestAngle;
+    }
+    break;
+  }
+
+  const engine::Vec3 p = pocket->Position().ToVector3();
+  const float a = glm::length(target - striker);
+  const float b = glm::length(disc->Position().ToVector3() - p);
+  const float k = CutForceFactor(Straightness(striker, target, p));
+  const float halfDepth = setup_.world->boardExtents.z;
+  const float scale = 0.5f * halfDepth;
+  if (!(scale > 0.0f)) return engine::Vec3(0.0f, 1.0f, 0.0f);
+  return direction * (a + b) * k / scale;
+}
+
+}  // namespace ai

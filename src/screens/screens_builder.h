@@ -1,0 +1,33 @@
+// Builds the menu layer of the scene: the backdrop, one panel for every screen name, the
+// stats header and the shared popups, all under one canvas, with the screen manager that
+// switches between them. The screens that are not built yet are named panels with their
+// title and a Back button, so every name can be shown and left.
+// Dependencies: the screens of this folder, engine (UI). Threads: main thread only.
+#pragma once
+
+#include "screens/screen_manager_script.h"
+
+namespace engine {
+class Transform;
+}
+namespace profile {
+class PlayerStats;
+}
+
+namespace screens {
+
+/// Sort order of the menus' canvas: above the match display, below nothing else.
+inline constexpr int kScreensCanvasOrder = 20;
+
+struct ScreensSetup {
+  ScreenManagerScript::Services services;
+  profile::PlayerStats* stats = nullptr;  ///< nullptr: the current profile, if any
+};
+
+/// Builds everything under `parent` (a canvas or an element stretched over one), shows
+/// "LOGIN_SCREEN" and returns the manager.
+ScreenManagerScript& BuildScreens(engine::Transform& parent, ScreensSetup setup);
+/// The same on a canvas of its own.
+ScreenManagerScript& BuildScreensCanvas(ScreensSetup setup);
+
+}  // namespace screens

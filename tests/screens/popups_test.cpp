@@ -22,17 +22,6 @@ class PopupsTest : public ScreensScene {
     manager->ShowScreen(names::LOBBY_SCREEN);
     engine.Frame(1.0 / 60);
   }
-  // Runs a second of frames, so a popup that just opened has risen into place.
-  void Settle() {
-    for (int i = 0; i < 60; ++i) engine.Frame(1.0 / 60);
-  }
-  // The button of that name under `popup`.
-  engine::ui::Button& ButtonNamed(const BaseScreen& popup, const std::string& name) {
-    for (auto* b : popup.gameObject().GetComponentsInChildren<engine::ui::Button>(true))
-      if (b->gameObject().name() == name) return *b;
-    ADD_FAILURE() << "no button " << name;
-    return *popup.gameObject().GetComponentInChildren<engine::ui::Button>(true);
-  }
 };
 
 TEST_F(PopupsTest, TheConfirmationAnswersWithWhatItWasShownWith) {

@@ -15,6 +15,7 @@
 #include "engine/file_test_support.h"
 #include "engine/game_object.h"
 #include "engine/prefs.h"
+#include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "match/game_manager.h"
 #include "match/offline_opponent.h"
@@ -178,6 +179,18 @@ class ScreensScene : public ::testing::Test {
   }
   bool Logged(const std::string& entry) const {
     return std::find(journal.begin(), journal.end(), entry) != journal.end();
+  }
+
+  /// The button of that name under `root`'s object.
+  static engine::ui::Button& ButtonNamed(const engine::Component& root, const std::string& name) {
+    for (auto* b : root.gameObject().GetComponentsInChildren<engine::ui::Button>(true))
+      if (b->gameObject().name() == name) return *b;
+    ADD_FAILURE() << "no button " << name;
+    return *root.gameObject().GetComponentInChildren<engine::ui::Button>(true);
+  }
+  /// Runs a second of frames, so what just opened has risen into place.
+  void Settle() {
+    for (int i = 0; i < 60; ++i) engine.Frame(1.0 / 60);
   }
 
   /// Presses and releases the pointer over the centre of an element, a frame each.

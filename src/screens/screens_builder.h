@@ -2,6 +2,10 @@
 // stats header and the shared popups, all under one canvas, with the screen manager that
 // switches between them. The screens that are not built yet are named panels with their
 // title and a Back button, so every name can be shown and left.
+// Wiring with the application root: build the screens first (services.root may stay
+// nullptr: the manager then finds the scene's GameManager whenever it needs it), then hand
+// the manager to the root as its ScreenNavigation (GameManager::Services::screens), so the
+// root's offline starts and its back key reach the screens.
 // Dependencies: the screens of this folder, engine (UI). Threads: main thread only.
 #pragma once
 

@@ -11,8 +11,9 @@ ExitAlertScript& ExitAlertScript::Create(engine::Transform& parent) {
   widgets::AnimatePopup(popup);
   auto& alert = popup.root->AddComponent<ExitAlertScript>();
   alert.TitleText = popup.title;
-  popup.title->gameObject().GetComponent<engine::ui::RectTransform>()->SetAnchoredPosition({0, -130});
-  popup.title->gameObject().GetComponent<engine::ui::RectTransform>()->SetSizeDelta({536, 180});
+  engine::ui::RectTransform& title = engine::ui::RectOf(*popup.title);
+  title.SetAnchoredPosition({0, -130});
+  title.SetSizeDelta({536, 180});
   const float half = 130.0f;
   alert.NoButton = widgets::Button("ExitNoButton", *popup.card, {0.5f, 0.0f}, {-half, 90}, "No",
                                    widgets::ButtonStyle::Quiet, {240, theme::kButtonHeight})

@@ -106,16 +106,18 @@ TEST_F(MenuAnimationTest, WithoutAnIntroMarkerOnlyTheOpacityMovesAndHidingNeedsA
 
 TEST_F(MenuAnimationTest, HidingAGroupStopsItsDrawingAndShowingBringsItBack) {
   Menu m = MakeMenu("Menu");
+  const auto* image = m.element->gameObject().GetComponent<engine::ui::Image>();
+  ASSERT_NE(image, nullptr);
   m.group->BG = m.fade;
   m.group->Show();
   m.group->Hide();
   EXPECT_FALSE(m.group->gameObject().activeSelf());
   EXPECT_FLOAT_EQ(m.fade->alpha(), 0.0f);
-  EXPECT_FALSE(m.element->gameObject().GetComponent<engine::ui::Image>()->enabled());
+  EXPECT_FALSE(image->enabled());
   EXPECT_TRUE(m.element->isExiting());
   m.group->Show();
   EXPECT_TRUE(m.group->gameObject().activeSelf());
-  EXPECT_TRUE(m.element->gameObject().GetComponent<engine::ui::Image>()->enabled());
+  EXPECT_TRUE(image->enabled());
 }
 
 TEST_F(MenuAnimationTest, ClickingAnElementHidesItsGroupAndShowsItsTarget) {

@@ -19,7 +19,7 @@ using testing::ScreensScene;
 class HeaderTest : public ScreensScene {
  protected:
   PlayerStatsHeaderScript& Header() { return *manager->StatsHeader; }
-  engine::ui::Button& HeaderButton(const std::string& name) { return ButtonNamed(Header(), name); }
+  engine::ui::Button* HeaderButton(const std::string& name) { return ButtonNamed(Header(), name); }
 };
 
 TEST_F(HeaderTest, ShowsTheProfileAtCreationAndFollowsItsNotifications) {

@@ -120,8 +120,7 @@ TEST_F(PopupsTest, TheSettingsButtonsCloseItAndOneOpensTheTutorial) {
 TEST_F(PopupsTest, APopupTakesThePressesMeantForTheScreenBehindIt) {
   manager->ShowSettingsPopup();
   Settle();
-  auto* panelBack = &ButtonNamed(*manager->LobbyScreen, "BackButton");
-  Tap(*panelBack);  // under the dimmed area
+  Tap(ButtonNamed(*manager->LobbyScreen, "BackButton"));  // under the dimmed area
   EXPECT_EQ(manager->CurrentScreenName(), "LOBBY_SCREEN");
   EXPECT_TRUE(manager->SettingsPopup->Visible());
 }

@@ -166,9 +166,10 @@ class ScreensScene : public ::testing::Test {
 
   /// The panel of a screen name.
   BaseScreen* Panel(std::string_view name) const {
-    for (std::size_t i = 0; i < names::kAll.size(); ++i)
-      if (names::kAll[i] == name) return manager->ScreensArray[i];
-    return nullptr;
+    std::size_t i = 0;
+    while (i + 1 < names::kAll.size() && names::kAll[i] != name) ++i;
+    EXPECT_EQ(names::kAll[i], name);
+    return manager->ScreensArray[i];
   }
   /// The names of the panels that are visible now.
   std::vector<std::string> VisiblePanels() const {
@@ -182,17 +183,21 @@ class ScreensScene : public ::testing::Test {
   }
 
   /// The button of that name under `root`'s object.
-  static engine::ui::Button& ButtonNamed(const engine::Component& root, const std::string& name) {
+  static engine::ui::Button* ButtonNamed(const engine::Component& root, const std::string& name) {
     for (auto* b : root.gameObject().GetComponentsInChildren<engine::ui::Button>(true))
-      if (b->gameObject().name() == name) return *b;
+      if (b->gameObject().name() == name) return b;
     ADD_FAILURE() << "no button " << name;
-    return *root.gameObject().GetComponentInChildren<engine::ui::Button>(true);
+    return nullptr;
   }
   /// Runs a second of frames, so what just opened has risen into place.
   void Settle() {
     for (int i = 0; i < 60; ++i) engine.Frame(1.0 / 60);
   }
 
+  void Tap(const engine::Component* element) {
+    ASSERT_NE(element, nullptr);
+    Tap(*element);
+  }
   /// Presses and releases the pointer over the centre of an element, a frame each.
   void Tap(const engine::Component& element) {
     const auto* rt = element.gameObject().GetComponent<engine::ui::RectTransform>();

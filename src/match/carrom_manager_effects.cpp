@@ -1,0 +1,153 @@
+// CarromManager: returned discs, rings and points popups over discs, the sound pool and
+// the table fees.
+#include "engine/audio/audio_source.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/render/camera.h"
+#include "engine/transform.h"
+#include "engine/ui/canvas.h"
+#include "match/carrom_manager.h"
+#include "match/disc_placement.h"
+#include "match/points_text_script.h"
+#include "match/wave_effect_script.h"
+#include "physics/renderer.h"
+#include "profile/player_stats.h"
+
+namespace match {
+
+namespace {
+
+constexpr std::string_view kTag = "MATCH";
+// How far a popup is moved from its disc towards the board centre, per popup width
+// measured in screen widths: further with the multiplier badge, which is taller.
+constexpr float kPopupShiftWithMultiplier = 5.5f;
+constexpr float kPopupShift = 3.0f;
+
+}  // namespace
+
+int CarromManager::GetCoinsByTableID() {
+  switch (ROOM_CATEGORY) {
+    case 0: return 250;
+    case 1: return 500;
+    case 2: return 2500;
+    case 3: return 5000;
+    case 4: return 25000;
+    default: return 0;
+  }
+}
+
+void CarromManager::PutTheDiscBack(Body& disc) {
+  disc.SetIsPotted(false);
+  disc.SetVisible(true);
+  disc.SetVelocity(physics::FixVector3());
+  physics::CollisionScript* board = refs.CollisionsController;
+  const Body* queen = QueenDisc();
+  if (board == nullptr) return;
+  const physics::FixVector3 centre =
+      queen != nullptr ? queen->OriginalPosition() : physics::FixVector3(board->boardPosition);
+  const ReturnSpot spot = FindReturnSpot(*board, disc, centre);
+  if (!spot.free) engine::log::Warning(kTag, "no free spot for a returned disc; it goes to the centre");
+  disc.SetPosition(spot.position);
+  AddWave(disc, *board, refs.WaveTemplateColor, 1.0f);
+}
+
+void CarromManager::AddWave(Body& disc, physics::CollisionScript& collisionController,
+                            bool isError, float speed) {
+  AddWave(disc, collisionController, isError ? refs.WaveWrongColor : refs.WaveCorrectColor, speed);
+}
+
+void CarromManager::AddWave(Body& disc, physics::CollisionScript& collisionController,
+                            engine::Color color, float speed) {
+  AddWave(disc.gameObject().GetComponent<physics::Renderer>(), disc.Position().ToVector3(),
+          collisionController, color, kWaveScaleLimit, speed);
+}
+
+bool CarromManager::CanvasPoint(engine::Vec3 scenePoint, engine::Vec2& out) const {
+  if (refs.camera == nullptr || refs.canvas == nullptr || refs.uiRoot == nullptr) return false;
+  const engine::Vec2 screenSize(refs.camera->pixelWidth(), refs.camera->pixelHeight());
+  const engine::Vec3 screen = refs.camera->WorldToScreenPoint(scenePoint);
+  const float scale = refs.canvas->ScaleFactor(screenSize);
+  out = (engine::Vec2(screen.x, screen.y) - screenSize * 0.5f) / scale;
+  return true;
+}
+
+void CarromManager::AddWave(const physics::Renderer* renderer, engine::Vec3 position,
+                            physics::CollisionScript& collisionController, engine::Color color,
+                            float scaleLimit, float /*speed*/) {
+  engine::Vec2 centre;
+  if (renderer == nullptr || !CanvasPoint(collisionController.getTransformPosition(position), centre)) {
+    return;
+  }
+  // The ring covers the body's drawn box: its side is the box's diagonal on the screen.
+  const physics::Bounds bounds = renderer->WorldBounds();
+  engine::Vec2 low, high;
+  if (!CanvasPoint(bounds.min(), low) || !CanvasPoint(bounds.max(), high)) return;
+  const float side = glm::length(high - low);
+  CreateWave(*refs.uiRoot, centre, side, color, scaleLimit);
+}
+
+void CarromManager::AddPointsTextPopup(Body& disc, const std::string& text,
+                                       physics::CollisionScript& collisionController, int BGIndex,
+                                       bool showMultiplier, bool showMultiplierReset,
+                                       float /*speed*/) {
+  const engine::Vec3 centre = collisionController.OriginalPosition();
+  engine::Vec2 at;
+  if (showMultiplierReset) {
+    if (!CanvasPoint(centre, at)) return;
+  } else {
+    const engine::Vec3 discPoint = collisionController.getTransformPosition(disc.Position());
+    const engine::Vec3 towards = centre - discPoint;
+    const float length = glm::length(towards);
+    const float screenWidth = refs.camera != nullptr ? refs.camera->pixelWidth() : 0.0f;
+    const float scale = refs.canvas != nullptr
+                            ? refs.canvas->ScaleFactor({screenWidth, refs.camera != nullptr
+                                                                         ? refs.camera->pixelHeight()
+                                                                         : 0.0f})
+                            : 1.0f;
+    const float shift = screenWidth > 0.0f ? PointsTextScript::kPopupWidth * scale / screenWidth *
+                                                 (showMultiplier ? kPopupShiftWithMultiplier
+                                                                 : kPopupShift)
+                                           : 0.0f;
+    const engine::Vec3 moved = length > 0.0f ? discPoint + towards / length * std::min(shift, length)
+                                             : discPoint;
+    if (!CanvasPoint(moved, at)) return;
+  }
+  PointsTextScript& popup = CreatePointsPopup(*refs.uiRoot, at);
+  popup.SetText(text);
+  popup.SetBGSpriteIndex(BGIndex);
+  popup.SetShowMultiplierImage(showMultiplier);
+  popup.SetShowMultiplierResetImage(showMultiplierReset);
+  // The reset popup appears from the template's own look, without the grow-in.
+  if (!showMultiplierReset) popup.Show();
+}
+
+bool CarromManager::IsSoundOn() const {
+  if (refs.stats != nullptr) return refs.stats->IsSoundOn();
+  return !profile::PlayerStats::HasInstance() || profile::PlayerStats::Instance().IsSoundOn();
+}
+
+engine::audio::AudioSource* CarromManager::PlayAudio(const engine::audio::AudioClipPtr& clip,
+                                                     float volume, bool loop) {
+  if (!IsSoundOn() || audioSources.empty() || clip == nullptr) return nullptr;
+  if (currentAudioIndex < 0 || static_cast<std::size_t>(currentAudioIndex) >= audioSources.size()) {
+    currentAudioIndex = 0;
+  }
+  engine::audio::AudioSource* source = audioSources[static_cast<std::size_t>(currentAudioIndex)];
+  source->SetClip(clip);
+  source->Play();
+  source->SetVolume(volume);
+  source->SetLoop(loop);
+  currentAudioIndex = (currentAudioIndex + 1) % static_cast<int>(audioSources.size());
+  return source;
+}
+
+void CarromManager::PlayWorldSound(physics::WorldSound sound, float volume) {
+  switch (sound) {
+    case physics::WorldSound::Pot: PlayAudio(refs.PotAudio, volume, false); break;
+    case physics::WorldSound::Striker: PlayAudio(refs.StrikerAudio, volume, false); break;
+    case physics::WorldSound::Disc: PlayAudio(refs.DiscAudio, volume, false); break;
+  }
+}
+
+}  // namespace match

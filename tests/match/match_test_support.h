@@ -23,6 +23,7 @@
 #include "match/standard_carrom_format.h"
 #include "online/server_manager.h"
 #include "physics/board_definition.h"
+#include "seat_test_support.h"
 #include "shot/striker_script.h"
 
 namespace match::testing {
@@ -152,6 +153,7 @@ class MatchTest : public ::testing::Test {
   static constexpr float kPotSpeed = 0.6f;
   static constexpr float kFoulSpeed = 0.9f;
 
+  FakeView views[4];  ///< seat panels; declared first so they outlive the scene
   engine::Engine engine{7};
   MatchScene scene;
   ScriptedOpponent opponent;

@@ -195,6 +195,33 @@ TEST_F(Controller, TheTurnTimerRunsOutOnlyOnline) {
   EXPECT_FALSE(carrom().isCountDownEnabled);
 }
 
+class RecordingCatalogue : public StrikerCatalogue {
+ public:
+  void ApplyStrikerID(std::optional<std::string> id) override { applied.push_back(id.value_or("")); }
+  void Init(const std::string&, const std::string&, std::function<void()>) override {}
+  std::vector<std::string> applied;
+};
+
+TEST_F(Controller, ATimerResetAppliesTheShootersStrikerAndTheNextStepStartsABotsTurn) {
+  RecordingCatalogue catalogue;
+  std::vector<PlayerInfoScript*> botTurns;
+  carrom().refs.strikerCatalogue = &catalogue;
+  carrom().refs.AIManagerSharp = [&](PlayerInfoScript& seat) { botTurns.push_back(&seat); };
+  StartOffline(2);
+  Player(1).SetBd(true);
+  Player(1).SetStrikerId("s004");  // the seat mirrors the record on its update
+  room().turnIndex = 1;
+  carrom().HandleOnTurnUpdate(Player(1).id);
+  EXPECT_EQ(catalogue.applied.back(), "s004");
+  EXPECT_TRUE(botTurns.empty());
+  Step();
+  ASSERT_EQ(botTurns.size(), 1u);
+  EXPECT_EQ(botTurns[0], &carrom().Seats().OpponentInfo1);
+  Step(5);
+  EXPECT_EQ(botTurns.size(), 1u);  // once per turn
+  carrom().refs.strikerCatalogue = nullptr;
+}
+
 TEST_F(Controller, TheGameStartShowsTheColourAndStartsTheTimerAfterFiveSeconds) {
   root().Offline2PlayersGame(false);
   EXPECT_EQ(display().currentScreen, "WAIT_SCREEN");

@@ -136,5 +136,23 @@ TEST_F(OfflineMatch, FourPlayersPassTheTurnRoundTheTableToAWinOfTheWhiteSide) {
   EXPECT_FALSE(opponent.pending);  // no computer plays on after the end
 }
 
+// The app runs the board on its own worker thread: the same shots give the same match.
+class OfflineMatchOnAWorker : public OfflineMatch {
+ protected:
+  OfflineMatchOnAWorker() { threadMode = physics::ThreadMode::Worker; }
+};
+
+TEST_F(OfflineMatchOnAWorker, ShotsAreDecidedAsOnTheCallingThread) {
+  StartOffline(2);
+  ASSERT_EQ(board().Mode(), physics::ThreadMode::Worker);
+  MyPot(W);
+  EXPECT_EQ(Player(0).Score(), 1);
+  EXPECT_TRUE(carrom().isMyTurn);
+  MyFoul();
+  EXPECT_EQ(Player(0).Score(), 0);
+  EXPECT_FALSE(carrom().isMyTurn);
+  EXPECT_EQ(opponent.turns.size(), 1u);
+}
+
 }  // namespace
 }  // namespace match::testing

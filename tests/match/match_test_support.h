@@ -63,7 +63,7 @@ class MatchTest : public ::testing::Test {
   void SetUp() override {
     const physics::BoardReadResult read = physics::LoadBoardDefinition(physics::DefaultBoardPath());
     ASSERT_TRUE(read.board) << read.error;
-    scene = BuildMatchScene(*read.board, physics::ThreadMode::Synchronous);
+    scene = BuildMatchScene(*read.board, threadMode);
     carrom().refs.AIManager = &opponent;
     carrom().refs.requests = &requests;
     engine.Frame(0.0);  // Start
@@ -146,13 +146,17 @@ class MatchTest : public ::testing::Test {
 
   /// Runs fixed steps until the running shot is decided; false when it never is.
   bool PlayToDecision(int limit = 3000) {
-    for (int i = 0; i < limit && carrom().bForceApplied; ++i) Step();
+    for (int i = 0; i < limit && carrom().bForceApplied; ++i) {
+      Step();
+      board().WaitIdle();  // a worker-thread board finishes the step it was asked for
+    }
     return !carrom().bForceApplied;
   }
 
   static constexpr float kPotSpeed = 0.6f;
   static constexpr float kFoulSpeed = 0.9f;
 
+  physics::ThreadMode threadMode = physics::ThreadMode::Synchronous;  ///< set before SetUp
   FakeView views[4];  ///< seat panels; declared first so they outlive the scene
   engine::Engine engine{7};
   MatchScene scene;

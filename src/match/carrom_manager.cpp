@@ -119,7 +119,8 @@ bool CarromManager::IsOnlineMatch() const {
   const online::GameModeState* mode =
       refs.mode != nullptr ? refs.mode
                            : (GameManager::HasInstance() ? &GameManager::Instance() : nullptr);
-  const bool rootOffline = mode != nullptr && (mode->IsOfflineGameMode() || mode->IsOfflineScreen());
+  const bool rootOffline =
+      mode != nullptr && (mode->IsOfflineGameMode() || mode->IsOfflineScreen());
   return !rootOffline && !RulesOffline();
 }
 
@@ -211,7 +212,8 @@ void CarromManager::TurnTimerStep(float dt) {
     const auto& order = server != nullptr ? server->Room().turnIndices : std::vector<std::string>{};
     const int index = server != nullptr ? server->Room().turnIndex : -1;
     const bool valid = index >= 0 && static_cast<std::size_t>(index) < order.size();
-    engine::log::Debug(kTag, "ID Not Found {}", valid ? order[static_cast<std::size_t>(index)] : "");
+    engine::log::Debug(kTag, "ID Not Found {}",
+                       valid ? order[static_cast<std::size_t>(index)] : "");
     return;
   }
   seat->SetIsEnabled(true);  // a bot's turn starts here
@@ -326,9 +328,11 @@ void CarromManager::ResetCounter(const std::string& turnId) {
   for (PlayerInfoScript* seat : seats_->PlayersInfoList()) seat->SetIsEnabled(false);
   timeElapsed = 0.0f;
   isCountDownEnabled = true;
-  if (PlayerInfoScript* seat = SeatOf(turnId); seat != nullptr && refs.strikerCatalogue != nullptr) {
+  if (PlayerInfoScript* seat = SeatOf(turnId);
+      seat != nullptr && refs.strikerCatalogue != nullptr) {
     const std::string& id = seat->StrikerId();
-    refs.strikerCatalogue->ApplyStrikerID(id.empty() ? std::nullopt : std::optional<std::string>(id));
+    refs.strikerCatalogue->ApplyStrikerID(id.empty() ? std::nullopt
+                                                     : std::optional<std::string>(id));
   }
 }
 

@@ -81,27 +81,27 @@ class CarromManager : public engine::Component,
 
   /// Everything the controller reaches in the scene; each member may be left out.
   struct SceneReferences {
-    physics::CollisionScript* CollisionsController = nullptr;  ///< the main board
+    physics::CollisionScript* CollisionsController = nullptr;         ///< the main board
     physics::CollisionScript* OpponentCollisionController = nullptr;  ///< arcade opponent's board
-    shot::StrikerScript* striker = nullptr;          ///< this device's striker
+    shot::StrikerScript* striker = nullptr;                           ///< this device's striker
     shot::StrikerScript* opponentStriker = nullptr;  ///< the striker on the opponent's board
     Body* EmptyStriker = nullptr;  ///< the preview's spare body, outside every world
     Body* QueenDisc = nullptr;     ///< nullptr: the main board's queen
     shot::ArrowScript* Arrow = nullptr;
-    engine::Camera* camera = nullptr;           ///< looks at the main board (rings, popups)
-    engine::ui::Canvas* canvas = nullptr;       ///< the canvas the UI root lies on
-    engine::Transform* uiRoot = nullptr;        ///< parent of rings and popups, over the canvas
+    engine::Camera* camera = nullptr;      ///< looks at the main board (rings, popups)
+    engine::ui::Canvas* canvas = nullptr;  ///< the canvas the UI root lies on
+    engine::Transform* uiRoot = nullptr;   ///< parent of rings and popups, over the canvas
     /// Striker markers of the seats 0, 90, 180 and 270.
     std::array<engine::GameObject*, 4> StrikerPositions{};
     /// Panels of PlayerInfo1, OpponentInfo1, PlayerInfo2 and OpponentInfo2.
     std::array<PlayerView*, 4> views{};
-    MatchDisplay* display = nullptr;             ///< nullptr: a BasicMatchDisplay of its own
+    MatchDisplay* display = nullptr;              ///< nullptr: a BasicMatchDisplay of its own
     const online::GameModeState* mode = nullptr;  ///< nullptr: the scene's GameManager
-    online::ServerManager* server = nullptr;     ///< nullptr: the scene's ServerManager
-    MatchServerEvents* serverEvents = nullptr;   ///< the server's match events
-    MatchRequests* requests = nullptr;           ///< the turn report
-    ShotRecording* recorder = nullptr;           ///< replays
-    OfflineOpponent* AIManager = nullptr;        ///< the computer in offline matches
+    online::ServerManager* server = nullptr;      ///< nullptr: the scene's ServerManager
+    MatchServerEvents* serverEvents = nullptr;    ///< the server's match events
+    MatchRequests* requests = nullptr;            ///< the turn report
+    ShotRecording* recorder = nullptr;            ///< replays
+    OfflineOpponent* AIManager = nullptr;         ///< the computer in offline matches
     StrikerCatalogue* strikerCatalogue = nullptr;
     /// Starts a bot's turn (the bot player of server matches).
     std::function<void(PlayerInfoScript&)> AIManagerSharp;
@@ -193,8 +193,8 @@ class CarromManager : public engine::Component,
   void OnGameRejoined(online::RoomObject& room, const Positions& positions);
   void OnGameRejoinedError();
   void HandleSyncDataDelegate(const Positions& positions, const std::string& turnId);
-  void OnStrikeEvent(engine::Vec3 strikerPosition, engine::Vec3 collisionPoint,
-                     engine::Vec3 force, const Positions& positions);
+  void OnStrikeEvent(engine::Vec3 strikerPosition, engine::Vec3 collisionPoint, engine::Vec3 force,
+                     const Positions& positions);
   void OnAimPositionUpdate(engine::Vec3 position, engine::Vec3 direction);
   void On4PlayersOtherPlayerLeft(const std::string& playerId);
   void OnPlayersListUpdated();
@@ -211,8 +211,8 @@ class CarromManager : public engine::Component,
   /// A ring of `color` over a body drawn by `renderer` at board position `position`.
   /// `speed` has no effect.
   void AddWave(const physics::Renderer* renderer, engine::Vec3 position,
-               physics::CollisionScript& collisionController, engine::Color color,
-               float scaleLimit, float speed);
+               physics::CollisionScript& collisionController, engine::Color color, float scaleLimit,
+               float speed);
   /// A points popup near `disc` (or, with showMultiplierReset, at the board centre).
   /// `speed` has no effect.
   void AddPointsTextPopup(Body& disc, const std::string& text,

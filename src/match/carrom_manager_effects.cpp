@@ -1,5 +1,7 @@
 // CarromManager: returned discs, rings and points popups over discs, the sound pool and
 // the table fees.
+#include <algorithm>
+
 #include "engine/audio/audio_source.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
@@ -28,12 +30,18 @@ constexpr float kPopupShift = 3.0f;
 
 int CarromManager::GetCoinsByTableID() {
   switch (ROOM_CATEGORY) {
-    case 0: return 250;
-    case 1: return 500;
-    case 2: return 2500;
-    case 3: return 5000;
-    case 4: return 25000;
-    default: return 0;
+    case 0:
+      return 250;
+    case 1:
+      return 500;
+    case 2:
+      return 2500;
+    case 3:
+      return 5000;
+    case 4:
+      return 25000;
+    default:
+      return 0;
   }
 }
 
@@ -47,13 +55,14 @@ void CarromManager::PutTheDiscBack(Body& disc) {
   const physics::FixVector3 centre =
       queen != nullptr ? queen->OriginalPosition() : physics::FixVector3(board->boardPosition);
   const ReturnSpot spot = FindReturnSpot(*board, disc, centre);
-  if (!spot.free) engine::log::Warning(kTag, "no free spot for a returned disc; it goes to the centre");
+  if (!spot.free)
+    engine::log::Warning(kTag, "no free spot for a returned disc; it goes to the centre");
   disc.SetPosition(spot.position);
   AddWave(disc, *board, refs.WaveTemplateColor, 1.0f);
 }
 
-void CarromManager::AddWave(Body& disc, physics::CollisionScript& collisionController,
-                            bool isError, float speed) {
+void CarromManager::AddWave(Body& disc, physics::CollisionScript& collisionController, bool isError,
+                            float speed) {
   AddWave(disc, collisionController, isError ? refs.WaveWrongColor : refs.WaveCorrectColor, speed);
 }
 
@@ -76,7 +85,8 @@ void CarromManager::AddWave(const physics::Renderer* renderer, engine::Vec3 posi
                             physics::CollisionScript& collisionController, engine::Color color,
                             float scaleLimit, float /*speed*/) {
   engine::Vec2 centre;
-  if (renderer == nullptr || !CanvasPoint(collisionController.getTransformPosition(position), centre)) {
+  if (renderer == nullptr ||
+      !CanvasPoint(collisionController.getTransformPosition(position), centre)) {
     return;
   }
   // The ring covers the body's drawn box: its side is the box's diagonal on the screen.
@@ -91,28 +101,26 @@ void CarromManager::AddPointsTextPopup(Body& disc, const std::string& text,
                                        physics::CollisionScript& collisionController, int BGIndex,
                                        bool showMultiplier, bool showMultiplierReset,
                                        float /*speed*/) {
-  const engine::Vec3 centre = collisionController.OriginalPosition();
-  engine::Vec2 at;
-  if (showMultiplierReset) {
-    if (!CanvasPoint(centre, at)) return;
-  } else {
+  if (refs.camera == nullptr || refs.canvas == nullptr || refs.uiRoot == nullptr) return;
+  const Body* queen = collisionController.QueenDisc;
+  const engine::Vec3 centre =
+      queen != nullptr ? collisionController.getTransformPosition(queen->OriginalPosition())
+                       : collisionController.OriginalPosition();
+  engine::Vec3 anchor = centre;
+  if (!showMultiplierReset) {
+    // From the disc towards the centre by the popup's width in screen widths, so the
+    // popup stays on the board beside a disc at the edge.
+    const engine::Vec2 screen(refs.camera->pixelWidth(), refs.camera->pixelHeight());
+    const float popupPixels = PointsTextScript::kPopupWidth * refs.canvas->ScaleFactor(screen);
+    const float shift = popupPixels / std::max(screen.x, 1.0f) *
+                        (showMultiplier ? kPopupShiftWithMultiplier : kPopupShift);
     const engine::Vec3 discPoint = collisionController.getTransformPosition(disc.Position());
     const engine::Vec3 towards = centre - discPoint;
     const float length = glm::length(towards);
-    const float screenWidth = refs.camera != nullptr ? refs.camera->pixelWidth() : 0.0f;
-    const float scale = refs.canvas != nullptr
-                            ? refs.canvas->ScaleFactor({screenWidth, refs.camera != nullptr
-                                                                         ? refs.camera->pixelHeight()
-                                                                         : 0.0f})
-                            : 1.0f;
-    const float shift = screenWidth > 0.0f ? PointsTextScript::kPopupWidth * scale / screenWidth *
-                                                 (showMultiplier ? kPopupShiftWithMultiplier
-                                                                 : kPopupShift)
-                                           : 0.0f;
-    const engine::Vec3 moved = length > 0.0f ? discPoint + towards / length * std::min(shift, length)
-                                             : discPoint;
-    if (!CanvasPoint(moved, at)) return;
+    anchor = length > 0.0f ? discPoint + towards / length * std::min(shift, length) : discPoint;
   }
+  engine::Vec2 at;
+  if (!CanvasPoint(anchor, at)) return;
   PointsTextScript& popup = CreatePointsPopup(*refs.uiRoot, at);
   popup.SetText(text);
   popup.SetBGSpriteIndex(BGIndex);
@@ -144,9 +152,15 @@ engine::audio::AudioSource* CarromManager::PlayAudio(const engine::audio::AudioC
 
 void CarromManager::PlayWorldSound(physics::WorldSound sound, float volume) {
   switch (sound) {
-    case physics::WorldSound::Pot: PlayAudio(refs.PotAudio, volume, false); break;
-    case physics::WorldSound::Striker: PlayAudio(refs.StrikerAudio, volume, false); break;
-    case physics::WorldSound::Disc: PlayAudio(refs.DiscAudio, volume, false); break;
+    case physics::WorldSound::Pot:
+      PlayAudio(refs.PotAudio, volume, false);
+      break;
+    case physics::WorldSound::Striker:
+      PlayAudio(refs.StrikerAudio, volume, false);
+      break;
+    case physics::WorldSound::Disc:
+      PlayAudio(refs.DiscAudio, volume, false);
+      break;
   }
 }
 

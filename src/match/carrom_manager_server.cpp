@@ -23,17 +23,17 @@ void CarromManager::SubscribeServerEvents() {
   if (online::ServerManager* server = Server()) {
     subscriptions_ += server->OnGameStartEvent.Subscribe(
         [this](online::RoomObject& room) { OnGameStarted(room); });
-    subscriptions_ += server->OnPlayersListUpdatedEvent.Subscribe([this] { OnPlayersListUpdated(); });
+    subscriptions_ +=
+        server->OnPlayersListUpdatedEvent.Subscribe([this] { OnPlayersListUpdated(); });
   }
   MatchServerEvents* events = refs.serverEvents;
   if (events == nullptr) return;
   subscriptions_ += events->OnGameRejoinedEvent.Subscribe(
       [this](online::RoomObject& room, const Positions& p) { OnGameRejoined(room, p); });
   subscriptions_ += events->OnGameRejoinedErrorEvent.Subscribe([this] { OnGameRejoinedError(); });
-  subscriptions_ += events->OnStrikeEvent.Subscribe(
-      [this](engine::Vec3 s, engine::Vec3 c, engine::Vec3 f, const Positions& p) {
-        OnStrikeEvent(s, c, f, p);
-      });
+  subscriptions_ +=
+      events->OnStrikeEvent.Subscribe([this](engine::Vec3 s, engine::Vec3 c, engine::Vec3 f,
+                                             const Positions& p) { OnStrikeEvent(s, c, f, p); });
   subscriptions_ += events->OnAimPositionUpdate.Subscribe(
       [this](engine::Vec3 p, engine::Vec3 d) { OnAimPositionUpdate(p, d); });
   subscriptions_ += events->OnTurnUpdateEvent.Subscribe(
@@ -43,7 +43,8 @@ void CarromManager::SubscribeServerEvents() {
   subscriptions_ += events->SyncDataEvent.Subscribe(
       [this](const Positions& p, const std::string& id) { HandleSyncDataDelegate(p, id); });
   subscriptions_ += events->OnConnectedEvent.Subscribe([this] { HandleOnConnectedDelegate(); });
-  subscriptions_ += events->OnDisconnectedEvent.Subscribe([this] { HandleOnDisconnectedDelegate(); });
+  subscriptions_ +=
+      events->OnDisconnectedEvent.Subscribe([this] { HandleOnDisconnectedDelegate(); });
 }
 
 void CarromManager::OnGameStarted(online::RoomObject& room) {
@@ -53,7 +54,8 @@ void CarromManager::OnGameStarted(online::RoomObject& room) {
     SetTurnStandardMode(true, false);  // arcade: both players shoot freely
     return;
   }
-  if (const online::ServerManager* server = Server(); server != nullptr && server->CurrentPlayer()) {
+  if (const online::ServerManager* server = Server();
+      server != nullptr && server->CurrentPlayer()) {
     const bool white = server->CurrentPlayer()->DiscType == physics::DiscType::White;
     Display().ShowDiscPopup(std::string("Your Disc Is ") + (white ? "White" : "Black"),
                             white ? "WHITE_DISC" : "BLACK_DISC");
@@ -142,15 +144,17 @@ void CarromManager::OnStrikeEvent(engine::Vec3 strikerPosition, engine::Vec3 col
   physics::CollisionScript* opponent = refs.OpponentCollisionController;
   physics::CollisionScript* main = refs.CollisionsController;
   const Body* queen = QueenDisc();
-  if (opponent == nullptr || main == nullptr || queen == nullptr || opponent->QueenDisc == nullptr ||
-      refs.opponentStriker == nullptr || opponent->OriginalScaleX() == 0.0f) {
+  if (opponent == nullptr || main == nullptr || queen == nullptr ||
+      opponent->QueenDisc == nullptr || refs.opponentStriker == nullptr ||
+      opponent->OriginalScaleX() == 0.0f) {
     return;
   }
   // From the main board's frame into the opponent's smaller board.
   physics::FixVector3 p = physics::FixVector3::FromRaw(strikerPosition) - queen->OriginalPosition();
   p = p * physics::Fixed(opponent->transform().localScale().x / opponent->OriginalScaleX());
   const engine::Vec3 mapped = (opponent->QueenDisc->Position() + p).ToVector3();
-  const engine::Vec3 moved = collisionPoint + (opponent->OriginalPosition() - main->OriginalPosition());
+  const engine::Vec3 moved =
+      collisionPoint + (opponent->OriginalPosition() - main->OriginalPosition());
   refs.opponentStriker->OnStrike(mapped, moved, force, positions, *opponent);
 }
 

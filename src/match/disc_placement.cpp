@@ -90,14 +90,8 @@ ReturnSpot FindReturnSpot(const physics::CollisionScript& world,
   const Surface surface(world, disc);
   const Fixed r = disc.Radius();
   const Fixed zero = Fixed::Zero;
-  const std::array<std::array<Fixed, 2>, 8> around = {{{r, r},
-                                                       {r, -r},
-                                                       {-r, r},
-                                                       {-r, -r},
-                                                       {r, zero},
-                                                       {-r, zero},
-                                                       {zero, r},
-                                                       {zero, -r}}};
+  const std::array<std::array<Fixed, 2>, 8> around = {
+      {{r, r}, {r, -r}, {-r, r}, {-r, -r}, {r, zero}, {-r, zero}, {zero, r}, {zero, -r}}};
 
   // The diagonal walk, for as long as its centre stays on the surface.
   for (FixVector3 c = centre; surface.InsideWalls(c); c = Offset(c, r, r)) {

@@ -84,8 +84,8 @@ class BasicMatchDisplay : public MatchDisplay, public ScreenNavigation {
   bool strikerPositionError = false;
   engine::Event<> animationComplete;
   engine::Quaternion targetRotation = engine::quaternion::Identity();
-  std::vector<std::string> errors;         ///< error bar keys, in order
-  std::vector<PlayerView*> queenFlights;   ///< panels the queen flew to
+  std::vector<std::string> errors;        ///< error bar keys, in order
+  std::vector<PlayerView*> queenFlights;  ///< panels the queen flew to
   std::string discPopupText;
   std::string discPopupPicture;
   bool discPopupVisible = false;

@@ -23,7 +23,8 @@ MatchScene BuildMatchScene(const physics::BoardDefinition& definition, physics::
   MatchScene scene;
   scene.display = std::make_unique<BasicMatchDisplay>();
   scene.serverEvents = std::make_unique<MatchServerEvents>();
-  scene.board = physics::BuildBoardScene(definition, CarromManager::WorldServicesForInstance(), mode);
+  scene.board =
+      physics::BuildBoardScene(definition, CarromManager::WorldServicesForInstance(), mode);
 
   // The preview's spare body lives outside every world.
   physics::DiscPhysicsObjectScript::Authored spare;
@@ -78,8 +79,8 @@ MatchScene BuildMatchScene(const physics::BoardDefinition& definition, physics::
   online::ServerManager::Services serverServices;
   serverServices.mode = scene.root;
   serverServices.seats = &carrom.Seats();
-  scene.server =
-      &engine::GameObject::Create("ServerManager").AddComponent<online::ServerManager>(serverServices);
+  scene.server = &engine::GameObject::Create("ServerManager")
+                      .AddComponent<online::ServerManager>(serverServices);
   carrom.refs.server = scene.server;
   return scene;
 }

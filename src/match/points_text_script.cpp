@@ -18,8 +18,8 @@ namespace {
 constexpr float kAppearAlpha = 5.0f;  // lerp factors per second
 constexpr float kAppearScale = 7.0f;
 constexpr float kExitFactor = 10.0f;
-constexpr float kHoldAt = 0.95f;     // of maxScale
-constexpr float kGoneBelow = 0.1f;   // alpha
+constexpr float kHoldAt = 0.95f;    // of maxScale
+constexpr float kGoneBelow = 0.1f;  // alpha
 constexpr float kMultiplierHold = 2.0f;
 }  // namespace
 
@@ -99,12 +99,12 @@ PointsTextScript& CreatePointsPopup(engine::Transform& parent, engine::Vec2 posi
   group.SetBlocksRaycasts(false);
 
   constexpr float kFont = 52.0f;
-  ui::Text& shadow = ui::CreateText("Shadow", object.transform(), {0.5f, 0.5f}, {3.0f, -4.0f},
-                                    size, "", kFont, engine::Color::Rgba8(0x1A, 0x10, 0x08, 200));
+  ui::Text& shadow = ui::CreateText("Shadow", object.transform(), {0.5f, 0.5f}, {3.0f, -4.0f}, size,
+                                    "", kFont, engine::Color::Rgba8(0x1A, 0x10, 0x08, 200));
   shadow.SetFontStyle(ui::FontStyle::Bold);
   shadow.SetHorizontalOverflow(ui::Text::HorizontalOverflow::Overflow);
-  ui::Text& text = ui::CreateText("Text", object.transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, size,
-                                  "", kFont, engine::Color::White());
+  ui::Text& text = ui::CreateText("Text", object.transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, size, "",
+                                  kFont, engine::Color::White());
   text.SetFontStyle(ui::FontStyle::Bold);
   text.SetHorizontalOverflow(ui::Text::HorizontalOverflow::Overflow);
 
@@ -124,9 +124,11 @@ PointsTextScript& CreatePointsPopup(engine::Transform& parent, engine::Vec2 posi
   popup.ShadowTextField = &shadow;
   popup.group = &group;
   popup.TextColors = {engine::Color::White(), engine::Color::Rgba8(0xFF, 0xD5, 0x4A),
-                      engine::Color::Rgba8(0x7C, 0xE8, 0x8E), engine::Color::Rgba8(0xFF, 0x7A, 0x5C)};
+                      engine::Color::Rgba8(0x7C, 0xE8, 0x8E),
+                      engine::Color::Rgba8(0xFF, 0x7A, 0x5C)};
   popup.MultiplierImage = badge("Multiplier", "MULTIPLIER", engine::Color::Rgba8(0xFF, 0xC8, 0x3D));
-  popup.MultiplierResetImage = badge("MultiplierReset", "RESET", engine::Color::Rgba8(0xB8, 0xBC, 0xC4));
+  popup.MultiplierResetImage =
+      badge("MultiplierReset", "RESET", engine::Color::Rgba8(0xB8, 0xBC, 0xC4));
   return popup;
 }
 

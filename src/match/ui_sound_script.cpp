@@ -48,11 +48,23 @@ engine::audio::AudioSource* UISoundScript::Play(const engine::audio::AudioClipPt
   return manager->PlayAudio(clip, 1.0f, loop);
 }
 
-engine::audio::AudioSource* UISoundScript::PlayTurnSound() { return Play(TurnSound, false); }
-engine::audio::AudioSource* UISoundScript::PlayErrorSound() { return Play(ErrorSound, false); }
-engine::audio::AudioSource* UISoundScript::PlayQueenSound() { return Play(QueenSound, false); }
-engine::audio::AudioSource* UISoundScript::PlayWinSound() { return Play(WinSound, false); }
-engine::audio::AudioSource* UISoundScript::PlayWaitSound() { return Play(WaitSound, true); }
-engine::audio::AudioSource* UISoundScript::PlayReplayMusic() { return Play(ReplayMusic, false); }
+engine::audio::AudioSource* UISoundScript::PlayTurnSound() {
+  return Play(TurnSound, false);
+}
+engine::audio::AudioSource* UISoundScript::PlayErrorSound() {
+  return Play(ErrorSound, false);
+}
+engine::audio::AudioSource* UISoundScript::PlayQueenSound() {
+  return Play(QueenSound, false);
+}
+engine::audio::AudioSource* UISoundScript::PlayWinSound() {
+  return Play(WinSound, false);
+}
+engine::audio::AudioSource* UISoundScript::PlayWaitSound() {
+  return Play(WaitSound, true);
+}
+engine::audio::AudioSource* UISoundScript::PlayReplayMusic() {
+  return Play(ReplayMusic, false);
+}
 
 }  // namespace match

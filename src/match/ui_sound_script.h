@@ -30,8 +30,7 @@ class UISoundScript : public engine::Component {
   /// win_jingle, waiting_loop and replay_music.
   void LoadGeneratedSounds();
 
-  engine::audio::AudioClipPtr TurnSound, ErrorSound, QueenSound, WinSound, WaitSound,
-      ReplayMusic;
+  engine::audio::AudioClipPtr TurnSound, ErrorSound, QueenSound, WinSound, WaitSound, ReplayMusic;
 
   // Each returns the source that plays the sound, or nullptr when nothing plays.
   engine::audio::AudioSource* PlayTurnSound();

@@ -56,17 +56,15 @@ void WaveEffectScript::Apply() {
 WaveEffectScript& CreateWave(engine::Transform& parent, engine::Vec2 position, float side,
                              engine::Color color, float scaleLimit) {
   namespace ui = engine::ui;
-  ui::RectTransform& root =
-      ui::CreateRect("Wave", parent, {0.5f, 0.5f}, position, {side, side});
+  ui::RectTransform& root = ui::CreateRect("Wave", parent, {0.5f, 0.5f}, position, {side, side});
   engine::GameObject& object = root.gameObject();
   auto& group = object.AddComponent<ui::CanvasGroup>();
   group.SetBlocksRaycasts(false);  // never in the way of the player's touches
   ui::Image& halo = ui::CreateImage("Halo", object.transform(), {0.5f, 0.5f}, {0.0f, 0.0f},
-                                    {side, side}, color,
-                                    ui::shapes::Ring(side, side * 0.35f));
-  ui::Image& ring = ui::CreateImage("Ring", object.transform(), {0.5f, 0.5f}, {0.0f, 0.0f},
-                                    {side, side}, color,
-                                    ui::shapes::Ring(side, side * kRingThickness));
+                                    {side, side}, color, ui::shapes::Ring(side, side * 0.35f));
+  ui::Image& ring =
+      ui::CreateImage("Ring", object.transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {side, side}, color,
+                      ui::shapes::Ring(side, side * kRingThickness));
   auto& wave = object.AddComponent<WaveEffectScript>();
   wave.image = &ring;
   wave.halo = &halo;

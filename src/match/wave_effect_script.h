@@ -24,9 +24,9 @@ class WaveEffectScript : public engine::Component {
  public:
   static constexpr float kStartScale = 0.75f;
 
-  engine::ui::Image* image = nullptr;         ///< the ring; its colour is the ring's colour
-  engine::ui::Image* halo = nullptr;          ///< the soft inner glow, same hue; may be null
-  engine::ui::CanvasGroup* group = nullptr;   ///< fades the whole ring; may be null
+  engine::ui::Image* image = nullptr;        ///< the ring; its colour is the ring's colour
+  engine::ui::Image* halo = nullptr;         ///< the soft inner glow, same hue; may be null
+  engine::ui::CanvasGroup* group = nullptr;  ///< fades the whole ring; may be null
   float scaleLimit = 7.0f;
   float speedFactor = 1.0f;
   bool bExplode = false;  ///< growing

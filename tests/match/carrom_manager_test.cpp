@@ -139,8 +139,8 @@ TEST_F(Controller, ARemoteAimIsIgnoredWhileAShotRunsAndOnThisPlayersTurn) {
 
 struct LeaverCase {
   const char* name;
-  int turnIndex;     // whose turn it is
-  int leaver;        // turn position of the player who leaves
+  int turnIndex;  // whose turn it is
+  int leaver;     // turn position of the player who leaves
   int turnAfter;
   bool myTurnAfter;
   int reports;
@@ -197,7 +197,9 @@ TEST_F(Controller, TheTurnTimerRunsOutOnlyOnline) {
 
 class RecordingCatalogue : public StrikerCatalogue {
  public:
-  void ApplyStrikerID(std::optional<std::string> id) override { applied.push_back(id.value_or("")); }
+  void ApplyStrikerID(std::optional<std::string> id) override {
+    applied.push_back(id.value_or(""));
+  }
   void Init(const std::string&, const std::string&, std::function<void()>) override {}
   std::vector<std::string> applied;
 };
@@ -345,7 +347,8 @@ TEST_F(SoundPool, SourcesTakeTurnsAndSoundOffPlaysNothingAndKeepsTheIndex) {
   ASSERT_NE(clip, nullptr);
   stats.SetIsSoundOn(true);
   std::vector<engine::audio::AudioSource*> used;
-  for (int i = 0; i <= MatchScene::kAudioSources; ++i) used.push_back(carrom().PlayAudio(clip, 0.5f, i == 0));
+  for (int i = 0; i <= MatchScene::kAudioSources; ++i)
+    used.push_back(carrom().PlayAudio(clip, 0.5f, i == 0));
   ASSERT_NE(used[0], nullptr);
   EXPECT_EQ(used.front(), used.back());  // wrapped round the pool
   EXPECT_NE(used[0], used[1]);

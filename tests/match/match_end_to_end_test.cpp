@@ -92,7 +92,7 @@ TEST_F(OfflineMatch, TwoPlayersPlayThroughACoverAndFoulsToAWin) {
 
   ComputerShot(1, false);  // the computer pots a black and plays again
   EXPECT_EQ(computer.Score(), 1);
-  ComputerShot(1, true);   // and fouls: its black comes back, the turn returns
+  ComputerShot(1, true);  // and fouls: its black comes back, the turn returns
   EXPECT_EQ(computer.Score(), 0);
   EXPECT_TRUE(carrom().isMyTurn);
   EXPECT_TRUE(display().results.empty());

@@ -79,7 +79,8 @@ class MatchTest : public ::testing::Test {
   }
   online::RoomObject& room() const { return server().Room(); }
   online::PlayerObject& Player(int turnPosition) const {
-    return *room().playersDictionary.Find(room().turnIndices[static_cast<std::size_t>(turnPosition)]);
+    return *room().playersDictionary.Find(
+        room().turnIndices[static_cast<std::size_t>(turnPosition)]);
   }
 
   /// One frame of exactly one fixed step.
@@ -126,7 +127,8 @@ class MatchTest : public ::testing::Test {
     const engine::Vec3 along = glm::normalize(lane.pocket - lane.start);
     const float gap = 0.6f;  // disc centre to pocket centre, board units
     const engine::Vec3 at = lane.pocket - along * gap;
-    target.SetPosition(physics::FixVector3(engine::Vec3(at.x, target.Position().ToVector3().y, at.z)));
+    target.SetPosition(
+        physics::FixVector3(engine::Vec3(at.x, target.Position().ToVector3().y, at.z)));
     const float reach = (scene.board.striker->Radius() + target.Radius()).ToFloat();
     const engine::Vec3 contact = at - along * reach;
     Strike(lane.start, engine::Vec3(contact.x, lane.start.y, contact.z), along * kPotSpeed);

@@ -68,13 +68,14 @@ TEST_F(OfflineMatch, TwoPlayersPlayThroughACoverAndFoulsToAWin) {
   EXPECT_TRUE(carrom().isMyTurn);
 
   MyPot(DiscType::Queen);  // the queen alone: the next shot must cover it
-  ASSERT_NE(rules(), nullptr);
-  EXPECT_TRUE(rules()->bCoverTurn);
+  const StandardCarromFormat* standard = rules();
+  ASSERT_NE(standard, nullptr);
+  EXPECT_TRUE(standard->bCoverTurn);
   EXPECT_TRUE(carrom().isMyTurn);
 
   MyPot(W);  // covered
   EXPECT_TRUE(me.IsQueenPotted());
-  EXPECT_FALSE(rules()->bCoverTurn);
+  EXPECT_FALSE(standard->bCoverTurn);
   EXPECT_EQ(display().queenFlights.size(), 1u);
   EXPECT_EQ(me.Score(), 2);
 

@@ -38,6 +38,7 @@ CarromManager::CarromManager(SceneReferences references)
   seats_ = std::make_unique<PlayerSeats>(this, refs.CollisionsController);
   carromFormatManager_ = std::make_unique<CarromFormatManager>(
       RuleFactory::InitiateFormat(RuleFactory::STANDARD_CARROM, *this));
+  ReadStrikerMarkers();
 }
 
 CarromManager::~CarromManager() {
@@ -79,12 +80,7 @@ void CarromManager::Awake() {
 }
 
 void CarromManager::Start() {
-  // The seat markers as they stand when the match scene is complete.
-  auto at = [this](int i) {
-    engine::GameObject* marker = refs.StrikerPositions[static_cast<std::size_t>(i)];
-    return marker != nullptr ? marker->transform().position() : engine::Vec3(0.0f);
-  };
-  strikerDefaultPositions_ = {at(0), at(1), at(2), at(3)};
+  ReadStrikerMarkers();  // again, as they stand when the match scene is complete
 
   for (std::size_t i = 0; i < refs.views.size(); ++i) {
     if (refs.views[i] != nullptr) seats_->PlayersInfoList()[i]->SetPlayerInfoView(refs.views[i]);
@@ -181,14 +177,27 @@ void CarromManager::UpdateRules() {
 }
 
 void CarromManager::InstallRules(std::string_view mode) {
-  if (mode.empty()) return;
+  // The manager stays and takes a fresh format, so whoever holds it (the computer
+  // opponent asks it for its disc choice) follows the change.
   if (mode == GameManager::STANDARD_MODE) {
-    carromFormatManager_ = std::make_unique<CarromFormatManager>(
+    carromFormatManager_->SetFormat(
         RuleFactory::InitiateFormat(RuleFactory::STANDARD_CARROM, *this));
   } else if (mode == GameManager::ARCADE_MODE) {
-    carromFormatManager_ = std::make_unique<CarromFormatManager>(
-        RuleFactory::InitiateFormat(RuleFactory::ARCADE_CARROM, *this));
+    carromFormatManager_->SetFormat(RuleFactory::InitiateFormat(RuleFactory::ARCADE_CARROM, *this));
   }
+}
+
+int CarromManager::TurnPlayerAngle() const {
+  const PlayerInfoScript* seat = TurnPlayerSeat();
+  return seat != nullptr ? seat->Angle() : 0;
+}
+
+void CarromManager::ReadStrikerMarkers() {
+  auto at = [this](std::size_t i) {
+    engine::GameObject* marker = refs.StrikerPositions[i];
+    return marker != nullptr ? marker->transform().position() : engine::Vec3(0.0f);
+  };
+  strikerDefaultPositions_ = {at(0), at(1), at(2), at(3)};
 }
 
 void CarromManager::FixedUpdate() {

@@ -151,6 +151,8 @@ class CarromManager : public engine::Component,
   PlayerInfoScript* TurnPlayerSeat() const;
   int CurrentTurnIndex() const;
   int PrevTurnIndex() const { return prevTurnIndex; }
+  /// Seat angle of the player whose turn it is (0 without one).
+  int TurnPlayerAngle() const;
 
   // Match state.
   bool isMyTurn = false;
@@ -165,6 +167,8 @@ class CarromManager : public engine::Component,
   /// The chosen table, 0 to 4.
   static inline int ROOM_CATEGORY = 0;
 
+  /// The rules in force. The manager lives as long as the controller; installing rules
+  /// replaces the format it holds.
   CarromFormatManager& carromFormatManager() { return *carromFormatManager_; }
 
   /// Raised after every decided shot on the main board.
@@ -235,6 +239,7 @@ class CarromManager : public engine::Component,
     if (refs.display != nullptr) return *refs.display;
     return ownDisplay_;
   }
+  /// The seat markers' positions, read at creation and again at start.
   shot::StrikerAnchors StrikerDefaultPositions() const { return strikerDefaultPositions_; }
 
   // RulesContext.
@@ -282,6 +287,7 @@ class CarromManager : public engine::Component,
   bool TurnValueFor(const std::string& turnId) const;
   void PlaceBodies(const Positions& positions, bool setVisibility);
   void PlayWorldSound(physics::WorldSound sound, float volume);
+  void ReadStrikerMarkers();
   /// The UI position (canvas units from the UI root's centre) of a scene point; false
   /// without camera, canvas or UI root.
   bool CanvasPoint(engine::Vec3 scenePoint, engine::Vec2& out) const;

@@ -313,9 +313,11 @@ TEST_F(Controller, EachModeInstallsItsRulesAndOtherModesKeepThem) {
   EXPECT_EQ(carrom().carromFormatManager().CurrentFormat(), standard);
   carrom().InstallRules("ARCADE_MODE");  // not in this build: a manager without a format
   EXPECT_EQ(carrom().carromFormatManager().CurrentFormat(), nullptr);
+  const CarromFormatManager* held = &carrom().carromFormatManager();
   root().SetCurrentGameMode("STANDARD_MODE");
   EXPECT_NE(dynamic_cast<StandardCarromFormat*>(carrom().carromFormatManager().CurrentFormat()),
             nullptr);
+  EXPECT_EQ(&carrom().carromFormatManager(), held);  // holders of the manager follow
 }
 
 TEST(TableFees, ByTableIndexAndNothingOutsideTheTable) {

@@ -140,6 +140,12 @@ CarromManager::Body* CarromManager::QueenDisc() const {
   return refs.CollisionsController != nullptr ? refs.CollisionsController->QueenDisc : nullptr;
 }
 
+std::string CarromManager::TurnId(const online::RoomObject& room) {
+  const int i = room.turnIndex;
+  if (i < 0 || static_cast<std::size_t>(i) >= room.turnIndices.size()) return "";
+  return room.turnIndices[static_cast<std::size_t>(i)];
+}
+
 int CarromManager::CurrentTurnIndex() const {
   const online::ServerManager* server = Server();
   return server != nullptr ? server->Room().turnIndex : 0;
@@ -218,11 +224,7 @@ void CarromManager::TurnTimerStep(float dt) {
   PlayerInfoScript* seat = TurnPlayerSeat();
   if (seat == nullptr) {
     const online::ServerManager* server = Server();
-    const auto& order = server != nullptr ? server->Room().turnIndices : std::vector<std::string>{};
-    const int index = server != nullptr ? server->Room().turnIndex : -1;
-    const bool valid = index >= 0 && static_cast<std::size_t>(index) < order.size();
-    engine::log::Debug(kTag, "ID Not Found {}",
-                       valid ? order[static_cast<std::size_t>(index)] : "");
+    engine::log::Debug(kTag, "ID Not Found {}", server != nullptr ? TurnId(server->Room()) : "");
     return;
   }
   seat->SetIsEnabled(true);  // a bot's turn starts here
@@ -274,12 +276,9 @@ void CarromManager::CheckForTurn(physics::CollisionScript& board) {
 
   std::string nextId;
   if (!RulesOffline() && IsStandardMode() && server != nullptr) {
-    const online::RoomObject& room = server->Room();
-    if (room.turnIndex >= 0 && static_cast<std::size_t>(room.turnIndex) < room.turnIndices.size()) {
-      nextId = room.turnIndices[static_cast<std::size_t>(room.turnIndex)];
-      if (const auto record = room.playersDictionary.Find(nextId)) {
-        if (OnTurnEndedEvent.HasSubscribers()) OnTurnEndedEvent.Raise(*record);
-      }
+    nextId = TurnId(server->Room());
+    if (const auto record = server->Room().playersDictionary.Find(nextId)) {
+      if (OnTurnEndedEvent.HasSubscribers()) OnTurnEndedEvent.Raise(*record);
     }
   }
 

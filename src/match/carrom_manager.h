@@ -283,6 +283,8 @@ class CarromManager : public engine::Component,
   void ReportTurn();
   void SubscribeServerEvents();
   PlayerInfoScript* SeatOf(const std::string& playerId) const;
+  /// turnIndices[turnIndex] of `room`, or "" when the index is outside the turn order.
+  static std::string TurnId(const online::RoomObject& room);
   /// `turnId` is this device's player in standard mode; true in every other mode.
   bool TurnValueFor(const std::string& turnId) const;
   void PlaceBodies(const Positions& positions, bool setVisibility);

@@ -62,10 +62,7 @@ void CarromManager::OnGameStarted(online::RoomObject& room) {
     StopTimer(discPopupTimer_);
     discPopupTimer_ = StartTimer(kDiscPopupSeconds, [this] { Display().HideDiscPopup(); });
   }
-  std::string firstId;
-  if (room.turnIndex >= 0 && static_cast<std::size_t>(room.turnIndex) < room.turnIndices.size()) {
-    firstId = room.turnIndices[static_cast<std::size_t>(room.turnIndex)];
-  }
+  const std::string firstId = TurnId(room);
   // The flag is set either way: a match that opens on the opponent's turn must not keep
   // the previous match's "my turn".
   SetTurnStandardMode(TurnValueFor(firstId), true);
@@ -103,11 +100,7 @@ void CarromManager::OnGameRejoined(online::RoomObject& room, const Positions& po
     SetTurnStandardMode(true, false);
     return;
   }
-  std::string turnId;
-  if (room.turnIndex >= 0 && static_cast<std::size_t>(room.turnIndex) < room.turnIndices.size()) {
-    turnId = room.turnIndices[static_cast<std::size_t>(room.turnIndex)];
-  }
-  SetTurnStandardMode(TurnValueFor(turnId), true);
+  SetTurnStandardMode(TurnValueFor(TurnId(room)), true);
 }
 
 void CarromManager::OnGameRejoinedError() {

@@ -23,7 +23,13 @@ std::vector<physics::DiscType> StandardCarromAIRule::GetEligibleDiscsType() cons
   }
 
   const physics::DiscType own = seat->discType;
-  if (seat->IsQueenPotted || (s >= 1 && s <= 6)) return {own, physics::DiscType::Queen};
+  // The queen off the board counts as potted while its cover is pending too: the cover
+  // shot must go for an own disc, even the last one. Reading only the seat's flag (set
+  // once the cover succeeds) left a side at eight with nothing to aim at on its cover
+  // shot, so the queen came back every time and the match never ended.
+  const physics::DiscPhysicsObjectScript* queen = context_.QueenDisc();
+  const bool queenOff = seat->IsQueenPotted || (queen != nullptr && queen->IsPotted());
+  if (queenOff || (s >= 1 && s <= 6)) return {own, physics::DiscType::Queen};
   if (s >= 8) return {physics::DiscType::Queen};
   return {own};
 }

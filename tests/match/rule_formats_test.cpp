@@ -102,6 +102,11 @@ TEST_F(RulesTest, WithFourPlayersTheComputerCountsTheOtherSidesPocketsToo) {
   left.SetExtraScore(5);  // 8: the queen only
   EXPECT_EQ(rule.GetEligibleDiscsType(), std::vector<DiscType>{DiscType::Queen});
 
+  // The queen waiting for its cover: the cover shot goes for the last own disc.
+  context.queen->SetIsPotted(true);
+  EXPECT_EQ(rule.GetEligibleDiscsType(), (std::vector<DiscType>{left.DiscType, DiscType::Queen}));
+  context.queen->SetIsPotted(false);
+
   // A room of any other size has no rule.
   server->Room().playersDictionary.Remove(server->Room().turnIndices[3]);
   EXPECT_TRUE(rule.GetEligibleDiscsType().empty());

@@ -125,6 +125,25 @@ const std::vector<Flag>& Flags() {
          o.pull = pull;
          return std::string();
        }},
+      {"--autoplay", nullptr, "an offline standard match in which the computer plays every seat; headless it prints each shot and the result",
+       [](Options& o, const std::string&) {
+         o.autoplay = true;
+         return std::string();
+       }},
+      {"--players", "N", "autoplay: 2 or 4 players (default 2)",
+       [](Options& o, const std::string& v) {
+         if (!ParseNumber(v, o.players) || (o.players != 2 && o.players != 4)) {
+           return fmt::format("--players needs 2 or 4, not '{}'", v);
+         }
+         return std::string();
+       }},
+      {"--matches", "N", "headless autoplay: play N matches (seeds S, S+1, ...) and print a summary",
+       [](Options& o, const std::string& v) {
+         if (!ParseNumber(v, o.matches) || o.matches < 1 || o.matches > 100000) {
+           return fmt::format("--matches needs a whole number from 1 to 100000, not '{}'", v);
+         }
+         return std::string();
+       }},
   };
   return flags;
 }

@@ -27,6 +27,9 @@ struct Options {
   std::optional<float> aim;  // sandbox: tap the board at this aim angle (degrees) after the start
   float strikerShift = 0;    // sandbox, with aim: first drag the striker this far along its baseline
   std::optional<float> pull;  // sandbox, with aim: then pull the power knob this far and let go
+  bool autoplay = false;      // an offline match in which the computer also plays this seat
+  int players = 2;            // autoplay: players in the match (2 or 4)
+  int matches = 1;            // headless autoplay: matches to play, one seed after another
 };
 
 struct ParseResult {

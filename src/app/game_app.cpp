@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <SDL.h>
 
+#include "app/autoplay.h"
 #include "app/demo_scene.h"
 #include "app/player_files.h"
 #include "app/sandbox_scene.h"
@@ -45,7 +47,31 @@ std::unique_ptr<SandboxScene> BuildScene(engine::Engine& engine, const Options& 
   return nullptr;
 }
 
+// Unattended matches: one line per shot and a result line per match; with several
+// matches, the seeds follow one another and a summary closes the run.
+int RunAutoplay(const Options& options) {
+  std::vector<AutoplayMatch> matches;
+  for (int i = 0; i < options.matches; ++i) {
+    const std::uint64_t seed = options.seed + static_cast<std::uint64_t>(i);
+    auto print = [&options](const std::string& line) {
+      if (options.matches == 1) std::printf("%s\n", line.c_str());
+    };
+    if (options.matches > 1) std::printf("match %d (seed %llu): ", i + 1, static_cast<unsigned long long>(seed));
+    AutoplayMatch match = PlayAutoplayMatch(seed, options.players, print);
+    if (options.matches > 1) {
+      std::printf("%s after %d turns, %.1f s\n",
+                  !match.finished ? "unfinished" : match.localSideWon ? "White wins" : "Black wins",
+                  match.turns, match.simulatedSeconds);
+    }
+    std::fflush(stdout);
+    matches.push_back(std::move(match));
+  }
+  if (options.matches > 1) std::printf("%s\n", AutoplaySummary(matches).c_str());
+  return 0;
+}
+
 int RunHeadless(const Options& options) {
+  if (options.autoplay) return RunAutoplay(options);
   std::unique_ptr<SandboxScene> scene;  // outlives the engine's objects
   engine::Engine engine(options.seed);
   bool ok = true;

@@ -30,12 +30,23 @@ TEST(CommandLine, RejectsBadInputWithOneLine) {
       {"--profile", ""},
       {"--headless=yes"},             // flag without a value
       {"--set", "=value"},
+      {"--players", "3"},             // only two or four sit at a board
+      {"--matches", "0"},
   };
   for (const auto& args : bad) {
     ParseResult r = ParseCommandLine(args);
     ASSERT_TRUE(r.error) << args[0];
     EXPECT_EQ(r.error->find('\n'), std::string::npos);
   }
+}
+
+TEST(CommandLine, AutoplayTakesPlayersAndMatches) {
+  ParseResult r = ParseCommandLine({"--headless", "--autoplay", "--players", "4", "--matches=20"});
+  ASSERT_FALSE(r.error) << *r.error;
+  EXPECT_TRUE(r.options.autoplay);
+  EXPECT_EQ(r.options.players, 4);
+  EXPECT_EQ(r.options.matches, 20);
+  EXPECT_EQ(ParseCommandLine({"--autoplay"}).options.players, 2);
 }
 
 TEST(CommandLine, HelpListsEveryFlag) {

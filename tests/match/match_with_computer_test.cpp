@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ai/ai_manager_script.h"
+#include "ai/computer_opponent.h"
 #include "engine/game_object.h"
 #include "match_test_support.h"
 
@@ -14,15 +15,7 @@ class MatchWithComputer : public MatchTest {
  protected:
   void SetUp() override {
     MatchTest::SetUp();
-    ai::AIManagerSetup setup;
-    setup.world = &board();
-    setup.striker = scene.striker;
-    setup.arrow = scene.arrow;
-    setup.anchors = carrom().StrikerDefaultPositions();
-    setup.format = &carrom().carromFormatManager();
-    setup.turnAngle = [this] { return carrom().TurnPlayerAngle(); };
-    computer = &engine::GameObject::Create("AIManager").AddComponent<ai::AIManagerScript>(setup);
-    carrom().refs.AIManager = computer;
+    computer = &ai::AddComputerOpponent(carrom(), *scene.striker, *scene.arrow);
     strikes = scene.striker->OnStrikeEvent.Subscribe([this] { ++struck; });
   }
 

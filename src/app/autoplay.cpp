@@ -1,0 +1,188 @@
+#include "app/autoplay.h"
+
+#include <algorithm>
+#include <memory>
+#include <numeric>
+
+#include <fmt/format.h>
+
+#include "ai/ai_manager_script.h"
+#include "ai/computer_opponent.h"
+#include "engine/component.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "match/carrom_manager.h"
+#include "match/game_manager.h"
+#include "match/match_scene.h"
+#include "online/server_manager.h"
+#include "physics/board_definition.h"
+#include "shot/shot_context.h"
+
+namespace app {
+
+namespace {
+
+using physics::DiscType;
+
+// One fixed step per frame: the fastest virtual time that still runs every stage.
+constexpr double kFrameSeconds = 0.02;
+// A match that has not ended after this much game time is given up.
+constexpr double kMaxSeconds = 4.0 * 3600.0;
+
+// Hands this device's turns to the computer too, the same way the controller hands it
+// the other seats' turns: once per turn, on the game screen, while no shot runs.
+class LocalSeatAutoplay : public engine::Component {
+ public:
+  LocalSeatAutoplay(match::CarromManager& carrom, match::OfflineOpponent& computer)
+      : carrom_(carrom), computer_(computer) {
+    rested_ = carrom.OnDiscsCameToRestEvent.Subscribe([this] { requested_ = false; });
+  }
+  bool over = false;
+
+ protected:
+  void FixedUpdate() override {
+    if (over || requested_ || !carrom_.isMyTurn || carrom_.bForceApplied) return;
+    if (carrom_.CurrentScreenName() != shot::kGameScreen) return;
+    requested_ = true;
+    computer_.TakeTurn(carrom_.PrevTurnIndex(), carrom_.CurrentTurnIndex());
+  }
+
+ private:
+  match::CarromManager& carrom_;
+  match::OfflineOpponent& computer_;
+  engine::Subscription rested_;
+  bool requested_ = false;
+};
+
+const char* KindName(DiscType kind) {
+  switch (kind) {
+    case DiscType::White: return "White";
+    case DiscType::Black: return "Black";
+    case DiscType::Queen: return "Queen";
+    case DiscType::Striker: return "Striker";
+    default: return "Other";
+  }
+}
+
+// Discs of `kind` off the board, counted from the bodies themselves.
+int OffTheBoard(const physics::CollisionScript& board, DiscType kind) {
+  return static_cast<int>(std::count_if(board.Discs.begin(), board.Discs.end(), [kind](auto* d) {
+    return d->Type == kind && d->IsPotted();
+  }));
+}
+
+}  // namespace
+
+AutoplayMatch PlayAutoplayMatch(std::uint64_t seed, int players,
+                                const std::function<void(const std::string&)>& out, int maxTurns) {
+  AutoplayMatch result;
+  const physics::BoardReadResult read = physics::LoadBoardDefinition(physics::DefaultBoardPath());
+  if (!read.board) {
+    out(fmt::format("cannot set up the board: {}", read.error));
+    return result;
+  }
+  engine::Engine engine(seed);
+  match::MatchScene scene = match::BuildMatchScene(*read.board, physics::ThreadMode::Synchronous);
+  match::CarromManager& carrom = *scene.carrom;
+  ai::AIManagerScript& computer = ai::AddComputerOpponent(carrom, *scene.striker, *scene.arrow);
+  auto& local = engine::GameObject::Create("LocalSeatAutoplay")
+                    .AddComponent<LocalSeatAutoplay>(carrom, computer);
+  physics::CollisionScript& board = *scene.board.world;
+  online::ServerManager& server = *scene.server;
+
+  std::string turnShooter;  // the id whose shot is running
+  engine::Subscription decided = carrom.OnDiscsCameToRestEvent.Subscribe([&] {
+    ++result.turns;
+    const online::RoomObject& room = server.Room();
+    const int shooterIndex = carrom.PrevTurnIndex();
+    std::shared_ptr<online::PlayerObject> shooter;
+    if (shooterIndex >= 0 && shooterIndex < static_cast<int>(room.turnIndices.size())) {
+      shooter = room.playersDictionary.Find(room.turnIndices[static_cast<std::size_t>(shooterIndex)]);
+    }
+    const DiscType own = shooter ? shooter->DiscType : DiscType::White;
+    const DiscType other = own == DiscType::White ? DiscType::Black : DiscType::White;
+    std::string pocketed;
+    bool ownPot = false;
+    bool foul = false;
+    for (const physics::DiscPhysicsObjectScript* d : board.PottedDiscs()) {
+      pocketed += fmt::format("{}{}", pocketed.empty() ? "" : ", ", d->gameObject().name());
+      ownPot = ownPot || d->Type == own;
+      foul = foul || d->Type == DiscType::Striker || d->Type == other;
+    }
+    result.ownPots.push_back(ownPot);
+    if (foul) ++result.fouls;
+    out(fmt::format("turn {:3}  {:<10} {:<5}  pocketed: {:<28} {:<5} score White {} - Black {}",
+                    result.turns, shooter ? shooter->DisplayName() : "?", KindName(own),
+                    pocketed.empty() ? "-" : pocketed, foul ? "FOUL" : "",
+                    OffTheBoard(board, DiscType::White), OffTheBoard(board, DiscType::Black)));
+  });
+
+  engine.Frame(0.0);  // Start
+  if (players == 4) {
+    scene.root->Offline4PlayersGame();
+  } else {
+    scene.root->Offline2PlayersGame(false);
+  }
+  while (scene.display->results.empty() && result.turns < maxTurns &&
+         engine.time().time < kMaxSeconds) {
+    engine.Frame(kFrameSeconds);
+  }
+  local.over = true;
+  computer.Stop();
+  result.simulatedSeconds = engine.time().time;
+  if (scene.display->results.empty()) {
+    out(fmt::format("result: unfinished after {} turns, {:.1f} s simulated", result.turns,
+                    result.simulatedSeconds));
+    return result;
+  }
+  result.finished = true;
+  result.localSideWon = scene.display->results.back();
+  out(fmt::format("result: {} wins after {} turns, {:.1f} s simulated",
+                  result.localSideWon ? "White (this seat's side)" : "Black (the computer's side)",
+                  result.turns, result.simulatedSeconds));
+  return result;
+}
+
+std::string AutoplaySummary(const std::vector<AutoplayMatch>& matches) {
+  int whiteWins = 0, blackWins = 0, unfinished = 0, within60 = 0, fouls = 0;
+  int ownTurns = 0, allTurns = 0, ownFirstHalf = 0, firstHalf = 0;
+  std::vector<int> turns;
+  for (const AutoplayMatch& m : matches) {
+    if (!m.finished) {
+      ++unfinished;
+    } else if (m.localSideWon) {
+      ++whiteWins;
+    } else {
+      ++blackWins;
+    }
+    if (m.finished && m.turns <= 60) ++within60;
+    fouls += m.fouls;
+    turns.push_back(m.turns);
+    const std::size_t half = m.ownPots.size() / 2;
+    for (std::size_t i = 0; i < m.ownPots.size(); ++i) {
+      allTurns += 1;
+      ownTurns += m.ownPots[i] ? 1 : 0;
+      if (i < half) {
+        firstHalf += 1;
+        ownFirstHalf += m.ownPots[i] ? 1 : 0;
+      }
+    }
+  }
+  const std::size_t n = matches.size();
+  if (n == 0) return "no matches";
+  std::sort(turns.begin(), turns.end());
+  const double median = n % 2 == 1 ? turns[n / 2] : (turns[n / 2 - 1] + turns[n / 2]) / 2.0;
+  const double mean = std::accumulate(turns.begin(), turns.end(), 0.0) / static_cast<double>(n);
+  auto share = [](int part, int whole) { return whole > 0 ? 100.0 * part / whole : 0.0; };
+  return fmt::format(
+      "summary: {} matches  wins White {} Black {} unfinished {}\n"
+      "turns: mean {:.1f}  median {:.1f}  within 60: {} ({:.1f} %)\n"
+      "own disc pocketed: {:.1f} % of turns, {:.1f} % in the first half of a match\n"
+      "fouls per match: {:.2f}",
+      n, whiteWins, blackWins, unfinished, mean, median, within60,
+      share(within60, static_cast<int>(n)), share(ownTurns, allTurns), share(ownFirstHalf, firstHalf),
+      static_cast<double>(fouls) / static_cast<double>(n));
+}
+
+}  // namespace app

@@ -3,7 +3,7 @@
 // formation, the striker on the near baseline sliding as if a player were placing it, the
 // aim arrow and shot preview lines, a highlight ring and the striker's trail, with the
 // demo UI on top.
-// Scene units: 13.5 to the metre, the scale of the authored board, so the 74 cm playing
+// Scene units: 10 to the metre, the scale of the authored board, so the 74 cm playing
 // surface is about 10 units wide. The board lies in the x-z plane with its surface at
 // y = 0; +z is the far side and the striker's baseline is at -z, the bottom of the screen.
 // Dependencies: engine (render), app/demo_ui. Threads: main thread only.
@@ -22,7 +22,7 @@ class GameObject;
 namespace app {
 
 namespace demo {
-inline constexpr float kUnitsPerMetre = 13.5f;
+inline constexpr float kUnitsPerMetre = 10.0f;
 inline constexpr float kSurface = 0.74f * kUnitsPerMetre;
 inline constexpr float kFrameWidth = 0.07f * kUnitsPerMetre;
 inline constexpr float kManDiameter = 0.0302f * kUnitsPerMetre;

@@ -122,7 +122,9 @@ TEST_F(AITest, StrikerHitTestMeasuresInTheBoardPlane) {
 TEST_F(AITest, WholeTurnPlacesAimsAndPocketsThePreparedDisc) {
   rig->context.seatAngle = 0;
   Body& white = Nth(DiscType::White);
-  Prepare({{&white, {3.6f, 0.0f, 3.6f}}});
+  // On the diagonal towards the far left pocket, a little way in from it.
+  const engine::Vec3 pocket = rig->scene.world->Pockets[0]->Position().ToVector3();
+  Prepare({{&white, pocket * 0.78f}});
   const engine::Vec3 start = StrikerAt();
   opponent->TakeTurn(0, 1);
 

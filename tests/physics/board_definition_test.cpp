@@ -81,11 +81,11 @@ TEST(BoardDefinition, MalformedBoardsAreRefusedWithAClearMessage) {
   };
   const Case cases[] = {
       {"", "not valid JSON (line 1, column 1: unexpected end of text)"},
-      {"{\"unitsPerMetre\": 13.5,", "not valid JSON (line 1, column 24: unexpected end of text)"},
+      {"{\"unitsPerMetre\": 10,", "not valid JSON (line 1, column 22: unexpected end of text)"},
       {"[]", "(top): expected an object"},
-      {replaced("\"unitsPerMetre\": 13.5", "\"unitsPerMetre\": 0"),
+      {replaced("\"unitsPerMetre\": 10", "\"unitsPerMetre\": 0"),
        "unitsPerMetre: must be greater than 0"},
-      {replaced("\"unitsPerMetre\": 13.5", "\"unitsPerMetre\": \"big\""),
+      {replaced("\"unitsPerMetre\": 10", "\"unitsPerMetre\": \"big\""),
        "unitsPerMetre: expected a number"},
       {replaced("\"mass\": 15.0", "\"mass\": 0"), "kinds.Striker.mass: must be greater than 0"},
       {replaced("\"position\": [0.0, 0.0]", "\"position\": [0.0]"),

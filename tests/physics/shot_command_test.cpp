@@ -30,13 +30,13 @@ TEST(ShotCommand, PlaysAShotFileAndPrintsTheOutcome) {
   const CommandResult r = Command({Shot("striker-pot.shot.json")});
   ASSERT_EQ(r.code, 0) << r.err;
   const nlohmann::json o = nlohmann::json::parse(r.out);
-  EXPECT_EQ(o["steps"], 24);
+  EXPECT_EQ(o["steps"], 16);
   EXPECT_EQ(o["atRest"], true);
   ASSERT_EQ(o["potted"].size(), 1u);
   EXPECT_EQ(o["potted"][0]["name"], "Striker");
   EXPECT_EQ(o["potted"][0]["pocket"], "Pocket1");
   EXPECT_EQ(o["bodies"].size(), 24u);  // the rack, the striker and four jammers
-  EXPECT_EQ(o["digest"], "cf2d161930d00fea");
+  EXPECT_EQ(o["digest"], "221e2a99da8f6f9e");
 }
 
 TEST(ShotCommand, MadeShotPlaysLikeTheShippedOne) {
@@ -44,7 +44,7 @@ TEST(ShotCommand, MadeShotPlaysLikeTheShippedOne) {
   ASSERT_EQ(made.code, 0) << made.err;
   const CommandResult played = Command({"-"}, made.out);
   ASSERT_EQ(played.code, 0) << played.err;
-  EXPECT_EQ(nlohmann::json::parse(played.out)["digest"], "cf2d161930d00fea");
+  EXPECT_EQ(nlohmann::json::parse(played.out)["digest"], "221e2a99da8f6f9e");
 }
 
 TEST(ShotCommand, BadInputGivesOneLineAndExitCodeTwo) {

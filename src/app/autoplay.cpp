@@ -8,6 +8,7 @@
 
 #include "ai/ai_manager_script.h"
 #include "ai/computer_opponent.h"
+#include "app/local_seat_autoplay.h"
 #include "engine/component.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
@@ -29,31 +30,6 @@ using physics::DiscType;
 constexpr double kFrameSeconds = 0.02;
 // A match that has not ended after this much game time is given up.
 constexpr double kMaxSeconds = 4.0 * 3600.0;
-
-// Hands this device's turns to the computer too, the same way the controller hands it
-// the other seats' turns: once per turn, on the game screen, while no shot runs.
-class LocalSeatAutoplay : public engine::Component {
- public:
-  LocalSeatAutoplay(match::CarromManager& carrom, match::OfflineOpponent& computer)
-      : carrom_(carrom), computer_(computer) {
-    rested_ = carrom.OnDiscsCameToRestEvent.Subscribe([this] { requested_ = false; });
-  }
-  bool over = false;
-
- protected:
-  void FixedUpdate() override {
-    if (over || requested_ || !carrom_.isMyTurn || carrom_.bForceApplied) return;
-    if (carrom_.CurrentScreenName() != shot::kGameScreen) return;
-    requested_ = true;
-    computer_.TakeTurn(carrom_.PrevTurnIndex(), carrom_.CurrentTurnIndex());
-  }
-
- private:
-  match::CarromManager& carrom_;
-  match::OfflineOpponent& computer_;
-  engine::Subscription rested_;
-  bool requested_ = false;
-};
 
 const char* KindName(DiscType kind) {
   switch (kind) {

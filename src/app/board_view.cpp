@@ -41,12 +41,14 @@ class BoardCamera : public engine::Component {
     auto* camera = gameObject().GetComponent<engine::Camera>();
     if (camera == nullptr) return;
     const float t = std::tan(kCameraFov * 0.5f * engine::math::kDeg2Rad);
-    const float height =
-        std::max(half_ / (t * camera->aspect()), half_ / (t * (band_.top - band_.bottom)));
-    // Shift the view so the board's centre lands in the middle of its band.
-    const float centre = (band_.top + band_.bottom) * 0.5f;
-    const float shift = (centre - 0.5f) * 2.0f * height * t;
-    transform().SetPosition(Vec3(-shift, height, 0));
+    const float aspect = camera->aspect();
+    const float height = std::max(half_ / (t * aspect * (band_.right - band_.left)),
+                                  half_ / (t * (band_.top - band_.bottom)));
+    // Shift the view so the board's centre lands in the middle of its band. Up on the
+    // screen is +x; right on the screen is -z.
+    const float up = ((band_.top + band_.bottom) * 0.5f - 0.5f) * 2.0f * height * t;
+    const float right = ((band_.left + band_.right) * 0.5f - 0.5f) * 2.0f * height * t * aspect;
+    transform().SetPosition(Vec3(-up, height, right));
   }
 
  protected:

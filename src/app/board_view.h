@@ -44,11 +44,13 @@ enum BoardOrder {
   kGuideOrder = 5,  // the after-contact lines, drawn over the pieces they start from
 };
 
-/// The board sits in this band of the portrait screen (fractions of its height); the
-/// panels and the controls take the rest.
+/// The board sits in this rectangle of the portrait screen (fractions of its height and
+/// width, from the bottom-left); the panels and the controls take the rest.
 struct BoardBand {
   float top = 0.905f;
   float bottom = 0.30f;
+  float left = 0.0f;
+  float right = 1.0f;
 };
 
 struct BoardView {

@@ -10,6 +10,7 @@
 
 #include "app/autoplay.h"
 #include "app/demo_scene.h"
+#include "app/match_app.h"
 #include "app/player_files.h"
 #include "app/sandbox_scene.h"
 #include "engine/audio/audio_system.h"
@@ -24,27 +25,41 @@ namespace app {
 
 namespace {
 
-// The scene a run shows: the board demo when asked for, else (until the match scene is
-// assembled here) the practice board, the shot sandbox. What it returns holds state the scene's objects use, so
-// callers keep it until the engine is gone; `ok` is false when the scene could not be built.
-std::unique_ptr<SandboxScene> BuildScene(engine::Engine& engine, const Options& options, bool& ok) {
-  ok = true;
-  if (!options.demo) {
+// What a run shows: the board demo or the shot sandbox when asked for, else an offline
+// match against the computer (with the computer on this seat too under --autoplay). What
+// it holds is state the scene's objects use, so callers keep it until the engine is gone.
+struct Scene {
+  std::unique_ptr<SandboxScene> sandbox;
+  std::unique_ptr<MatchApp> match;
+  bool ok = true;  ///< false when the scene could not be built
+};
+
+Scene BuildScene(engine::Engine& engine, const Options& options) {
+  Scene scene;
+  // Only the window runs in real time; elsewhere frames are virtual and the physics
+  // steps on the calling thread so each frame's steps are done before the next frame.
+  const physics::ThreadMode threadMode = options.headless || !options.screenshot.empty()
+                                             ? physics::ThreadMode::Synchronous
+                                             : physics::ThreadMode::Worker;
+  if (options.demo) {
+    BuildDemoScene(engine);
+  } else if (options.sandbox || options.aim) {
     SandboxOptions sandbox;
     sandbox.aimDegrees = options.aim;
     sandbox.strikerShift = options.strikerShift;
     sandbox.pull = options.pull;
-    // Only the window runs in real time; elsewhere frames are virtual and the physics
-    // steps on the calling thread so each frame's steps are done before the next frame.
-    sandbox.threadMode = options.headless || !options.screenshot.empty()
-                             ? physics::ThreadMode::Synchronous
-                             : physics::ThreadMode::Worker;
-    std::unique_ptr<SandboxScene> scene = BuildSandboxScene(engine, sandbox);
-    ok = scene != nullptr;
-    return scene;
+    sandbox.threadMode = threadMode;
+    scene.sandbox = BuildSandboxScene(engine, sandbox);
+    scene.ok = scene.sandbox != nullptr;
+  } else {
+    MatchAppOptions match;
+    match.players = options.players;
+    match.autoplay = options.autoplay;
+    match.threadMode = threadMode;
+    scene.match = BuildMatchApp(engine, match);
+    scene.ok = scene.match != nullptr;
   }
-  BuildDemoScene(engine);
-  return nullptr;
+  return scene;
 }
 
 // Unattended matches: one line per shot and a result line per match; with several
@@ -72,11 +87,10 @@ int RunAutoplay(const Options& options) {
 
 int RunHeadless(const Options& options) {
   if (options.autoplay) return RunAutoplay(options);
-  std::unique_ptr<SandboxScene> scene;  // outlives the engine's objects
+  Scene scene;  // outlives the engine's objects
   engine::Engine engine(options.seed);
-  bool ok = true;
-  if (options.demo || options.sandbox) scene = BuildScene(engine, options, ok);
-  if (!ok) return 1;
+  if (options.demo || options.sandbox) scene = BuildScene(engine, options);
+  if (!scene.ok) return 1;
   engine::HeadlessBackend backend;
   std::int64_t frames = engine.Run(backend, options.frames);
   engine::log::Info("app", "ran {} frames, {:.2f} s of game time", frames, engine.time().time);
@@ -94,14 +108,14 @@ int RunScreenshot(const Options& options) {
   {
     engine::audio::Open(false);
     engine::OffscreenBackend backend(options.width, options.height);
-    std::unique_ptr<SandboxScene> scene;  // outlives the engine's objects
+    Scene scene;  // outlives the engine's objects
+    scene.ok = false;
     engine::Engine engine(options.seed);
-    bool ok = false;
     if (backend.ok()) {
       backend.PollEvents(engine.input());  // the scene is built for the output's size
-      scene = BuildScene(engine, options, ok);
+      scene = BuildScene(engine, options);
     }
-    if (ok) {
+    if (scene.ok) {
       const double frameSeconds = backend.FrameSeconds();
       const auto frames = static_cast<std::int64_t>(std::ceil(options.after / frameSeconds - 1e-9));
       engine.Run(backend, std::max<std::int64_t>(frames, 1));
@@ -133,10 +147,11 @@ int RunWindow(const Options& options) {
   engine::audio::Open(true);
   bool ok = false;
   {
-    std::unique_ptr<SandboxScene> scene;  // outlives the engine's objects
+    Scene scene;  // outlives the engine's objects
     engine::Engine engine(options.seed);
     backend->PollEvents(engine.input());
-    scene = BuildScene(engine, options, ok);
+    scene = BuildScene(engine, options);
+    ok = scene.ok;
     if (ok) engine.Run(*backend, -1);
   }
   engine::audio::Close();

@@ -19,7 +19,8 @@ namespace {
 constexpr float kArrowHeight = 0.05f;
 }  // namespace
 
-MatchScene BuildMatchScene(const physics::BoardDefinition& definition, physics::ThreadMode mode) {
+MatchScene BuildMatchScene(const physics::BoardDefinition& definition, physics::ThreadMode mode,
+                           const MatchSceneServices& services) {
   MatchScene scene;
   scene.display = std::make_unique<BasicMatchDisplay>();
   scene.serverEvents = std::make_unique<MatchServerEvents>();
@@ -39,7 +40,7 @@ MatchScene BuildMatchScene(const physics::BoardDefinition& definition, physics::
   refs.QueenDisc = scene.board.queen;
   refs.EmptyStriker = scene.emptyStriker;
   refs.StrikerPositions = scene.board.seats;
-  refs.display = scene.display.get();
+  refs.display = services.display != nullptr ? services.display : scene.display.get();
   refs.serverEvents = scene.serverEvents.get();
   refs.StrikerAudio = engine::audio::AudioClip::LoadSound("striker_hit");
   refs.DiscAudio = engine::audio::AudioClip::LoadSound("disc_hit");
@@ -72,7 +73,8 @@ MatchScene BuildMatchScene(const physics::BoardDefinition& definition, physics::
 
   GameManager::Services rootServices;
   rootServices.match = &carrom;
-  rootServices.screens = scene.display.get();
+  rootServices.screens = services.screens != nullptr ? services.screens : scene.display.get();
+  rootServices.gameScreen = services.gameScreen;
   scene.root = &engine::GameObject::Create("GameManager").AddComponent<GameManager>(rootServices);
   carrom.refs.mode = scene.root;
 

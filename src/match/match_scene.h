@@ -52,8 +52,16 @@ struct MatchScene {
   std::unique_ptr<MatchServerEvents> serverEvents;
 };
 
+/// What the app hands the match instead of the stand-ins; each may be left out.
+struct MatchSceneServices {
+  MatchDisplay* display = nullptr;          ///< nullptr: the scene's BasicMatchDisplay
+  ScreenNavigation* screens = nullptr;      ///< the root's navigation; nullptr: the display
+  GameScreenSetup* gameScreen = nullptr;    ///< the game screen's start-up and layouts
+};
+
 /// Builds the match in the current engine. The objects start with the first frame.
 MatchScene BuildMatchScene(const physics::BoardDefinition& board,
-                           physics::ThreadMode mode = physics::ThreadMode::Worker);
+                           physics::ThreadMode mode = physics::ThreadMode::Worker,
+                           const MatchSceneServices& services = {});
 
 }  // namespace match

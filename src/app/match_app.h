@@ -1,0 +1,37 @@
+// The offline match as the player sees it in the window and in screenshots: the match
+// (BuildMatchScene) with the drawn board, the striker's extras and touch regions, the
+// standard layout (player panels, power slider), the overlays (error bar, colour popup,
+// queen celebration) and the menus, wired through the match's display and navigation
+// seams. The computer plays the other seats; with autoplay it plays this device's seat
+// too, so a match can be watched (and captured) without a person at the controls.
+// Dependencies: match, ai, screens, shot, app/board_view. Threads: main thread; the
+// board steps on its worker in the window and on the calling thread elsewhere.
+#pragma once
+
+#include <memory>
+
+#include "physics/collision_script.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace app {
+
+struct MatchAppOptions {
+  int players = 2;        ///< 2 or 4
+  bool autoplay = false;  ///< the computer also plays this device's seat
+  physics::ThreadMode threadMode = physics::ThreadMode::Worker;
+};
+
+/// What the match's objects share; the caller keeps it until the engine is gone.
+class MatchApp {
+ public:
+  virtual ~MatchApp() = default;
+};
+
+/// Builds the match in `engine` (its screen size set) and starts an offline match against
+/// the computer. Returns nothing, after a log line, when the board cannot be read.
+std::unique_ptr<MatchApp> BuildMatchApp(engine::Engine& engine, const MatchAppOptions& options);
+
+}  // namespace app

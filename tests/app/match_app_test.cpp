@@ -1,0 +1,59 @@
+// The offline match as the window shows it, built headless: the match opens on the game
+// screen with this player's turn and the power control on; with autoplay the computer
+// plays both seats and shots get decided.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "app/match_app.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "match/carrom_manager.h"
+#include "shot/slider_script.h"
+
+namespace app {
+namespace {
+
+void RunFor(engine::Engine& engine, double seconds) {
+  const int frames = static_cast<int>(std::lround(seconds * 60.0));
+  for (int i = 0; i < frames; ++i) engine.Frame(1.0 / 60);
+}
+
+std::unique_ptr<MatchApp> Build(engine::Engine& engine, bool autoplay) {
+  engine.input().SetScreenSize({540, 960});
+  MatchAppOptions options;
+  options.autoplay = autoplay;
+  options.threadMode = physics::ThreadMode::Synchronous;
+  return BuildMatchApp(engine, options);
+}
+
+TEST(MatchApp, OpensOnTheGameScreenWithThisPlayersTurnAndThePowerControlOn) {
+  std::unique_ptr<MatchApp> app;
+  engine::Engine engine(3);
+  app = Build(engine, false);
+  ASSERT_NE(app, nullptr);
+  RunFor(engine, 2.0);
+  match::CarromManager& carrom = match::CarromManager::Instance();
+  EXPECT_EQ(carrom.CurrentScreenName(), "GAME_SCREEN");
+  EXPECT_TRUE(carrom.isMyTurn);
+  engine::GameObject* slider = engine.Find("PowerSlider");
+  ASSERT_NE(slider, nullptr);
+  EXPECT_TRUE(slider->GetComponent<shot::SliderScript>()->IsEnabled());
+}
+
+TEST(MatchApp, WithAutoplayTheComputerPlaysBothSeats) {
+  std::unique_ptr<MatchApp> app;
+  engine::Engine engine(3);
+  app = Build(engine, true);
+  ASSERT_NE(app, nullptr);
+  int decided = 0;
+  engine::Subscription s;
+  RunFor(engine, 0.1);
+  s = match::CarromManager::Instance().OnDiscsCameToRestEvent.Subscribe([&] { ++decided; });
+  RunFor(engine, 40.0);
+  EXPECT_GE(decided, 3);
+}
+
+}  // namespace
+}  // namespace app

@@ -123,6 +123,9 @@ engine::Vec3 AIManagerScript::ChooseStrikerPosition() {
 void AIManagerScript::PlaceStriker() {
   if (setup_.striker == nullptr || setup_.striker->PhysicsObject() == nullptr) return;
   strikerFinalPosition = ChooseStrikerPosition();
+  // The arrow is shown for the computer's turn too, so the player watches it aim; the
+  // power control stays off, so no touch can take over the aim.
+  if (setup_.arrow != nullptr) setup_.arrow->SetEnabled(true);
   bStrikerPlacement = true;
 }
 

@@ -37,9 +37,11 @@ TEST(MatchApp, OpensOnTheGameScreenWithThisPlayersTurnAndThePowerControlOn) {
   match::CarromManager& carrom = match::CarromManager::Instance();
   EXPECT_EQ(carrom.CurrentScreenName(), "GAME_SCREEN");
   EXPECT_TRUE(carrom.isMyTurn);
-  engine::GameObject* slider = engine.Find("PowerSlider");
+  engine::GameObject* object = engine.Find("PowerSlider");
+  ASSERT_NE(object, nullptr);
+  const shot::SliderScript* slider = object->GetComponent<shot::SliderScript>();
   ASSERT_NE(slider, nullptr);
-  EXPECT_TRUE(slider->GetComponent<shot::SliderScript>()->IsEnabled());
+  EXPECT_TRUE(slider->IsEnabled());
 }
 
 TEST(MatchApp, WithAutoplayTheComputerPlaysBothSeats) {

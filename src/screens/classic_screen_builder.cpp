@@ -53,8 +53,10 @@ ui::SpritePtr KnobLook(bool enabled) {
   return sprite;
 }
 
-shot::SliderScript& BuildPowerSlider(engine::Transform& parent, shot::TouchContext& touch) {
-  ui::RectTransform& root = ui::CreateRect("PowerSlider", parent, {0, 0}, kSliderCentre, kSliderSize);
+}  // namespace
+
+shot::SliderScript& BuildPowerSlider(engine::Transform& parent, shot::TouchContext& touch, Vec2 centre) {
+  ui::RectTransform& root = ui::CreateRect("PowerSlider", parent, {0, 0}, centre, kSliderSize);
   auto& slider = root.gameObject().AddComponent<shot::SliderScript>(touch);
   engine::Transform& t = root.transform();
   ui::Image& back = ui::CreateImage("Backdrop", t, {0.5f, 0.5f}, {0, 0}, kSliderSize, theme::kPanelSolid,
@@ -90,6 +92,8 @@ shot::SliderScript& BuildPowerSlider(engine::Transform& parent, shot::TouchConte
   knob.SetSprite(slider.PowerButtonDisabledSprite);
   return slider;
 }
+
+namespace {
 
 struct SideChip {
   ui::Image* disc = nullptr;
@@ -128,7 +132,7 @@ ClassicScreenScript& BuildClassicScreen(engine::Transform& canvas, ClassicScreen
 
   screen.TableRect = &ui::CreateRect("TableRect", t, {0, 0}, {360, kBoardCentre.y}, {720, 720});
   screen.BoardRect = &ui::CreateRect("BoardRect", t, {0, 0}, kBoardCentre, Vec2(kBoardSize));
-  if (build.touch != nullptr) screen.Slider = &BuildPowerSlider(t, *build.touch);
+  if (build.touch != nullptr) screen.Slider = &BuildPowerSlider(t, *build.touch, kSliderCentre);
 
   // Two players: one wide card for each side.
   ui::RectTransform& two = ui::CreateRect("Players_2_Panel", t, {0, 0}, {0, 0}, {0, 0});

@@ -20,8 +20,9 @@ namespace physics {
 class CollisionScript;
 }
 namespace shot {
+class SliderScript;
 class TouchContext;
-}
+}  // namespace shot
 
 namespace screens {
 
@@ -33,6 +34,10 @@ struct ClassicScreenBuild {
   /// The board whose turn lights the panels play (nullptr: no lights).
   const physics::CollisionScript* board = nullptr;
 };
+
+/// The power slider (a knob pulled down a track, "POWER" over it) centred at `centre` of
+/// `parent` (canvas units from its bottom-left), driven by `touch`.
+shot::SliderScript& BuildPowerSlider(engine::Transform& parent, shot::TouchContext& touch, engine::Vec2 centre);
 
 /// The layout under `canvas` (a stretched element of the canvas, usually its root).
 ClassicScreenScript& BuildClassicScreen(engine::Transform& canvas, ClassicScreenBuild build);

@@ -40,6 +40,23 @@ void CopyDisc(engine::ui::Image* to, const PlayerInfoViewScript* from) {
 
 }  // namespace
 
+int ClassicScreenScript::FitIndexForAngle(int angle) {
+  switch (angle) {
+    case 90: return 1;
+    case 180: return 2;
+    case 270: return 3;
+    default: return 0;
+  }
+}
+
+void ClassicScreenScript::CalculateFit(int index) {
+  if (index >= 0 && index < static_cast<int>(UI3DPoints.size())) UI3DPoints[index].CalculateSize();
+}
+
+void ClassicScreenScript::ApplyFit(int index) {
+  if (index >= 0 && index < static_cast<int>(UI3DPoints.size())) UI3DPoints[index].Apply();
+}
+
 void ClassicScreenScript::SetShow(bool value) {
   bShow = value;
   gameObject().SetActive(value);

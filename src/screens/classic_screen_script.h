@@ -3,9 +3,11 @@
 // four-player matches with each side's total. Showing the layout binds the match's seats
 // to the panels of the group that fits the turn order; the layout's object is active
 // exactly while it is shown.
-// The board and table rectangles are where the game screen fits the 3D board and table.
+// The board and table rectangles are where the game screen fits the 3D board and table,
+// once for each seat's view (UI3DPoints: fit i for the seat at angle 90 x i).
 // Dependencies: engine (Component, Event), engine/ui (Image, Text, RectTransform), shot
-// (SliderScript), match (PlayerSeats), screens (PlayerInfoViewScript).
+// (SliderScript), match (PlayerSeats), screens (PlayerInfoViewScript, IGameMode,
+// UIPointsScript).
 // Threads: main thread only.
 #pragma once
 
@@ -14,6 +16,8 @@
 
 #include "engine/component.h"
 #include "engine/event.h"
+#include "screens/game_mode.h"
+#include "screens/ui_points_script.h"
 
 namespace engine::ui {
 class Image;
@@ -31,7 +35,7 @@ namespace screens {
 
 class PlayerInfoViewScript;
 
-class ClassicScreenScript : public engine::Component {
+class ClassicScreenScript : public engine::Component, public IGameMode {
  public:
   /// What the layout reads and switches in the match around it.
   struct Links {
@@ -61,13 +65,25 @@ class ClassicScreenScript : public engine::Component {
   engine::ui::RectTransform* BoardRect = nullptr;  ///< the board fits here (factor 0.95)
   engine::ui::RectTransform* TableRect = nullptr;  ///< the table fits here (factor 1.0)
 
-  /// The layout's power slider.
-  shot::SliderScript* GetSliderRef() const { return Slider; }
+  /// The fits of the board and table, one per seat rotation (0, 90, 180, 270).
+  std::array<UIPointsScript, 4> UI3DPoints;
 
-  bool Show() const { return bShow; }
+  /// The layout's power slider.
+  shot::SliderScript* GetSliderRef() const override { return Slider; }
+  /// Applies the fit of the seat at angle 0.
+  void Apply() override { ApplyFit(0); }
+  /// Measures the fit of the seat at angle 0.
+  void CalculateSize() override { CalculateFit(0); }
+  /// Measures or applies the fit `index` (0..3; others are ignored).
+  void CalculateFit(int index);
+  void ApplyFit(int index);
+  /// The fit index of a seat angle: 0, 90, 180, 270 give 0..3; any other angle gives 0.
+  static int FitIndexForAngle(int angle);
+
+  bool Show() const override { return bShow; }
   /// Shows or hides the layout; showing binds the seats to the panels of the group that
   /// fits the turn order and switches the striker's lines on.
-  void SetShow(bool value);
+  void SetShow(bool value) override;
 
   /// Refreshes the side disc images and, once all four panels have seats, the side totals
   /// ("x " and the side's points). Runs whenever a four-player seat updates.

@@ -36,12 +36,17 @@ ArcadeScreenScript& BuildArcadeScreen(engine::Transform& canvas, ArcadeScreenBui
   engine::Transform& t = root.transform();
   auto& screen = root.gameObject().AddComponent<ArcadeScreenScript>(build.links);
 
-  screen.TableRect = &ui::CreateRect("TableRect", t, {0, 0}, {360, kBoardCentre.y}, {720, 640});
-  screen.BoardRect = &ui::CreateRect("BoardRect", t, {0, 0}, kBoardCentre, Vec2(kBoardSize));
+  // The rectangles only mark places; they stay active while the layout is hidden, so the
+  // fit can be measured at any time.
+  ui::RectTransform& marks = ui::CreateRect("ArcadeScreenRects", canvas, {0, 0}, {0, 0}, {0, 0});
+  marks.Stretch();
+  engine::Transform& m = marks.transform();
+  screen.TableRect = &ui::CreateRect("TableRect", m, {0, 0}, {360, kBoardCentre.y}, {720, 640});
+  screen.BoardRect = &ui::CreateRect("BoardRect", m, {0, 0}, kBoardCentre, Vec2(kBoardSize));
   screen.OpponentTableRect =
-      &ui::CreateRect("OpponentTableRect", t, {0, 0}, kOpponentBoardCentre, Vec2(kOpponentBoardSize + 40));
+      &ui::CreateRect("OpponentTableRect", m, {0, 0}, kOpponentBoardCentre, Vec2(kOpponentBoardSize + 40));
   screen.OpponentBoardRect =
-      &ui::CreateRect("OpponentBoardRect", t, {0, 0}, kOpponentBoardCentre, Vec2(kOpponentBoardSize));
+      &ui::CreateRect("OpponentBoardRect", m, {0, 0}, kOpponentBoardCentre, Vec2(kOpponentBoardSize));
   if (build.touch != nullptr) screen.Slider = &BuildPowerSlider(t, *build.touch, kSliderCentre);
 
   screen.OpponentInfo = &BuildPlayerPanel("OpponentInfo", t, kOpponentPanel, PanelSize::Compact, build.sprites,

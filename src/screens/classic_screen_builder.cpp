@@ -130,8 +130,12 @@ ClassicScreenScript& BuildClassicScreen(engine::Transform& canvas, ClassicScreen
   engine::Transform& t = root.transform();
   auto& screen = root.gameObject().AddComponent<ClassicScreenScript>(build.links);
 
-  screen.TableRect = &ui::CreateRect("TableRect", t, {0, 0}, {360, kBoardCentre.y}, {720, 720});
-  screen.BoardRect = &ui::CreateRect("BoardRect", t, {0, 0}, kBoardCentre, Vec2(kBoardSize));
+  // The rectangles only mark places; they stay active while the layout is hidden, so the
+  // fits can be measured at any time.
+  ui::RectTransform& marks = ui::CreateRect("ClassicScreenRects", canvas, {0, 0}, {0, 0}, {0, 0});
+  marks.Stretch();
+  screen.TableRect = &ui::CreateRect("TableRect", marks.transform(), {0, 0}, {360, kBoardCentre.y}, {720, 720});
+  screen.BoardRect = &ui::CreateRect("BoardRect", marks.transform(), {0, 0}, kBoardCentre, Vec2(kBoardSize));
   if (build.touch != nullptr) screen.Slider = &BuildPowerSlider(t, *build.touch, kSliderCentre);
 
   // Two players: one wide card for each side.

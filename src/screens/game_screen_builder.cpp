@@ -110,9 +110,10 @@ void BuildTopBar(engine::Transform& canvas, GameUIScreenScript& gameUI, GameScre
 }  // namespace
 
 void MenuViewFor(Vec3 boardCentre, float boardSize, Vec3& position, Vec3& eulerDegrees) {
-  // Seat 0's play view turns the board by 270 degrees; the menu view looks from the same
-  // side, turned a little, so the board lies at an angle on its table.
-  eulerDegrees = Vec3(kMenuPitch, 270.0f + kMenuTurn, 0.0f);
+  // The menu view looks from seat 0's side like its play view, tilted up and turned a
+  // little, so the board lies at an angle on its table.
+  const Vec3 seat0 = engine::quaternion::EulerAngles(GameUIScreenScript::SeatViewRotation(0));
+  eulerDegrees = Vec3(kMenuPitch, seat0.y + kMenuTurn, 0.0f);
   const Vec3 forward = engine::quaternion::Rotate(engine::quaternion::Euler(eulerDegrees), Vec3(0, 0, 1));
   position = boardCentre - forward * (kMenuDistance * boardSize);
 }
@@ -165,7 +166,9 @@ GameScreenParts BuildGameScreen(GameScreenBuild build) {
   if (build.opponentBoard != nullptr) parts.arcade->OpponentBoard = &build.opponentBoard->gameObject();
   if (build.opponentTable != nullptr) parts.arcade->OpponentTable = &build.opponentTable->gameObject();
 
-  const auto placeCamera = [&gameUI](Vec3 position) { gameUI.GamePlayPosition = position; };
+  const auto placeCamera = [&gameUI](Vec3 position, engine::Quaternion rotation) {
+    gameUI.SetPlayView(position, rotation);
+  };
   for (int i = 0; i < static_cast<int>(parts.classic->UI3DPoints.size()); ++i) {
     UIPointsScript& points = parts.classic->UI3DPoints[i];
     points.camera = build.camera;

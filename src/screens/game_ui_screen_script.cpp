@@ -46,7 +46,7 @@ void FadeGraphic(engine::ui::Graphic* graphic, float target, float t) {
 }  // namespace
 
 engine::Quaternion GameUIScreenScript::SeatViewRotation(int angle) {
-  const int yaw = (((angle + 270) % 360) + 360) % 360;
+  const int yaw = (((90 - angle) % 360) + 360) % 360;
   return engine::quaternion::Euler(90.0f, static_cast<float>(yaw), 0.0f);
 }
 
@@ -62,6 +62,12 @@ void GameUIScreenScript::Start() {
     camera->transform().SetRotation(gamePlayRotation_);
   }
   if (GameScreenSprite != nullptr) GameScreenSprite->SetColor(GameScreenSprite->color().WithAlpha(0.0f));
+}
+
+void GameUIScreenScript::SetPlayView(engine::Vec3 position, engine::Quaternion rotation) {
+  GamePlayPosition = position;
+  targetRotation = rotation;
+  targetSet_ = true;
 }
 
 void GameUIScreenScript::Init() { sizingStep_ = 1; }

@@ -68,15 +68,19 @@ class GameUIScreenScript : public engine::Component, public MatchDisplay, public
   explicit GameUIScreenScript(Links links) : links_(std::move(links)) {}
 
   /// The play view's rotation for the seat at `angle` (0, 90, 180, 270): looking straight
-  /// down with that seat's side of the board at the bottom of the screen.
+  /// down with that seat's side of the authored board at the bottom of the screen (seat 0
+  /// plays from -x, seat 90 from -z).
   static engine::Quaternion SeatViewRotation(int angle);
+  /// The play view of an applied fit: the camera lands at `position` turned to `rotation`
+  /// (a fit's position holds only for its own rotation, so both are taken together).
+  void SetPlayView(engine::Vec3 position, engine::Quaternion rotation);
 
   // Scene settings and references, set when the game screen is built.
   engine::Camera* camera = nullptr;
   engine::Vec3 DefaultPosition{0.0f};   ///< the menu view
   engine::Vec3 DefaultRotation{0.0f};   ///< Euler degrees
   engine::Vec3 GamePlayPosition{0.0f};  ///< the play view (the applied fit moves it)
-  engine::Vec3 GamePlayRotation{90.0f, 270.0f, 0.0f};
+  engine::Vec3 GamePlayRotation{90.0f, 90.0f, 0.0f};  ///< seat 0's view
   ClassicScreenScript* ClassicScreen = nullptr;
   ArcadeScreenScript* ArcadeScreen = nullptr;
   engine::GameObject* GameScreenDefaultElements = nullptr;
@@ -87,7 +91,8 @@ class GameUIScreenScript : public engine::Component, public MatchDisplay, public
   engine::ui::Graphic* GameScreenSprite = nullptr;     ///< shown in play
   std::vector<engine::Material*> DefaultScreenMaterials;  ///< shown in the menus
 
-  /// The rotation of the play view for this device's seat.
+  /// The rotation of the play view for this device's seat. The match sets it; applying a
+  /// fit replaces it with the fit's own rotation.
   engine::Quaternion TargetRotation() const { return targetRotation; }
   /// A new seat view; while the game screen is up and settled, the camera turns to it.
   void SetTargetRotation(engine::Quaternion rotation);

@@ -107,7 +107,7 @@ void UIPointsScript::FitObject(Canvas3DObject& fit) {
 
 void UIPointsScript::Apply() {
   if (!calculated) return;
-  if (OnApplyCamera) OnApplyCamera(cameraPosition);
+  if (OnApplyCamera) OnApplyCamera(cameraPosition, viewRotation);
   for (const Canvas3DObject& fit : fits) {
     if (fit.object3D == nullptr || !fit.measured) continue;
     fit.object3D->SetPosition(fit.appliedPosition);

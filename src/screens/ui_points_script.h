@@ -11,7 +11,7 @@
 // `scaleFactor` of their rectangle's smaller side, their centre the rectangle's centre,
 // their height unchanged.
 // CalculateSize measures (the rectangles must be laid out: the canvas has its size);
-// Apply hands the camera position to OnApplyCamera and writes the objects' poses.
+// Apply hands the camera's pose to OnApplyCamera and writes the objects' poses.
 // Dependencies: engine (Transform, Camera, UI rect transforms). Threads: main thread only.
 #pragma once
 
@@ -52,8 +52,9 @@ class UIPointsScript {
   Canvas3DObject anchor;
   /// Objects placed and scaled under the fitted camera.
   std::vector<Canvas3DObject> fits;
-  /// Receives the fitted camera position when the fit is applied.
-  std::function<void(engine::Vec3)> OnApplyCamera;
+  /// Receives the fitted camera pose (position, and `viewRotation`, which the position
+  /// only holds for) when the fit is applied.
+  std::function<void(engine::Vec3, engine::Quaternion)> OnApplyCamera;
 
   /// Works out the camera position and the objects' poses. False (and nothing changed)
   /// without a perspective camera, an anchor rectangle or a laid-out screen.

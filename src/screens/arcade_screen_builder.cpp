@@ -43,19 +43,22 @@ ArcadeScreenScript& BuildArcadeScreen(engine::Transform& canvas, ArcadeScreenBui
   engine::Transform& m = marks.transform();
   screen.TableRect = &ui::CreateRect("TableRect", m, {0, 0}, {360, kBoardCentre.y}, {720, 640});
   screen.BoardRect = &ui::CreateRect("BoardRect", m, {0, 0}, kBoardCentre, Vec2(kBoardSize));
-  screen.OpponentTableRect =
-      &ui::CreateRect("OpponentTableRect", m, {0, 0}, kOpponentBoardCentre, Vec2(kOpponentBoardSize + 40));
-  screen.OpponentBoardRect =
-      &ui::CreateRect("OpponentBoardRect", m, {0, 0}, kOpponentBoardCentre, Vec2(kOpponentBoardSize));
+  screen.OpponentTableRect = &ui::CreateRect("OpponentTableRect", m, {0, 0}, kOpponentBoardCentre,
+                                             Vec2(kOpponentBoardSize + 40));
+  screen.OpponentBoardRect = &ui::CreateRect("OpponentBoardRect", m, {0, 0}, kOpponentBoardCentre,
+                                             Vec2(kOpponentBoardSize));
   if (build.touch != nullptr) screen.Slider = &BuildPowerSlider(t, *build.touch, kSliderCentre);
 
-  screen.OpponentInfo = &BuildPlayerPanel("OpponentInfo", t, kOpponentPanel, PanelSize::Compact, build.sprites,
-                                          build.host);
-  screen.PlayerInfo = &BuildPlayerPanel("PlayerInfo", t, kOwnPanel, PanelSize::Wide, build.sprites, build.host);
-  screen.TimerText = &widgets::Label("TimerText", t, {0, 0}, kClock, {200, 56}, "2:00", theme::kHeadingSize, true);
+  screen.OpponentInfo = &BuildPlayerPanel("OpponentInfo", t, kOpponentPanel, PanelSize::Compact,
+                                          build.sprites, build.host);
+  screen.PlayerInfo =
+      &BuildPlayerPanel("PlayerInfo", t, kOwnPanel, PanelSize::Wide, build.sprites, build.host);
+  screen.TimerText =
+      &widgets::Label("TimerText", t, {0, 0}, kClock, {200, 56}, "2:00", theme::kHeadingSize, true);
   screen.StatusMessage = &BuildStatusLine(t, kStatusLine);
   ui::Text& help = widgets::Label("ArcadeInstructions", t, {0, 0}, {360, 50}, {660, 40},
-                                  "Pocket as many discs as you can before the clock runs out", theme::kSmallSize);
+                                  "Pocket as many discs as you can before the clock runs out",
+                                  theme::kSmallSize);
   help.SetColor(theme::kMuted);
   screen.ArcadeInstructions = &help.gameObject();
   screen.SetShow(false);

@@ -23,7 +23,7 @@ namespace screens {
 
 struct ArcadeScreenBuild {
   ArcadeScreenScript::Links links;
-  shot::TouchContext* touch = nullptr;  ///< drives the power slider; no slider without it
+  shot::TouchContext* touch = nullptr;          ///< drives the power slider; no slider without it
   std::shared_ptr<const PanelSprites> sprites;  ///< MakePanelSprites() when empty
   PlayerPanelHost* host = nullptr;
 };

@@ -43,7 +43,8 @@ constexpr float kMenuPitch = 52.0f;
 constexpr float kMenuTurn = -22.0f;
 constexpr float kMenuDistance = 2.1f;
 
-UIPointsScript::Canvas3DObject Fit(ui::RectTransform* rect, engine::Transform* object, float share, float size) {
+UIPointsScript::Canvas3DObject Fit(ui::RectTransform* rect, engine::Transform* object, float share,
+                                   float size) {
   UIPointsScript::Canvas3DObject fit;
   fit.rectTransform = rect;
   fit.object3D = object;
@@ -52,10 +53,13 @@ UIPointsScript::Canvas3DObject Fit(ui::RectTransform* rect, engine::Transform* o
   return fit;
 }
 
-ui::Image& Card(const std::string& name, engine::Transform& parent, Vec2 at, Vec2 size, const std::string& title) {
-  ui::Image& card = ui::CreateImage(name, parent, {0, 0}, at, size, theme::kPanelSolid, ui::shapes::RoundedRect(24));
+ui::Image& Card(const std::string& name, engine::Transform& parent, Vec2 at, Vec2 size,
+                const std::string& title) {
+  ui::Image& card = ui::CreateImage(name, parent, {0, 0}, at, size, theme::kPanelSolid,
+                                    ui::shapes::RoundedRect(24));
   card.SetType(ui::Image::Type::Sliced);
-  widgets::Label("Title", card.transform(), {0.5f, 1.0f}, {0, -36}, {size.x - 40, 44}, title, theme::kBodySize, true);
+  widgets::Label("Title", card.transform(), {0.5f, 1.0f}, {0, -36}, {size.x - 40, 44}, title,
+                 theme::kBodySize, true);
   return card;
 }
 
@@ -67,13 +71,16 @@ void BuildTopBar(engine::Transform& canvas, GameUIScreenScript& gameUI, GameScre
   ui::Image& purse = ui::CreateImage("Purse", back.transform(), {0, 0}, {330, kTopBarY}, {250, 60},
                                      theme::kPanel, ui::shapes::RoundedRect(30));
   purse.SetType(ui::Image::Type::Sliced);
-  ui::CreateImage("Coin", purse.transform(), {0, 0.5f}, {26, 0}, {30, 30}, theme::kGold, ui::shapes::Circle(30));
-  gameUI.BackLayerGoldText = &ui::CreateText("Gold", purse.transform(), {0, 0.5f}, {90, 0}, {100, 40}, "0",
-                                             theme::kSmallSize, theme::kCream, ui::TextAnchor::MiddleLeft);
-  ui::CreateImage("Gem", purse.transform(), {0, 0.5f}, {150, 0}, {26, 26}, Color::Rgba8(0x5C, 0xC8, 0xF0),
+  ui::CreateImage("Coin", purse.transform(), {0, 0.5f}, {26, 0}, {30, 30}, theme::kGold,
                   ui::shapes::Circle(30));
-  gameUI.BackLayerGemsText = &ui::CreateText("Gems", purse.transform(), {0, 0.5f}, {205, 0}, {80, 40}, "0",
-                                             theme::kSmallSize, theme::kCream, ui::TextAnchor::MiddleLeft);
+  gameUI.BackLayerGoldText =
+      &ui::CreateText("Gold", purse.transform(), {0, 0.5f}, {90, 0}, {100, 40}, "0",
+                      theme::kSmallSize, theme::kCream, ui::TextAnchor::MiddleLeft);
+  ui::CreateImage("Gem", purse.transform(), {0, 0.5f}, {150, 0}, {26, 26},
+                  Color::Rgba8(0x5C, 0xC8, 0xF0), ui::shapes::Circle(30));
+  gameUI.BackLayerGemsText =
+      &ui::CreateText("Gems", purse.transform(), {0, 0.5f}, {205, 0}, {80, 40}, "0",
+                      theme::kSmallSize, theme::kCream, ui::TextAnchor::MiddleLeft);
 
   ui::RectTransform& elements = widgets::FullScreen("GameScreenDefaultElements", canvas);
   engine::Transform& e = elements.transform();
@@ -82,13 +89,14 @@ void BuildTopBar(engine::Transform& canvas, GameUIScreenScript& gameUI, GameScre
   auto& defaults = elements.gameObject().AddComponent<GameScreenDefaultElementsScript>();
   parts.defaultElements = &defaults;
 
-  const ui::ButtonParts backButton =
-      widgets::Button("BackButton", e, {0, 0}, {84, kTopBarY}, "Back", widgets::ButtonStyle::Quiet, {136, 60});
+  const ui::ButtonParts backButton = widgets::Button(
+      "BackButton", e, {0, 0}, {84, kTopBarY}, "Back", widgets::ButtonStyle::Quiet, {136, 60});
   parts.gameScreen->BindBackButton(*backButton.button);
-  const ui::ButtonParts chat =
-      widgets::Button("ChatButton", e, {0, 0}, {548, kTopBarY}, "Chat", widgets::ButtonStyle::Secondary, {112, 60});
-  const ui::ButtonParts emoticon = widgets::Button("EmoticonButton", e, {0, 0}, {654, kTopBarY}, "\u263A",
-                                                   widgets::ButtonStyle::Secondary, {76, 60});
+  const ui::ButtonParts chat = widgets::Button("ChatButton", e, {0, 0}, {548, kTopBarY}, "Chat",
+                                               widgets::ButtonStyle::Secondary, {112, 60});
+  const ui::ButtonParts emoticon =
+      widgets::Button("EmoticonButton", e, {0, 0}, {654, kTopBarY}, "\u263A",
+                      widgets::ButtonStyle::Secondary, {76, 60});
 
   // Under the chat screen, over everything else: a tap anywhere closes the chat.
   ui::RectTransform& hit = widgets::FullScreen("HitArea", e);
@@ -99,11 +107,13 @@ void BuildTopBar(engine::Transform& canvas, GameUIScreenScript& gameUI, GameScre
   defaults.HitArea = &hit.gameObject();
 
   ui::Image& chatScreen = Card("ChatScreen", e, {360, 700}, {600, 640}, "Chat");
-  const ui::ButtonParts phrases = widgets::Button("ChatPanelButton", chatScreen.transform(), {0.5f, 0}, {0, 70},
-                                                  "Quick phrases", widgets::ButtonStyle::Secondary, {320, 72});
+  const ui::ButtonParts phrases =
+      widgets::Button("ChatPanelButton", chatScreen.transform(), {0.5f, 0}, {0, 70},
+                      "Quick phrases", widgets::ButtonStyle::Secondary, {320, 72});
   defaults.ChatScreen = &chatScreen.gameObject();
   defaults.ChatPanel = &Card("ChatPanel", e, {360, 300}, {600, 180}, "Quick phrases").gameObject();
-  defaults.EmoticonPanel = &Card("EmoticonPanel", e, {540, 1080}, {340, 150}, "Emoticons").gameObject();
+  defaults.EmoticonPanel =
+      &Card("EmoticonPanel", e, {540, 1080}, {340, 150}, "Emoticons").gameObject();
   defaults.BindButtons(chat.button, phrases.button, emoticon.button, &hitButton);
 }
 
@@ -114,7 +124,8 @@ void MenuViewFor(Vec3 boardCentre, float boardSize, Vec3& position, Vec3& eulerD
   // little, so the board lies at an angle on its table.
   const Vec3 seat0 = engine::quaternion::EulerAngles(GameUIScreenScript::SeatViewRotation(0));
   eulerDegrees = Vec3(kMenuPitch, seat0.y + kMenuTurn, 0.0f);
-  const Vec3 forward = engine::quaternion::Rotate(engine::quaternion::Euler(eulerDegrees), Vec3(0, 0, 1));
+  const Vec3 forward =
+      engine::quaternion::Rotate(engine::quaternion::Euler(eulerDegrees), Vec3(0, 0, 1));
   position = boardCentre - forward * (kMenuDistance * boardSize);
 }
 
@@ -131,9 +142,11 @@ GameScreenParts BuildGameScreen(GameScreenBuild build) {
   if (build.classicLinks.seats == nullptr) build.classicLinks.seats = build.seats;
   if (build.arcadeLinks.seats == nullptr) build.arcadeLinks.seats = build.seats;
   engine::Transform* canvas = build.canvas;
-  if (canvas == nullptr) canvas = &ui::CreateCanvas("GameScreenCanvas", kGameScreenCanvasOrder).transform();
+  if (canvas == nullptr)
+    canvas = &ui::CreateCanvas("GameScreenCanvas", kGameScreenCanvasOrder).transform();
 
-  auto& gameUI = engine::GameObject::Create("GameUIScreen").AddComponent<GameUIScreenScript>(build.links);
+  auto& gameUI =
+      engine::GameObject::Create("GameUIScreen").AddComponent<GameUIScreenScript>(build.links);
   parts.gameUI = &gameUI;
   gameUI.camera = build.camera;
   gameUI.GameScreenMaterials = build.gameScreenMaterials;
@@ -142,7 +155,8 @@ GameScreenParts BuildGameScreen(GameScreenBuild build) {
   MenuViewFor(centre, build.boardSize, gameUI.DefaultPosition, gameUI.DefaultRotation);
   if (build.menuPosition) gameUI.DefaultPosition = *build.menuPosition;
   if (build.menuRotation) gameUI.DefaultRotation = *build.menuRotation;
-  gameUI.GamePlayRotation = engine::quaternion::EulerAngles(GameUIScreenScript::SeatViewRotation(0));
+  gameUI.GamePlayRotation =
+      engine::quaternion::EulerAngles(GameUIScreenScript::SeatViewRotation(0));
   // Until the fits are measured the play view looks down from a board width and a half.
   gameUI.GamePlayPosition = centre + Vec3(0, 1.5f * build.boardSize, 0);
 
@@ -163,8 +177,10 @@ GameScreenParts BuildGameScreen(GameScreenBuild build) {
   arcade.host = build.host;
   parts.arcade = &BuildArcadeScreen(*canvas, arcade);
   gameUI.ArcadeScreen = parts.arcade;
-  if (build.opponentBoard != nullptr) parts.arcade->OpponentBoard = &build.opponentBoard->gameObject();
-  if (build.opponentTable != nullptr) parts.arcade->OpponentTable = &build.opponentTable->gameObject();
+  if (build.opponentBoard != nullptr)
+    parts.arcade->OpponentBoard = &build.opponentBoard->gameObject();
+  if (build.opponentTable != nullptr)
+    parts.arcade->OpponentTable = &build.opponentTable->gameObject();
 
   const auto placeCamera = [&gameUI](Vec3 position, engine::Quaternion rotation) {
     gameUI.SetPlayView(position, rotation);
@@ -175,7 +191,8 @@ GameScreenParts BuildGameScreen(GameScreenBuild build) {
     points.viewRotation = GameUIScreenScript::SeatViewRotation(90 * i);
     points.anchor = Fit(parts.classic->BoardRect, build.board, kBoardShare, build.boardSize);
     if (build.table != nullptr)
-      points.fits.push_back(Fit(parts.classic->TableRect, build.table, kTableShare, build.tableSize));
+      points.fits.push_back(
+          Fit(parts.classic->TableRect, build.table, kTableShare, build.tableSize));
     points.OnApplyCamera = placeCamera;
   }
   UIPointsScript& arcadePoints = parts.arcade->UI3DPoints;
@@ -184,13 +201,14 @@ GameScreenParts BuildGameScreen(GameScreenBuild build) {
   arcadePoints.viewRotation = GameUIScreenScript::SeatViewRotation(0);
   arcadePoints.anchor = Fit(parts.arcade->BoardRect, build.board, kBoardShare, build.boardSize);
   if (build.table != nullptr)
-    arcadePoints.fits.push_back(Fit(parts.arcade->TableRect, build.table, kTableShare, build.tableSize));
+    arcadePoints.fits.push_back(
+        Fit(parts.arcade->TableRect, build.table, kTableShare, build.tableSize));
   if (build.opponentBoard != nullptr)
-    arcadePoints.fits.push_back(
-        Fit(parts.arcade->OpponentBoardRect, build.opponentBoard, kBoardShare, build.opponentBoardSize));
+    arcadePoints.fits.push_back(Fit(parts.arcade->OpponentBoardRect, build.opponentBoard,
+                                    kBoardShare, build.opponentBoardSize));
   if (build.opponentTable != nullptr)
-    arcadePoints.fits.push_back(
-        Fit(parts.arcade->OpponentTableRect, build.opponentTable, kTableShare, build.opponentTableSize));
+    arcadePoints.fits.push_back(Fit(parts.arcade->OpponentTableRect, build.opponentTable,
+                                    kTableShare, build.opponentTableSize));
   arcadePoints.OnApplyCamera = placeCamera;
 
   BuildTopBar(*canvas, gameUI, parts);

@@ -63,9 +63,9 @@ struct GameScreenBuild {
   float opponentTableSize = 1.0f;
 
   match::PlayerSeats* seats = nullptr;
-  shot::TouchContext* touch = nullptr;  ///< drives the power sliders
+  shot::TouchContext* touch = nullptr;           ///< drives the power sliders
   ScreenManagerScript* screenManager = nullptr;  ///< may also come later (ConnectScreenManager)
-  engine::Transform* canvas = nullptr;  ///< nullptr: a canvas of its own under the menus
+  engine::Transform* canvas = nullptr;           ///< nullptr: a canvas of its own under the menus
   PlayerPanelHost* host = nullptr;
   const physics::CollisionScript* boardWorld = nullptr;  ///< the panels' turn lights
   std::shared_ptr<const PanelSprites> sprites;           ///< MakePanelSprites() when empty
@@ -100,7 +100,8 @@ struct GameScreenParts {
 
 /// The menu view derived from the board: from seat 0's side and a little to its left,
 /// looking down at the board at an angle, far enough back to show the whole table edge.
-void MenuViewFor(engine::Vec3 boardCentre, float boardSize, engine::Vec3& position, engine::Vec3& eulerDegrees);
+void MenuViewFor(engine::Vec3 boardCentre, float boardSize, engine::Vec3& position,
+                 engine::Vec3& eulerDegrees);
 
 GameScreenParts BuildGameScreen(GameScreenBuild build);
 

@@ -17,10 +17,14 @@ void Toggle(engine::GameObject* object) {
 
 }  // namespace
 
-void GameScreenDefaultElementsScript::BindButtons(engine::ui::Button* chat, engine::ui::Button* chatPanel,
-                                                  engine::ui::Button* emoticon, engine::ui::Button* hitArea) {
-  const auto bind = [this](engine::ui::Button* button, void (GameScreenDefaultElementsScript::*handler)()) {
-    if (button != nullptr) clicks_.push_back(button->OnClickEvent.Subscribe([this, handler] { (this->*handler)(); }));
+void GameScreenDefaultElementsScript::BindButtons(engine::ui::Button* chat,
+                                                  engine::ui::Button* chatPanel,
+                                                  engine::ui::Button* emoticon,
+                                                  engine::ui::Button* hitArea) {
+  const auto bind = [this](engine::ui::Button* button,
+                           void (GameScreenDefaultElementsScript::*handler)()) {
+    if (button != nullptr)
+      clicks_.push_back(button->OnClickEvent.Subscribe([this, handler] { (this->*handler)(); }));
   };
   bind(chat, &GameScreenDefaultElementsScript::OnChatButtonClicked);
   bind(chatPanel, &GameScreenDefaultElementsScript::OnChatPanelButtonClicked);

@@ -30,8 +30,8 @@ class GameScreenDefaultElementsScript : public engine::Component {
   void OnEmoticonButtonClicked();
   void OnHitAreaClicked();
   /// Wires the buttons (any may be nullptr) to the handlers above.
-  void BindButtons(engine::ui::Button* chat, engine::ui::Button* chatPanel, engine::ui::Button* emoticon,
-                   engine::ui::Button* hitArea);
+  void BindButtons(engine::ui::Button* chat, engine::ui::Button* chatPanel,
+                   engine::ui::Button* emoticon, engine::ui::Button* hitArea);
 
  protected:
   void Start() override;

@@ -52,7 +52,8 @@ void GameScreenMatchDisplay::ShowError(std::string_view messageKey) {
 void GameScreenMatchDisplay::AnimateQueen(match::PlayerView* panel) {
   // The queen flies to a panel of this display; any other view has no icon to land on.
   auto* target = dynamic_cast<PlayerInfoViewScript*>(panel);
-  if (parts_.queenAnimation != nullptr && target != nullptr) parts_.queenAnimation->Animate(*target);
+  if (parts_.queenAnimation != nullptr && target != nullptr)
+    parts_.queenAnimation->Animate(*target);
 }
 
 void GameScreenMatchDisplay::ShowDiscPopup(const std::string& text, std::string_view discPicture) {

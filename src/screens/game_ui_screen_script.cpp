@@ -61,7 +61,8 @@ void GameUIScreenScript::Start() {
     camera->transform().SetPosition(GamePlayPosition);
     camera->transform().SetRotation(gamePlayRotation_);
   }
-  if (GameScreenSprite != nullptr) GameScreenSprite->SetColor(GameScreenSprite->color().WithAlpha(0.0f));
+  if (GameScreenSprite != nullptr)
+    GameScreenSprite->SetColor(GameScreenSprite->color().WithAlpha(0.0f));
 }
 
 void GameUIScreenScript::SetPlayView(engine::Vec3 position, engine::Quaternion rotation) {
@@ -70,7 +71,9 @@ void GameUIScreenScript::SetPlayView(engine::Vec3 position, engine::Quaternion r
   targetSet_ = true;
 }
 
-void GameUIScreenScript::Init() { sizingStep_ = 1; }
+void GameUIScreenScript::Init() {
+  sizingStep_ = 1;
+}
 
 void GameUIScreenScript::Update() {
   if (sizingStep_ > 0) SizingStep();
@@ -117,7 +120,8 @@ void GameUIScreenScript::SetupArcadeScreen() {
   currentGameScreenMode = ArcadeScreen;
 }
 
-void GameUIScreenScript::SetArcadeStatusMessage(const std::string& message, int bgId, bool clearAll) {
+void GameUIScreenScript::SetArcadeStatusMessage(const std::string& message, int bgId,
+                                                bool clearAll) {
   if (ArcadeScreen != nullptr && ArcadeScreen->StatusMessage != nullptr) {
     ArcadeScreen->StatusMessage->SetMessage(message, bgId, clearAll);
   }
@@ -138,8 +142,10 @@ void GameUIScreenScript::ShowGameScreen() {
   if (currentGameScreenMode != nullptr) currentGameScreenMode->SetShow(true);
   SetShown(GameScreenDefaultElements, true);
   SetShown(GameScreenDefaultElementsBackLayer, true);
-  if (BackLayerGoldText != nullptr && links_.Gold) BackLayerGoldText->SetText(std::to_string(links_.Gold()));
-  if (BackLayerGemsText != nullptr && links_.Gems) BackLayerGemsText->SetText(std::to_string(links_.Gems()));
+  if (BackLayerGoldText != nullptr && links_.Gold)
+    BackLayerGoldText->SetText(std::to_string(links_.Gold()));
+  if (BackLayerGemsText != nullptr && links_.Gems)
+    BackLayerGemsText->SetText(std::to_string(links_.Gems()));
   ApplySeatFit();
 }
 
@@ -158,7 +164,8 @@ void GameUIScreenScript::ExitGameScreen() {
   isGameMode = false;
   bAnimation = true;
   if (links_.seats != nullptr) {
-    for (match::PlayerInfoScript* seat : links_.seats->PlayersInfoList()) seat->SetPlayerInfoView(nullptr);
+    for (match::PlayerInfoScript* seat : links_.seats->PlayersInfoList())
+      seat->SetPlayerInfoView(nullptr);
   }
   SetShown(GameScreenDefaultElements, false);
   SetShown(GameScreenDefaultElementsBackLayer, false);
@@ -179,7 +186,8 @@ float GameUIScreenScript::FlightProgress() const {
   if (camera == nullptr) return 1.0f;
   const float total = glm::length(GamePlayPosition - DefaultPosition);
   if (total < 1e-5f) return 1.0f;
-  return std::clamp(glm::length(camera->transform().position() - DefaultPosition) / total, 0.0f, 1.0f);
+  return std::clamp(glm::length(camera->transform().position() - DefaultPosition) / total, 0.0f,
+                    1.0f);
 }
 
 // Share of the turn from the menu view to the seat's view, 0..1, measured by the angle
@@ -215,7 +223,8 @@ void GameUIScreenScript::RunShowAnimation(float dt) {
 }
 
 void GameUIScreenScript::RunExitAnimation(float dt) {
-  if (currentGameScreenMode != nullptr && currentGameScreenMode->Show()) currentGameScreenMode->SetShow(false);
+  if (currentGameScreenMode != nullptr && currentGameScreenMode->Show())
+    currentGameScreenMode->SetShow(false);
   FadeOut(dt);
   if (camera == nullptr) {
     bAnimation = false;
@@ -246,24 +255,24 @@ void GameUIScreenScript::FadeOut(float dt) {
   FadeMaterials(DefaultScreenMaterials, 1.0f, kFadeRate * dt);
 }
 
+shot::SliderScript* GameUIScreenScript::Slider() const {
+  return currentGameScreenMode != nullptr ? currentGameScreenMode->GetSliderRef() : nullptr;
+}
+
 bool GameUIScreenScript::SliderEnabled() const {
-  const shot::SliderScript* s = currentGameScreenMode != nullptr ? currentGameScreenMode->GetSliderRef() : nullptr;
-  return s != nullptr && s->IsEnabled();
+  return Slider() != nullptr && Slider()->IsEnabled();
 }
 
 void GameUIScreenScript::SetSliderEnabled(bool value) {
-  shot::SliderScript* s = currentGameScreenMode != nullptr ? currentGameScreenMode->GetSliderRef() : nullptr;
-  if (s != nullptr) s->SetIsEnabled(value);
+  if (Slider() != nullptr) Slider()->SetIsEnabled(value);
 }
 
 bool GameUIScreenScript::StrikerPositionError() const {
-  const shot::SliderScript* s = currentGameScreenMode != nullptr ? currentGameScreenMode->GetSliderRef() : nullptr;
-  return s != nullptr && s->StrikerPositionError();
+  return Slider() != nullptr && Slider()->StrikerPositionError();
 }
 
 void GameUIScreenScript::SetStrikerPositionError(bool value) {
-  shot::SliderScript* s = currentGameScreenMode != nullptr ? currentGameScreenMode->GetSliderRef() : nullptr;
-  if (s != nullptr) s->SetStrikerPositionError(value);
+  if (Slider() != nullptr) Slider()->SetStrikerPositionError(value);
 }
 
 void GameUIScreenScript::SetShown(engine::GameObject* object, bool shown) {

@@ -34,6 +34,9 @@ class Text;
 namespace match {
 class PlayerSeats;
 }
+namespace shot {
+class SliderScript;
+}
 
 namespace screens {
 
@@ -41,7 +44,9 @@ class ArcadeScreenScript;
 class ClassicScreenScript;
 class IGameMode;
 
-class GameUIScreenScript : public engine::Component, public MatchDisplay, public match::GameScreenSetup {
+class GameUIScreenScript : public engine::Component,
+                           public MatchDisplay,
+                           public match::GameScreenSetup {
  public:
   /// Lerp factors per second of the camera flight and the fades.
   static constexpr float kSlowRate = 1.0f;
@@ -77,9 +82,9 @@ class GameUIScreenScript : public engine::Component, public MatchDisplay, public
 
   // Scene settings and references, set when the game screen is built.
   engine::Camera* camera = nullptr;
-  engine::Vec3 DefaultPosition{0.0f};   ///< the menu view
-  engine::Vec3 DefaultRotation{0.0f};   ///< Euler degrees
-  engine::Vec3 GamePlayPosition{0.0f};  ///< the play view (the applied fit moves it)
+  engine::Vec3 DefaultPosition{0.0f};                 ///< the menu view
+  engine::Vec3 DefaultRotation{0.0f};                 ///< Euler degrees
+  engine::Vec3 GamePlayPosition{0.0f};                ///< the play view (the applied fit moves it)
   engine::Vec3 GamePlayRotation{90.0f, 90.0f, 0.0f};  ///< seat 0's view
   ClassicScreenScript* ClassicScreen = nullptr;
   ArcadeScreenScript* ArcadeScreen = nullptr;
@@ -87,8 +92,8 @@ class GameUIScreenScript : public engine::Component, public MatchDisplay, public
   engine::GameObject* GameScreenDefaultElementsBackLayer = nullptr;
   engine::ui::Text* BackLayerGoldText = nullptr;
   engine::ui::Text* BackLayerGemsText = nullptr;
-  std::vector<engine::Material*> GameScreenMaterials;  ///< shown in play
-  engine::ui::Graphic* GameScreenSprite = nullptr;     ///< shown in play
+  std::vector<engine::Material*> GameScreenMaterials;     ///< shown in play
+  engine::ui::Graphic* GameScreenSprite = nullptr;        ///< shown in play
   std::vector<engine::Material*> DefaultScreenMaterials;  ///< shown in the menus
 
   /// The rotation of the play view for this device's seat. The match sets it; applying a
@@ -134,6 +139,7 @@ class GameUIScreenScript : public engine::Component, public MatchDisplay, public
   void FixedUpdate() override;
 
  private:
+  shot::SliderScript* Slider() const;
   void SizingStep();
   void ApplySeatFit();
   void RunShowAnimation(float dt);

@@ -16,8 +16,8 @@ using engine::Vec2;
 using engine::Vec3;
 
 // A rectangle's lower-left and upper-right corners in viewport units of `camera`.
-bool ViewportCorners(const engine::Camera& camera, const engine::ui::RectTransform& rect, Vec2& lower,
-                     Vec2& upper) {
+bool ViewportCorners(const engine::Camera& camera, const engine::ui::RectTransform& rect,
+                     Vec2& lower, Vec2& upper) {
   const float w = camera.pixelWidth();
   const float h = camera.pixelHeight();
   const engine::ui::Rect r = rect.ComputeScreenRect();
@@ -40,7 +40,8 @@ float SmallerSide(const engine::Camera& camera, Vec2 lower, Vec2 upper, float de
 
 // Restores the camera's pose when the measuring is done, whatever path it leaves by.
 struct PoseGuard {
-  explicit PoseGuard(engine::Transform& t) : transform(t), position(t.position()), rotation(t.rotation()) {}
+  explicit PoseGuard(engine::Transform& t)
+      : transform(t), position(t.position()), rotation(t.rotation()) {}
   ~PoseGuard() {
     transform.SetPosition(position);
     transform.SetRotation(rotation);
@@ -53,9 +54,11 @@ struct PoseGuard {
 }  // namespace
 
 bool UIPointsScript::CalculateSize() {
-  if (camera == nullptr || anchor.rectTransform == nullptr || anchor.object3D == nullptr) return false;
+  if (camera == nullptr || anchor.rectTransform == nullptr || anchor.object3D == nullptr)
+    return false;
   if (camera->orthographic()) {
-    engine::log::Warning("UI POINTS", "the board fit needs a perspective camera; the view stays as it is");
+    engine::log::Warning("UI POINTS",
+                         "the board fit needs a perspective camera; the view stays as it is");
     return false;
   }
   Vec2 lower, upper;
@@ -97,7 +100,8 @@ void UIPointsScript::FitObject(Canvas3DObject& fit) {
   const float depth = std::abs(glm::dot(fit.default3DPosition - eye.position(), eye.forward()));
   const Vec3 a = camera->ViewportToWorldPoint(Vec3(lower, depth));
   const Vec3 b = camera->ViewportToWorldPoint(Vec3(upper, depth));
-  const float s = SmallerSide(*camera, lower, upper, depth) * fit.scaleFactor / std::max(fit.objectSize, 1e-6f);
+  const float s =
+      SmallerSide(*camera, lower, upper, depth) * fit.scaleFactor / std::max(fit.objectSize, 1e-6f);
   const Vec3 d = fit.defaultScale;
   const float zOverX = d.x != 0 ? d.z / d.x : 1.0f;
   fit.appliedScale = Vec3(s, s, s * zOverX);

@@ -80,7 +80,8 @@ TEST_F(GameScreenDisplayTest, SliderStateAndSeatViewReachTheGameScreen) {
 
   int landed = 0;
   ASSERT_NE(display->OnGameScreenAnimationCompleteEvent(), nullptr);
-  engine::Subscription s = display->OnGameScreenAnimationCompleteEvent()->Subscribe([&] { ++landed; });
+  engine::Subscription s =
+      display->OnGameScreenAnimationCompleteEvent()->Subscribe([&] { ++landed; });
   display->ShowScreen("GAME_SCREEN");
   for (int i = 0; i < 600; ++i) engine.Frame(1.0 / 60);
   EXPECT_EQ(landed, 1);

@@ -90,7 +90,8 @@ TEST_F(GameUIScreenTest, EachSeatFitKeepsTheWholeBoardInsideItsRectangle) {
       Eye().SetPosition(fit.CameraPosition());
       Eye().SetRotation(fit.viewRotation);
       Vec2 lo(1e9f), hi(-1e9f);
-      for (const Vec3 corner : {Vec3(-half, 0, -half), Vec3(half, 0, -half), Vec3(-half, 0, half), Vec3(half, 0, half)}) {
+      for (const Vec3 corner : {Vec3(-half, 0, -half), Vec3(half, 0, -half), Vec3(-half, 0, half),
+                                Vec3(half, 0, half)}) {
         const Vec3 p = rig->camera->WorldToScreenPoint(corner);
         lo = glm::min(lo, Vec2(p));
         hi = glm::max(hi, Vec2(p));
@@ -99,7 +100,8 @@ TEST_F(GameUIScreenTest, EachSeatFitKeepsTheWholeBoardInsideItsRectangle) {
       EXPECT_GE(lo.y, rect.y - 0.5f);
       EXPECT_LE(hi.x, rect.x + rect.width + 0.5f);
       EXPECT_LE(hi.y, rect.y + rect.height + 0.5f);
-      EXPECT_NEAR(std::min(hi.x - lo.x, hi.y - lo.y), 0.95f * std::min(rect.width, rect.height), 1.0f);
+      EXPECT_NEAR(std::min(hi.x - lo.x, hi.y - lo.y), 0.95f * std::min(rect.width, rect.height),
+                  1.0f);
       EXPECT_NEAR((lo.x + hi.x) * 0.5f, rect.center().x, 0.5f);
       EXPECT_NEAR((lo.y + hi.y) * 0.5f, rect.center().y, 0.5f);
     }
@@ -218,7 +220,9 @@ TEST_F(GameUIScreenTest, ShowFliesToTheSeatsPlayViewFadesAndAnnouncesItOnce) {
   ExpectSameRotation(Eye().rotation(), ui->TargetRotation());
   EXPECT_FLOAT_EQ(rig->playMaterial.alpha(), 1.0f);
   EXPECT_FLOAT_EQ(rig->menuMaterial.alpha(), 0.0f);
-  EXPECT_FLOAT_EQ(rig->gameUI->GameScreenSprite == nullptr ? 1.0f : rig->gameUI->GameScreenSprite->color().a, 1.0f);
+  EXPECT_FLOAT_EQ(
+      rig->gameUI->GameScreenSprite == nullptr ? 1.0f : rig->gameUI->GameScreenSprite->color().a,
+      1.0f);
 }
 
 TEST_F(GameUIScreenTest, ANewSeatWhileOnTheGameScreenTurnsTheViewAgain) {
@@ -237,7 +241,8 @@ TEST_F(GameUIScreenTest, ANewSeatWhileOnTheGameScreenTurnsTheViewAgain) {
 TEST_F(GameUIScreenTest, ExitFliesBackToTheMenuViewHidesTheLayoutAndDropsThePanels) {
   Build();
   Size();
-  rig->seats.PlayerInfo1.SetPlayerDataObject(std::make_shared<online::PlayerObject>("me", "Aarav", "", 1));
+  rig->seats.PlayerInfo1.SetPlayerDataObject(
+      std::make_shared<online::PlayerObject>("me", "Aarav", "", 1));
   Play(270);
   ASSERT_EQ(completed, 1);
   ASSERT_NE(rig->seats.PlayerInfo1.PlayerInfoView(), nullptr);

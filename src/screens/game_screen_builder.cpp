@@ -41,7 +41,7 @@ constexpr float kBackdropOpacity = 0.8f;
 // The menu view: pitch and turn (degrees) and distance (board widths) from the board.
 constexpr float kMenuPitch = 52.0f;
 constexpr float kMenuTurn = -22.0f;
-constexpr float kMenuDistance = 2.1f;
+constexpr float kMenuDistance = 2.4f;
 
 UIPointsScript::Canvas3DObject Fit(ui::RectTransform* rect, engine::Transform* object, float share,
                                    float size) {

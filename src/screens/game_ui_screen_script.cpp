@@ -260,19 +260,22 @@ shot::SliderScript* GameUIScreenScript::Slider() const {
 }
 
 bool GameUIScreenScript::SliderEnabled() const {
-  return Slider() != nullptr && Slider()->IsEnabled();
+  const shot::SliderScript* slider = Slider();
+  return slider != nullptr && slider->IsEnabled();
 }
 
 void GameUIScreenScript::SetSliderEnabled(bool value) {
-  if (Slider() != nullptr) Slider()->SetIsEnabled(value);
+  if (shot::SliderScript* slider = Slider(); slider != nullptr) slider->SetIsEnabled(value);
 }
 
 bool GameUIScreenScript::StrikerPositionError() const {
-  return Slider() != nullptr && Slider()->StrikerPositionError();
+  const shot::SliderScript* slider = Slider();
+  return slider != nullptr && slider->StrikerPositionError();
 }
 
 void GameUIScreenScript::SetStrikerPositionError(bool value) {
-  if (Slider() != nullptr) Slider()->SetStrikerPositionError(value);
+  if (shot::SliderScript* slider = Slider(); slider != nullptr)
+    slider->SetStrikerPositionError(value);
 }
 
 void GameUIScreenScript::SetShown(engine::GameObject* object, bool shown) {

@@ -58,7 +58,8 @@ class ArcadeScreenScript : public engine::Component, public IGameMode {
   engine::GameObject* OpponentTable = nullptr;
   UIPointsScript UI3DPoints;
 
-  shot::SliderScript* GetSliderRef() const override { return Slider; }
+  /// Final, so callers that hold the layout itself read the slider inline.
+  shot::SliderScript* GetSliderRef() const final { return Slider; }
   void Apply() override { UI3DPoints.Apply(); }
   void CalculateSize() override { UI3DPoints.CalculateSize(); }
   bool Show() const override { return bShow; }

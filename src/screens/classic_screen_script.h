@@ -69,7 +69,8 @@ class ClassicScreenScript : public engine::Component, public IGameMode {
   std::array<UIPointsScript, 4> UI3DPoints;
 
   /// The layout's power slider.
-  shot::SliderScript* GetSliderRef() const override { return Slider; }
+  /// Final, so callers that hold the layout itself read the slider inline.
+  shot::SliderScript* GetSliderRef() const final { return Slider; }
   /// Applies the fit of the seat at angle 0.
   void Apply() override { ApplyFit(0); }
   /// Measures the fit of the seat at angle 0.

@@ -148,7 +148,7 @@ int TexturePixels(float size, float pixelsPerUnit) {
 }
 
 BoardView BuildBoardView(engine::Engine& engine, const physics::BoardDefinition& def,
-                         const physics::BoardScene& board, BoardBand band) {
+                         const physics::BoardScene& board, std::optional<BoardBand> band) {
   BoardView view;
   const Vec2 screen = engine.input().screenSize();
 
@@ -161,7 +161,11 @@ BoardView BuildBoardView(engine::Engine& engine, const physics::BoardDefinition&
   camera.SetNearClipPlane(0.5f);
   camera.SetFarClipPlane(200.0f);
   camera.SetBackgroundColor(Color::Rgba8(0x0C, 0x14, 0x15));
-  cameraObject.AddComponent<BoardCamera>(outer * 0.5f + 0.035f * def.unitsPerMetre, band).Fit();
+  auto& fit = cameraObject.AddComponent<BoardCamera>(outer * 0.5f + 0.035f * def.unitsPerMetre,
+                                                     band.value_or(BoardBand{}));
+  fit.Fit();
+  // Without a band the first placement stays only until the camera's owner moves it.
+  if (!band) fit.SetEnabled(false);
   view.camera = &camera;
 
   // The table, the frame and the printed surface, textured at about their size on screen.

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/math.h"
@@ -62,9 +63,11 @@ struct BoardView {
 };
 
 /// Builds the camera and the drawn board over `board`'s bodies; the engine's screen size
-/// must be set.
+/// must be set. With `band` the camera keeps the board in that part of the screen at any
+/// window shape; without it the camera is left to its owner (the game screen's views),
+/// placed once over the board.
 BoardView BuildBoardView(engine::Engine& engine, const physics::BoardDefinition& def,
-                         const physics::BoardScene& board, BoardBand band = {});
+                         const physics::BoardScene& board, std::optional<BoardBand> band = BoardBand{});
 
 /// The striker's drawn extras: its error ring, its trail, the arrow's lines and ghost.
 void DressStrikerAndArrow(BoardView& view, const physics::BoardDefinition& def,

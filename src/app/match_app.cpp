@@ -20,6 +20,9 @@
 #include "match/ui_sound_script.h"
 #include "online/server_manager.h"
 #include "physics/board_definition.h"
+#include "profile/player_stats.h"
+#include "screens/game_screen_builder.h"
+#include "screens/game_ui_screen_script.h"
 #include "screens/classic_screen_builder.h"
 #include "screens/classic_screen_script.h"
 #include "screens/disc_popup_script.h"
@@ -39,19 +42,14 @@ namespace app {
 
 namespace {
 
-// Where the standard layout keeps the board, as fractions of the 720 x 1280 canvas.
-constexpr BoardBand kLayoutBand{(640.0f + 300.0f) / 1280.0f, (640.0f - 300.0f) / 1280.0f,
-                                30.0f / 720.0f, 630.0f / 720.0f};
-
-// The match's display and navigation: the menus' screen manager for the screens, the
-// standard layout for the slider and the panels, the overlays for errors, the colour
-// popup and the queen. Made before both, so each side can be handed it at creation.
-class MatchScreens : public match::MatchDisplay,
-                     public match::ScreenNavigation,
-                     public screens::MatchDisplay,
-                     public screens::PlayerPanelHost {
+// What the root and the match reach before the game screen and the menus exist: the
+// menus' navigation, the game screen's start-up and layouts, and what a seat panel asks of
+// the match. Each forwards to its part once it is built.
+class MatchLinks : public match::ScreenNavigation,
+                   public match::GameScreenSetup,
+                   public screens::PlayerPanelHost {
  public:
-  // match::MatchDisplay and match::ScreenNavigation.
+  // match::ScreenNavigation.
   std::string CurrentScreenName() const override {
     return manager != nullptr ? manager->CurrentScreenName() : std::string(shot::kGameScreen);
   }
@@ -61,69 +59,54 @@ class MatchScreens : public match::MatchDisplay,
   void OnBackButtonPressed() override {
     if (manager != nullptr) manager->OnBackButtonPressed();
   }
-  bool SliderEnabled() const override { return slider() != nullptr && slider()->IsEnabled(); }
-  void SetSliderEnabled(bool value) override {
-    if (slider() != nullptr) slider()->SetIsEnabled(value);
-  }
-  bool StrikerPositionError() const override {
-    return slider() != nullptr && slider()->StrikerPositionError();
-  }
-  void SetStrikerPositionError(bool value) override {
-    if (slider() != nullptr) slider()->SetStrikerPositionError(value);
-  }
-  void SetGameScreenTargetRotation(engine::Quaternion) override {}
-  void ShowError(std::string_view messageKey) override {
-    if (errorBar != nullptr) errorBar->SetError(messageKey);
-  }
-  void AnimateQueen(match::PlayerView* panel) override {
-    auto* view = dynamic_cast<screens::PlayerInfoViewScript*>(panel);
-    if (queen != nullptr && view != nullptr) queen->Animate(*view);
-  }
-  void ShowDiscPopup(const std::string& text, std::string_view discPicture) override {
-    if (discPopup == nullptr) return;
-    discPopup->SetDisplayText(text);
-    discPopup->ShowDisc(discPicture);
-    discPopup->SetVisible(true);
-  }
-  void HideDiscPopup() override {
-    if (discPopup != nullptr) discPopup->Hide(0.0f);
-  }
-  void ShowResults(bool isWinner) override {
-    won = isWinner;
-    ShowScreen("RESULTS_SCREEN");
-  }
 
-  // screens::MatchDisplay: the standard layout comes and goes with the game screen.
-  void ShowGameScreen() override {
-    if (classic != nullptr) classic->SetShow(true);
+  // match::GameScreenSetup. The root asks for the start-up sizing when it is made, before
+  // the game screen exists: the request waits for it, and its event is relayed.
+  engine::Event<>& OnScreenSizeCalculatedEvent() override { return sizeCalculated_; }
+  void Init() override {
+    if (gameUI != nullptr) {
+      gameUI->Init();
+    } else {
+      initRequested_ = true;
+    }
   }
-  void ExitGameScreen() override {
-    if (classic != nullptr) classic->SetShow(false);
+  void AttachGameScreen(screens::GameUIScreenScript& screen) {
+    gameUI = &screen;
+    relay_ = screen.OnScreenSizeCalculatedEvent().Subscribe([this] { sizeCalculated_.Raise(); });
+    if (initRequested_) screen.Init();
+  }
+  void SetupClassicScreen() override {
+    if (gameUI != nullptr) gameUI->SetupClassicScreen();
+  }
+  void SetArcadeStatusMessage(const std::string& message, int bgId, bool clearAll) override {
+    if (gameUI != nullptr) gameUI->SetArcadeStatusMessage(message, bgId, clearAll);
   }
 
   // screens::PlayerPanelHost.
   void PlayWinSound() override {
     if (match::UISoundScript::HasInstance()) match::UISoundScript::Instance().PlayWinSound();
   }
-  void ShowResultsScreen(bool isWinner) override { ShowResults(isWinner); }
+  void ShowResultsScreen(bool isWinner) override {
+    if (display != nullptr) display->ShowResults(isWinner);
+  }
 
   screens::ScreenManagerScript* manager = nullptr;
-  screens::ClassicScreenScript* classic = nullptr;
-  screens::ErrorBarScript* errorBar = nullptr;
-  screens::DiscPopupScript* discPopup = nullptr;
-  screens::QueenAnimationScript* queen = nullptr;
-  bool won = false;
+  screens::GameUIScreenScript* gameUI = nullptr;
+  match::MatchDisplay* display = nullptr;
 
  private:
-  shot::SliderScript* slider() const { return classic != nullptr ? classic->GetSliderRef() : nullptr; }
+  engine::Event<> sizeCalculated_;
+  engine::Subscription relay_;
+  bool initRequested_ = false;
 };
 
 class Session : public MatchApp {
  public:
-  MatchScreens screens;
+  MatchLinks links;
   match::MatchScene scene;
   BoardView view;
   std::unique_ptr<shot::MatchTouchContext> touch;
+  screens::GameScreenParts gameScreen;
 };
 
 // Starts the offline match once everything has started, as the offline button would.
@@ -155,53 +138,63 @@ std::unique_ptr<MatchApp> BuildMatchApp(engine::Engine& engine, const MatchAppOp
   }
   const physics::BoardDefinition& def = *read.board;
   auto session = std::make_unique<Session>();
-  MatchScreens& display = session->screens;
+  MatchLinks& links = session->links;
 
   match::MatchSceneServices services;
-  services.display = &display;
-  services.screens = &display;
+  services.screens = &links;
+  services.gameScreen = &links;
   session->scene = match::BuildMatchScene(def, options.threadMode, services);
   match::MatchScene& scene = session->scene;
   match::CarromManager& carrom = *scene.carrom;
   ai::AIManagerScript& computer = ai::AddComputerOpponent(carrom, *scene.striker, *scene.arrow);
 
-  // The board as drawn, where the standard layout leaves room for it.
-  session->view = BuildBoardView(engine, def, scene.board, kLayoutBand);
+  // The board as drawn; the game screen moves the camera between its menu and play views.
+  session->view = BuildBoardView(engine, def, scene.board, std::nullopt);
   DressStrikerAndArrow(session->view, def, scene.board, *scene.striker, *scene.arrow);
   session->touch = std::make_unique<shot::MatchTouchContext>(carrom.ShotContext(), *scene.striker,
                                                              *scene.arrow, session->view.camera);
   AddTouchRegions(def, scene.board, *scene.striker, *session->touch);
   carrom.refs.camera = session->view.camera;
 
-  // The match display: the standard layout and the overlays over the board.
-  engine::ui::Canvas& canvas = engine::ui::CreateCanvas("GameCanvas");
-  engine::Transform& root = canvas.transform();
-  screens::ClassicScreenBuild build;
-  build.links.seats = &carrom.Seats();
-  online::ServerManager* server = scene.server;
-  build.links.TurnOrderCount = [server] { return static_cast<int>(server->Room().turnIndices.size()); };
-  shot::StrikerScript* striker = scene.striker;
-  build.links.EnableStrikerLines = [striker] { striker->SetIsLineDrawingEnabled(true); };
+  // The game screen: its layouts, top bar and overlays over the board, under the menus.
+  engine::ui::Canvas& canvas = engine::ui::CreateCanvas("GameCanvas", screens::kGameScreenCanvasOrder);
+  screens::GameScreenBuild build;
+  build.camera = session->view.camera;
+  build.board = &scene.board.root->transform();
+  build.boardSize = def.surfaceSize + 2.0f * def.frameWidth;
+  build.seats = &carrom.Seats();
   build.touch = session->touch.get();
-  build.host = &display;
-  build.board = scene.board.world;
-  display.classic = &screens::BuildClassicScreen(root, build);
-  display.classic->SetShow(false);
-  display.errorBar = &screens::BuildErrorBar(root, {360, 880});
-  display.discPopup = &screens::BuildDiscPopup(root);
-  display.queen = &screens::BuildQueenAnimation(root);
+  build.canvas = &canvas.transform();
+  build.host = &links;
+  build.boardWorld = scene.board.world;
+  match::GameManager* root = scene.root;
+  shot::StrikerScript* striker = scene.striker;
+  online::ServerManager* server = scene.server;
+  build.links.CurrentGameMode = [root] { return root->CurrentGameMode(); };
+  build.links.IsReplayPlaying = [] { return false; };
+  build.links.ResetStriker = [striker] { striker->Reset(); };
+  build.links.Gold = [] { return profile::PlayerStats::HasInstance() ? profile::PlayerStats::Instance().Gold() : 0; };
+  build.links.Gems = [] { return profile::PlayerStats::HasInstance() ? profile::PlayerStats::Instance().Gems() : 0; };
+  build.classicLinks.TurnOrderCount = [server] { return static_cast<int>(server->Room().turnIndices.size()); };
+  build.classicLinks.EnableStrikerLines = [striker] { striker->SetIsLineDrawingEnabled(true); };
+  session->gameScreen = screens::BuildGameScreen(std::move(build));
+  screens::GameScreenParts& game = session->gameScreen;
+  links.AttachGameScreen(*game.gameUI);
+  links.display = game.display.get();
+  carrom.refs.display = game.display.get();
   carrom.refs.canvas = &canvas;
-  carrom.refs.uiRoot = &root;
+  carrom.refs.uiRoot = &canvas.transform();
 
   // The menus over everything; the game screen lets the board show through.
   screens::ScreensSetup setup;
   setup.services.root = scene.root;
-  setup.services.matchDisplay = &display;
+  setup.services.matchDisplay = game.gameUI;
   setup.services.offlineOpponent = &computer;
   setup.services.arrow = scene.arrow;
   physics::CollisionScript* world = scene.board.world;
   setup.services.resetBoards = [world] { world->Reset(); };
-  display.manager = &screens::BuildScreensCanvas(setup);
+  links.manager = &screens::BuildScreensCanvas(setup);
+  game.ConnectScreenManager(*links.manager);
 
   if (options.autoplay) {
     engine::GameObject::Create("LocalSeatAutoplay").AddComponent<LocalSeatAutoplay>(carrom, computer);

@@ -78,10 +78,13 @@ void PlayerInfoScript::SetAngle(int value) {
   // The board view always turns with this device's player's seat.
   const PlayerInfoScript* local = host_->LocalPlayerSeat();
   const int a = local != nullptr ? local->Angle() : value;
+  // On the authored board seat 0 plays from -x and seat 90 from -z: the view looking
+  // straight down with a seat's side at the bottom, and the striker facing across from
+  // it, both turn by 90 - angle about the vertical. Arcade always shows seat 0's view.
   const bool standard = host_->CurrentGameMode() == GameManager::STANDARD_MODE;
-  const float y = static_cast<float>(standard ? Wrap360(a + 270) : 270);
+  const float y = static_cast<float>(Wrap360(90 - (standard ? a : 0)));
   host_->SetGameScreenTargetRotation(engine::quaternion::Euler(90.0f, y, 0.0f));
-  host_->SetStrikerRotation(engine::quaternion::Euler(0.0f, static_cast<float>(a + 90), 0.0f));
+  host_->SetStrikerRotation(engine::quaternion::Euler(0.0f, static_cast<float>(Wrap360(90 - a)), 0.0f));
   host_->ShowGameScreen();
 }
 

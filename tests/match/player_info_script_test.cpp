@@ -136,9 +136,11 @@ TEST_F(SeatTest, AngleReadsZeroInArcadeAndOutsideTheMatchScreens) {
 }
 
 TEST_F(SeatTest, SettingTheAngleTurnsTheBoardViewAndStrikerToTheLocalSeat) {
+  // The authored board: seat 0 plays from -x, seat 90 from -z; the view and the striker
+  // turn by 90 - angle.
   seat.SetAngle(180);
   ASSERT_EQ(host.boardView.size(), 1u);
-  EXPECT_TRUE(SameRotation(host.boardView[0], engine::quaternion::Euler(90.0f, 90.0f, 0.0f)));
+  EXPECT_TRUE(SameRotation(host.boardView[0], engine::quaternion::Euler(90.0f, 270.0f, 0.0f)));
   EXPECT_TRUE(SameRotation(host.striker[0], engine::quaternion::Euler(0.0f, 270.0f, 0.0f)));
   EXPECT_EQ(host.gameScreenShown, 1);
 
@@ -149,11 +151,11 @@ TEST_F(SeatTest, SettingTheAngleTurnsTheBoardViewAndStrikerToTheLocalSeat) {
   seat.SetAngle(270);
   EXPECT_EQ(seat.Angle(), 270);
   EXPECT_TRUE(SameRotation(host.boardView.back(), engine::quaternion::Euler(90.0f, 0.0f, 0.0f)));
-  EXPECT_TRUE(SameRotation(host.striker.back(), engine::quaternion::Euler(0.0f, 180.0f, 0.0f)));
+  EXPECT_TRUE(SameRotation(host.striker.back(), engine::quaternion::Euler(0.0f, 0.0f, 0.0f)));
 
   host.gameMode = "ARCADE_MODE";
   seat.SetAngle(90);
-  EXPECT_TRUE(SameRotation(host.boardView.back(), engine::quaternion::Euler(90.0f, 270.0f, 0.0f)));
+  EXPECT_TRUE(SameRotation(host.boardView.back(), engine::quaternion::Euler(90.0f, 90.0f, 0.0f)));
   EXPECT_TRUE(SameRotation(host.striker.back(), engine::quaternion::Euler(0.0f, 90.0f, 0.0f)));
 }
 

@@ -9,6 +9,7 @@
 #include "engine/ui/ui_factory.h"
 #include "engine/ui/ui_shapes.h"
 #include "screens/coin_not_enough_popup_script.h"
+#include "screens/entry_screens.h"
 #include "screens/exit_alert_script.h"
 #include "screens/level_warning_screen_script.h"
 #include "screens/mode_screen_script.h"
@@ -77,9 +78,8 @@ ScreenManagerScript& BuildScreens(engine::Transform& parent, ScreensSetup setup)
   for (std::size_t i = 0; i < kPanels.size(); ++i) {
     const PanelSetting& s = kPanels[i];
     NamedPanelScript::Look look{std::string(s.title), std::string(s.subtitle), s.backButton};
-    BaseScreen* panel = s.name == names::MODE_SCREEN
-                            ? &NamedPanelScript::Create<ModeScreenScript>(t, s.name, look, &manager)
-                            : &NamedPanelScript::Create(t, s.name, look, &manager);
+    BaseScreen* panel = CreateEntryScreen(t, s.name, look, &manager);
+    if (panel == nullptr) panel = &NamedPanelScript::Create(t, s.name, look, &manager);
     panel->hasHeader = s.hasHeader;
     panels[i] = panel;
   }

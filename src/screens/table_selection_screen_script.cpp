@@ -1,0 +1,137 @@
+#include "screens/table_selection_screen_script.h"
+
+#include <fmt/format.h>
+
+#include <string>
+
+#include "engine/game_object.h"
+#include "engine/ui/ui_factory.h"
+#include "engine/ui/ui_shapes.h"
+#include "match/carrom_manager.h"
+#include "match/game_manager.h"
+#include "online/server_manager.h"
+#include "profile/player_stats.h"
+#include "screens/entry_widgets.h"
+#include "screens/lobby_screen_script.h"
+#include "screens/screen_manager_script.h"
+#include "screens/screen_names.h"
+#include "screens/screen_widgets.h"
+#include "screens/scroll_script.h"
+#include "screens/table_selection_button_script.h"
+#include "screens/ui_theme.h"
+
+namespace screens {
+
+namespace {
+
+using match::GameManager;
+
+constexpr engine::Vec2 kCardSize{320, 420};
+
+struct TableLook {
+  const char* name;
+  engine::Color color;
+};
+
+const std::array<TableLook, TableSelectionScreenScript::kTableCount> kTables = {{
+    {"Beginner", theme::kSecondary},
+    {"Amateur", engine::Color::Rgba8(0x2F, 0x6C, 0x9E)},
+    {"Pro", theme::kPrimary},
+    {"Expert", engine::Color::Rgba8(0x8E, 0x3B, 0x9B)},
+    {"Champion", engine::Color::Rgba8(0xB8, 0x2E, 0x3A)},
+}};
+
+// The table's entry fee, as the match controller charges it.
+int FeeOf(int index) {
+  const int saved = match::CarromManager::ROOM_CATEGORY;
+  match::CarromManager::ROOM_CATEGORY = index;
+  const int fee = match::CarromManager::GetCoinsByTableID();
+  match::CarromManager::ROOM_CATEGORY = saved;
+  return fee;
+}
+
+// A dark veil over a card with a padlock and "Locked".
+engine::ui::Image& LockOverlay(engine::Transform& card) {
+  namespace shapes = engine::ui::shapes;
+  engine::ui::Image& veil = engine::ui::CreateImage("LockImage", card, {0.5f, 0.5f}, {0, 0}, kCardSize,
+                                                    engine::Color::Black().WithAlpha(0.55f), shapes::RoundedRect(24));
+  veil.SetRaycastTarget(false);
+  engine::ui::RectOf(veil).Stretch();
+  engine::Transform& v = veil.transform();
+  engine::ui::Image& shackle =
+      engine::ui::CreateImage("Shackle", v, {0.5f, 0.5f}, {0, 60}, {70, 70}, theme::kCream, shapes::Ring(70, 10));
+  shackle.SetRaycastTarget(false);
+  engine::ui::Image& body =
+      engine::ui::CreateImage("LockBody", v, {0.5f, 0.5f}, {0, 14}, {96, 74}, theme::kCream, shapes::RoundedRect(12));
+  body.SetRaycastTarget(false);
+  widgets::Label("LockedText", v, {0.5f, 0.5f}, {0, -60}, {280, 48}, "Locked", theme::kBodySize, true);
+  return veil;
+}
+
+}  // namespace
+
+void TableSelectionScreenScript::BuildContent() {
+  engine::Transform& t = transform();
+  entry::Subtitle(t, "The bigger the entry fee, the bigger the win.");
+  horizontalScroller = &entry::Carousel(t, 90, kCardSize.y);
+  for (int i = 0; i < kTableCount; ++i) {
+    const TableLook& look = kTables[static_cast<std::size_t>(i)];
+    entry::CardParts card = entry::CarouselCard(*horizontalScroller, kCardSize, fmt::format("Table{}", i), look.name,
+                                                "Entry fee", fmt::format("{} gold", FeeOf(i)), look.color);
+    auto& table = card.button->gameObject().AddComponent<TableSelectionButtonScript>();
+    table.index = i;
+    table.buttonClickComponent = card.button;
+    table.rectTransform = &engine::ui::RectOf(*card.button);
+    table.LockImage = &LockOverlay(card.button->transform());
+    table.Bind();
+    clicks_.push_back(table.OnTableClickedEvent.Subscribe([this](int index) { OnTableClicked(index); }));
+    Tables[static_cast<std::size_t>(i)] = &table;
+  }
+}
+
+void TableSelectionScreenScript::Start() {
+  // The first two tables are open to everyone; the others stay shut.
+  for (int i : {1, 0})
+    if (TableSelectionButtonScript* table = Tables[static_cast<std::size_t>(i)]) table->SetIsLocked(false);
+}
+
+void TableSelectionScreenScript::SetVisible(bool value) {
+  NamedPanelScript::SetVisible(value);
+  if (value && horizontalScroller != nullptr) horizontalScroller->Reset();
+}
+
+void TableSelectionScreenScript::OnTableClicked(int index) {
+  if (index < 0 || index >= kTableCount) return;
+  const TableSelectionButtonScript* table = Tables[static_cast<std::size_t>(index)];
+  if (table == nullptr || table->IsLocked()) return;
+
+  match::CarromManager::ROOM_CATEGORY = index;
+  if (online::ServerManager::HasInstance())
+    if (const auto& player = online::ServerManager::Instance().CurrentPlayer()) player->roomCategory = index;
+  const profile::PlayerStats* stats = links.Stats();
+  const int gold = stats != nullptr ? stats->Gold() : 0;
+  if (gold < match::CarromManager::GetCoinsByTableID()) {
+    if (manager() != nullptr) manager()->ShowCoinsNotEnoughPopup();
+    return;
+  }
+
+  const GameManager* root = links.Root();
+  const std::string fbMode = root != nullptr ? root->FBMode : std::string();
+  if (fbMode == GameManager::PRIVATE_TABLE_MODE) {
+    if (manager() != nullptr) manager()->ShowScreen(names::FB_CHALLENGE_MAIN_SCREEN);
+    const bool two = root->CurrentGameType == GameManager::PLAYERS_2;
+    if (setFriendChallengeScreenType) setFriendChallengeScreenType(two ? "2Players" : "4Players");
+  } else if (fbMode == GameManager::TEAM_UP_MODE) {
+    if (manager() != nullptr) manager()->ShowScreen(names::TEAM_UP_SCREEN);
+  } else if (fbMode.empty() && (LobbyScreenScript::SelectedGameType == LobbyScreenScript::GAME_TYPE_2_PLAYERS ||
+                                LobbyScreenScript::SelectedGameType == LobbyScreenScript::GAME_TYPE_4_PLAYERS)) {
+    if (manager() != nullptr) manager()->ShowScreen(names::WAIT_SCREEN);
+    if (links.joinRoom) {
+      links.joinRoom();
+    } else {
+      DropRequest("join room");
+    }
+  }
+}
+
+}  // namespace screens

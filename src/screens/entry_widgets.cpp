@@ -73,11 +73,6 @@ CardParts Card(const std::string& name, engine::Transform& parent, engine::Vec2 
   card.baseColor = color;
   if (b.label != nullptr) b.label->gameObject().SetActive(false);
   engine::Transform& t = b.button->transform();
-  engine::ui::Image& sheen = engine::ui::CreateImage("Sheen", t, {0.5f, 1.0f}, {0, -size.y * 0.25f},
-                                                     {size.x - 16, size.y * 0.5f - 8},
-                                                     engine::Color::White().WithAlpha(0.10f),
-                                                     engine::ui::shapes::RoundedRect(18));
-  sheen.SetRaycastTarget(false);
   card.heading = &widgets::Label("Heading", t, {0.5f, 0.5f}, {0, size.y * 0.16f}, {size.x - 30, 64}, heading,
                                  theme::kHeadingSize, true);
   card.detail = &widgets::Label("Detail", t, {0.5f, 0.5f}, {0, -size.y * 0.06f}, {size.x - 30, 80}, detail,

@@ -18,8 +18,8 @@ namespace {
 
 using match::GameManager;
 
-constexpr engine::Vec2 kCardSize{340, 420};
-constexpr float kCarouselY = 110.0f;  // from the screen's centre
+constexpr engine::Vec2 kCardSize{300, 380};
+constexpr float kCarouselY = 75.0f;  // from the screen's centre
 
 }  // namespace
 
@@ -31,7 +31,7 @@ void LobbyScreenScript::Remember(engine::ui::Image* image, std::vector<engine::u
 void LobbyScreenScript::BuildContent() {
   engine::Transform& t = transform();
   entry::Subtitle(t, "Pick a game. Swipe for more.");
-  offlineHint_ = &widgets::Label("OfflineHint", t, {0.5f, 0.5f}, {0, -150}, {620, 48},
+  offlineHint_ = &widgets::Label("OfflineHint", t, {0.5f, 0.5f}, {0, -185}, {620, 40},
                                  "Online games need a connection.", theme::kSmallSize);
   offlineHint_->SetColor(theme::kMuted);
 
@@ -44,11 +44,11 @@ void LobbyScreenScript::BuildContent() {
                                       "Online", theme::kSecondary);
   entry::CardParts four = entry::CarouselCard(standardGames, kCardSize, "Standard4PlayersButton", "4 Players",
                                        "Two teams of two online.", "Online", theme::kPrimary);
-  auto teamUp = widgets::Button("TeamUpButton", standard.transform(), {0.5f, 0.5f}, {-170, -240}, "Team up",
+  auto teamUp = widgets::Button("TeamUpButton", standard.transform(), {0.5f, 0.5f}, {-170, -245}, "Team up",
                                 widgets::ButtonStyle::Secondary, {320, theme::kButtonHeight});
-  auto friends = widgets::Button("StandardFriendsButton", standard.transform(), {0.5f, 0.5f}, {170, -240},
+  auto friends = widgets::Button("StandardFriendsButton", standard.transform(), {0.5f, 0.5f}, {170, -245},
                                  "Play with friends", widgets::ButtonStyle::Secondary, {320, theme::kButtonHeight});
-  auto offline = widgets::Button("StandardOfflineButton", standard.transform(), {0.5f, 0.5f}, {0, -360},
+  auto offline = widgets::Button("StandardOfflineButton", standard.transform(), {0.5f, 0.5f}, {0, -355},
                                  "Play offline", widgets::ButtonStyle::Primary, {480, theme::kButtonHeight});
   for (engine::ui::Image* image : {two.background, four.background, teamUp.background, friends.background})
     Remember(image, StandardButtonsList);
@@ -60,7 +60,7 @@ void LobbyScreenScript::BuildContent() {
   horizontalScroller.push_back(&arcadeGames);
   entry::CardParts arcadeTwo = entry::CarouselCard(arcadeGames, kCardSize, "Arcade2PlayersButton", "2 Players",
                                             "Both shoot at once online.", "Online", theme::kPrimary);
-  auto arcadeFriends = widgets::Button("ArcadeFriendsButton", arcade.transform(), {0.5f, 0.5f}, {0, -240},
+  auto arcadeFriends = widgets::Button("ArcadeFriendsButton", arcade.transform(), {0.5f, 0.5f}, {0, -245},
                                        "Play with friends", widgets::ButtonStyle::Secondary,
                                        {480, theme::kButtonHeight});
   for (engine::ui::Image* image : {arcadeTwo.background, arcadeFriends.background}) Remember(image, ArcadeButtonsList);

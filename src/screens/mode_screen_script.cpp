@@ -13,9 +13,9 @@ namespace screens {
 void ModeScreenScript::BuildContent() {
   engine::Transform& t = transform();
   entry::Subtitle(t, "Standard carrom or the arcade game.");
-  entry::CardParts standard = entry::Card("StandardButton", t, {0, 170}, {520, 330}, "Standard",
+  entry::CardParts standard = entry::Card("StandardButton", t, {0, 130}, {520, 310}, "Standard",
                                           "Pocket your colour, cover the queen.", "Classic rules", theme::kSecondary);
-  entry::CardParts arcade = entry::Card("ArcadeButton", t, {0, -210}, {520, 330}, "Arcade",
+  entry::CardParts arcade = entry::Card("ArcadeButton", t, {0, -225}, {520, 310}, "Arcade",
                                         "Both shoot at once, race for points.", "Quick play", theme::kPrimary);
   buttons_.push_back(standard.button->OnClickEvent.Subscribe([this] { OnStandardButton(); }));
   buttons_.push_back(arcade.button->OnClickEvent.Subscribe([this] { OnArcadeButton(); }));

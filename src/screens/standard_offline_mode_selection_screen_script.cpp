@@ -10,9 +10,9 @@ namespace screens {
 void StandardOfflineModeSlectionScreenScript::BuildContent() {
   engine::Transform& t = transform();
   entry::Subtitle(t, "Two or four players against the computer.");
-  entry::CardParts two = entry::Card("Offline2PlayersButton", t, {0, 170}, {520, 330}, "2 Players",
+  entry::CardParts two = entry::Card("Offline2PlayersButton", t, {0, 130}, {520, 310}, "2 Players",
                                      "You against the computer.", "Offline", theme::kSecondary);
-  entry::CardParts four = entry::Card("Offline4PlayersButton", t, {0, -210}, {520, 330}, "4 Players",
+  entry::CardParts four = entry::Card("Offline4PlayersButton", t, {0, -225}, {520, 310}, "4 Players",
                                       "You and a computer partner.", "Offline", theme::kPrimary);
   buttons_.push_back(two.button->OnClickEvent.Subscribe([this] { On2PlayersButton(); }));
   buttons_.push_back(four.button->OnClickEvent.Subscribe([this] { On4PlayersButton(); }));

@@ -26,7 +26,7 @@ namespace {
 
 using match::GameManager;
 
-constexpr engine::Vec2 kCardSize{320, 420};
+constexpr engine::Vec2 kCardSize{300, 380};
 
 struct TableLook {
   const char* name;
@@ -72,8 +72,11 @@ engine::ui::Image& LockOverlay(engine::Transform& card) {
 
 void TableSelectionScreenScript::BuildContent() {
   engine::Transform& t = transform();
-  entry::Subtitle(t, "The bigger the entry fee, the bigger the win.");
-  horizontalScroller = &entry::Carousel(t, 90, kCardSize.y);
+  entry::Subtitle(t, "Higher fees, bigger wins.");
+  horizontalScroller = &entry::Carousel(t, 60, kCardSize.y);
+  engine::ui::Text& hint = widgets::Label("SwipeHint", t, {0.5f, 0.5f}, {0, -230}, {620, 40},
+                                          "Swipe to see every table.", theme::kSmallSize);
+  hint.SetColor(theme::kMuted);
   for (int i = 0; i < kTableCount; ++i) {
     const TableLook& look = kTables[static_cast<std::size_t>(i)];
     entry::CardParts card = entry::CarouselCard(*horizontalScroller, kCardSize, fmt::format("Table{}", i), look.name,

@@ -31,8 +31,6 @@ class EntryServer {
   virtual bool IsRejoined() const = 0;
   /// Closes the socket, gives it `address` and connects again.
   virtual void Reconnect(const std::string& address) = 0;
-  /// This client's chosen table, carried by its player record.
-  virtual void SetRoomCategory(int index) = 0;
   /// Raised with each command of the socket client ("OnConnected", "OnDisconnected", ...).
   virtual engine::Event<const std::string&>& OnCommandEvent() = 0;
 };

@@ -41,7 +41,7 @@ BaseScreen* CreateEntryScreen(engine::Transform& parent, std::string_view name, 
 
 void SetEntryLinks(ScreenManagerScript& manager, const EntryLinks& links) {
   for (BaseScreen* panel : manager.ScreensArray) {
-    if (auto* s = dynamic_cast<LoginScreenScript*>(panel)) s->links = links;
+    if (auto* s = dynamic_cast<LoginScreenScript*>(panel)) s->SetLinks(links);
     if (auto* s = dynamic_cast<ModeScreenScript*>(panel)) s->links = links;
     if (auto* s = dynamic_cast<LobbyScreenScript*>(panel)) s->links = links;
     if (auto* s = dynamic_cast<TableSelectionScreenScript*>(panel)) s->links = links;

@@ -69,21 +69,32 @@ void LoginScreenScript::BuildContent() {
 }
 
 void LoginScreenScript::Start() {
+  started_ = true;
   ShowLoadingBar(true);
   if (OfflineButton != nullptr) OfflineButton->SetActive(false);
-  if (links.social != nullptr)
-    subscriptions_.push_back(links.social->OnFBLoginResultEvent().Subscribe([this](bool ok) { OnFBLoginResult(ok); }));
-  if (match::GameManager* root = links.Root())
-    subscriptions_.push_back(root->OnPrimaryLoadingCompletedEvent.Subscribe([this] { OnPrimaryLoadingCompleted(); }));
-  if (links.server != nullptr)
-    subscriptions_.push_back(
-        links.server->OnCommandEvent().Subscribe([this](const std::string& c) { OnCommand(c); }));
+  SubscribeToServices();
   // Loading may have finished before this screen first ran; its event is raised only once.
   if (IsPrimaryLoadingCompleted()) OnPrimaryLoadingCompleted();
 }
 
+void LoginScreenScript::SetLinks(EntryLinks links) {
+  links_ = std::move(links);
+  if (started_) SubscribeToServices();
+}
+
+void LoginScreenScript::SubscribeToServices() {
+  serviceEvents_.clear();
+  if (links_.social != nullptr)
+    serviceEvents_.push_back(links_.social->OnFBLoginResultEvent().Subscribe([this](bool ok) { OnFBLoginResult(ok); }));
+  if (match::GameManager* root = links_.Root())
+    serviceEvents_.push_back(root->OnPrimaryLoadingCompletedEvent.Subscribe([this] { OnPrimaryLoadingCompleted(); }));
+  if (links_.server != nullptr)
+    serviceEvents_.push_back(
+        links_.server->OnCommandEvent().Subscribe([this](const std::string& c) { OnCommand(c); }));
+}
+
 bool LoginScreenScript::IsPrimaryLoadingCompleted() const {
-  const match::GameManager* root = links.Root();
+  const match::GameManager* root = links_.Root();
   return root != nullptr && root->IsPrimaryLoadingCompleted();
 }
 
@@ -97,7 +108,7 @@ void LoginScreenScript::SetVisible(bool value) {
 }
 
 void LoginScreenScript::ShowLoadingBar(bool value) {
-  if (links.server != nullptr && links.server->IsRejoined()) return;
+  if (links_.server != nullptr && links_.server->IsRejoined()) return;
   if (!Visible() && manager() != nullptr) manager()->ShowScreen(names::LOGIN_SCREEN);
   if (FacebookButton != nullptr) FacebookButton->gameObject().SetActive(!value);
   if (GuestLoginButton != nullptr) GuestLoginButton->gameObject().SetActive(!value);
@@ -115,7 +126,7 @@ void LoginScreenScript::OnPrimaryLoadingCompleted() {
   if (OfflineButton != nullptr) OfflineButton->SetActive(true);
   if (!isConnectionEstablished_) return;
   if (OfflineButton != nullptr) OfflineButton->SetActive(false);
-  const profile::PlayerStats* stats = links.Stats();
+  const profile::PlayerStats* stats = links_.Stats();
   if (stats != nullptr && !stats->FBId().empty()) {
     OnFacebookButton();
   } else if (!isFbLoggingIn_) {
@@ -144,8 +155,8 @@ void LoginScreenScript::Update() {
 void LoginScreenScript::OnFacebookButton() {
   isFbLoggingIn_ = true;
   ShowLoadingBar(true);
-  if (links.social != nullptr) {
-    links.social->FBLogin();
+  if (links_.social != nullptr) {
+    links_.social->FBLogin();
   } else {
     engine::log::Warning("screens", "no social login available");
     OnFBLoginResult(false);
@@ -154,7 +165,7 @@ void LoginScreenScript::OnFacebookButton() {
 
 void LoginScreenScript::OnFBLoginResult(bool success) {
   isFbLoggingIn_ = false;
-  if (links.server != nullptr && links.server->IsRejoined()) return;
+  if (links_.server != nullptr && links_.server->IsRejoined()) return;
   if (success) {
     if (manager() != nullptr) manager()->ShowScreen(names::MODE_SCREEN);
   } else {
@@ -167,13 +178,13 @@ void LoginScreenScript::OnGuestButton() {
 }
 
 void LoginScreenScript::OnOfflineButton() {
-  if (match::GameManager* root = links.Root()) {
+  if (match::GameManager* root = links_.Root()) {
     root->SetIsOfflineScreen(true);
     root->SetCurrentGameMode(match::GameManager::STANDARD_MODE);
   }
-  if (links.setupClassicScreen) links.setupClassicScreen();
+  if (links_.setupClassicScreen) links_.setupClassicScreen();
   if (manager() != nullptr) manager()->ShowScreen(names::LOBBY_SCREEN);
-  if (links.setBackgroundCameraDepth) links.setBackgroundCameraDepth(1);
+  if (links_.setBackgroundCameraDepth) links_.setBackgroundCameraDepth(1);
 }
 
 void LoginScreenScript::Connect() {
@@ -183,11 +194,11 @@ void LoginScreenScript::Connect() {
     engine::log::Warning("screens", "\"{}\" is not a server host name; not connecting", host);
     return;
   }
-  if (links.server == nullptr) {
+  if (links_.server == nullptr) {
     DropRequest("connect " + address);
     return;
   }
-  links.server->Reconnect(address);
+  links_.server->Reconnect(address);
 }
 
 }  // namespace screens

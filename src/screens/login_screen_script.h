@@ -33,8 +33,9 @@ class LoginScreenScript : public NamedPanelScript {
 
   /// Builds the screen's controls; the builder calls it once, after Create.
   void BuildContent();
-  /// The services; set them before the first frame (Start subscribes to their events).
-  EntryLinks links;
+  const EntryLinks& links() const { return links_; }
+  /// The services; the screen follows the events of the new ones from now on.
+  void SetLinks(EntryLinks links);
 
   engine::ui::Image* FacebookButton = nullptr;
   engine::ui::Image* GuestLoginButton = nullptr;
@@ -68,6 +69,11 @@ class LoginScreenScript : public NamedPanelScript {
 
  private:
   bool IsPrimaryLoadingCompleted() const;
+  void SubscribeToServices();
+
+  EntryLinks links_;
+  bool started_ = false;
+  std::vector<engine::Subscription> serviceEvents_;
 
   bool isFbLoggingIn_ = false;
   bool isConnectionEstablished_ = false;

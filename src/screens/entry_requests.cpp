@@ -9,7 +9,9 @@
 
 namespace screens {
 
-match::GameManager* EntryLinks::Root() const { return RootOr(root); }
+match::GameManager* EntryLinks::Root() const {
+  return RootOr(root);
+}
 
 profile::PlayerStats* EntryLinks::Stats() const {
   if (stats != nullptr) return stats;
@@ -17,9 +19,10 @@ profile::PlayerStats* EntryLinks::Stats() const {
 }
 
 std::string ManualServerAddress(std::string_view host) {
-  const bool plain = !host.empty() && host.size() <= 253 && std::all_of(host.begin(), host.end(), [](char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '.' || c == '-';
-  });
+  const bool plain =
+      !host.empty() && host.size() <= 253 && std::all_of(host.begin(), host.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '.' || c == '-';
+      });
   if (!plain) return "";
   return "ws://" + std::string(host) + ":3000/socket.io/?EIO=4&transport=websocket";
 }

@@ -52,11 +52,11 @@ struct EntryLinks {
   profile::PlayerStats* stats = nullptr;  ///< nullptr: the current profile, if any
   EntryServer* server = nullptr;          ///< nullptr: requests are logged and dropped
   SocialLogin* social = nullptr;          ///< nullptr: no social login (guest and offline remain)
-  std::function<void()> setupClassicScreen;        ///< the game screen's one-board layout
-  std::function<void()> setupArcadeScreen;         ///< the game screen's arcade layout
+  std::function<void()> setupClassicScreen;           ///< the game screen's one-board layout
+  std::function<void()> setupArcadeScreen;            ///< the game screen's arcade layout
   std::function<void(int)> setBackgroundCameraDepth;  ///< 1: behind the game
-  std::function<void()> joinRoom;                  ///< the waiting screen's room request
-  std::function<void(const std::string&)> openURL;  ///< the platform's browser
+  std::function<void()> joinRoom;                     ///< the waiting screen's room request
+  std::function<void(const std::string&)> openURL;    ///< the platform's browser
 
   match::GameManager* Root() const;
   profile::PlayerStats* Stats() const;

@@ -15,7 +15,8 @@ namespace {
 
 // Each entry screen draws its own line under the title, placed for its content.
 template <typename T>
-T& Make(engine::Transform& parent, std::string_view name, NamedPanelScript::Look look, ScreenManagerScript* manager) {
+T& Make(engine::Transform& parent, std::string_view name, NamedPanelScript::Look look,
+        ScreenManagerScript* manager) {
   look.subtitle.clear();
   T& screen = NamedPanelScript::Create<T>(parent, name, look, manager);
   screen.BuildContent();
@@ -24,18 +25,20 @@ T& Make(engine::Transform& parent, std::string_view name, NamedPanelScript::Look
 
 }  // namespace
 
-BaseScreen* CreateEntryScreen(engine::Transform& parent, std::string_view name, NamedPanelScript::Look look,
-                              ScreenManagerScript* manager) {
+BaseScreen* CreateEntryScreen(engine::Transform& parent, std::string_view name,
+                              NamedPanelScript::Look look, ScreenManagerScript* manager) {
   if (name == names::LOGIN_SCREEN) {
     look.backButton = false;  // the back key asks to quit; the bottom edge has the manual connect
     return &Make<LoginScreenScript>(parent, name, look, manager);
   }
   if (name == names::MODE_SCREEN) return &Make<ModeScreenScript>(parent, name, look, manager);
   if (name == names::LOBBY_SCREEN) return &Make<LobbyScreenScript>(parent, name, look, manager);
-  if (name == names::TABLE_SELECTION_SCREEN) return &Make<TableSelectionScreenScript>(parent, name, look, manager);
+  if (name == names::TABLE_SELECTION_SCREEN)
+    return &Make<TableSelectionScreenScript>(parent, name, look, manager);
   if (name == names::STANDARD_OFFLINE_SCREEN)
     return &Make<StandardOfflineModeSlectionScreenScript>(parent, name, look, manager);
-  if (name == names::VERSION_EXPIRED_SCREEN) return &Make<VersionExpiredScreenScript>(parent, name, look, manager);
+  if (name == names::VERSION_EXPIRED_SCREEN)
+    return &Make<VersionExpiredScreenScript>(parent, name, look, manager);
   return nullptr;
 }
 

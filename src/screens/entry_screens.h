@@ -15,8 +15,8 @@ class ScreenManagerScript;
 
 /// Builds the entry screen of that name (hidden) under `parent`, or returns nullptr when
 /// the name is not an entry screen's.
-BaseScreen* CreateEntryScreen(engine::Transform& parent, std::string_view name, NamedPanelScript::Look look,
-                              ScreenManagerScript* manager);
+BaseScreen* CreateEntryScreen(engine::Transform& parent, std::string_view name,
+                              NamedPanelScript::Look look, ScreenManagerScript* manager);
 
 /// Hands `links` to every entry screen of `manager`. Call before the first frame.
 void SetEntryLinks(ScreenManagerScript& manager, const EntryLinks& links);

@@ -2,11 +2,15 @@
 // emblem of the login screen, and the large choice card of the lobby and the table screen
 // (a tile with a heading, a line of detail and a badge) on its carousel, with its tint
 // for "not now".
-// Dependencies: screen_widgets.h, scroll_script.h, ui_theme.h, engine (UI). Threads: main thread only.
+// Dependencies: screen_widgets.h, scroll_script.h, ui_theme.h, engine (UI). Threads: main thread
+// only.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "engine/event.h"
 #include "engine/math.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -38,16 +42,31 @@ struct CardParts {
   engine::Color baseColor;  ///< the colour the background has when the card is available
 };
 /// A choice card of `size`, centred at `position` from its parent's centre.
-CardParts Card(const std::string& name, engine::Transform& parent, engine::Vec2 position, engine::Vec2 size,
-               const std::string& heading, const std::string& detail, const std::string& badge,
-               engine::Color color);
+CardParts Card(const std::string& name, engine::Transform& parent, engine::Vec2 position,
+               engine::Vec2 size, const std::string& heading, const std::string& detail,
+               const std::string& badge, engine::Color color);
+/// What a choice card says.
+struct Choice {
+  std::string name;
+  std::string heading;
+  std::string detail;
+  std::string badge;
+  engine::Color color;
+};
+/// A screen of two choices: the subtitle and two large cards, one above the other;
+/// `onFirst` and `onSecond` run on their clicks. Returns the subscriptions to keep.
+std::vector<engine::Subscription> TwoChoices(engine::Transform& screen, const std::string& subtitle,
+                                             const Choice& first, const Choice& second,
+                                             std::function<void()> onFirst,
+                                             std::function<void()> onSecond);
+
 /// A full-width strip centred `y` above the parent's centre, `height` tall, with an empty
 /// carousel on it.
 ScrollScript& Carousel(engine::Transform& parent, float y, float height);
 /// A card added to the carousel's items, anchored at its strip's left edge.
 CardParts CarouselCard(ScrollScript& carousel, engine::Vec2 size, const std::string& name,
-                       const std::string& heading, const std::string& detail, const std::string& badge,
-                       engine::Color color);
+                       const std::string& heading, const std::string& detail,
+                       const std::string& badge, engine::Color color);
 
 /// `base` times `tint` (1 white, kGreyTint grey), opaque, as the image's colour.
 void Tint(engine::ui::Image& image, engine::Color base, float tint);

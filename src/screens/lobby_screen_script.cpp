@@ -40,17 +40,23 @@ void LobbyScreenScript::BuildContent() {
   StandardModesPanel = &standard.gameObject();
   ScrollScript& standardGames = entry::Carousel(standard.transform(), kCarouselY, kCardSize.y);
   horizontalScroller.push_back(&standardGames);
-  entry::CardParts two = entry::CarouselCard(standardGames, kCardSize, "Standard2PlayersButton", "2 Players", "One on one online.",
-                                      "Online", theme::kSecondary);
-  entry::CardParts four = entry::CarouselCard(standardGames, kCardSize, "Standard4PlayersButton", "4 Players",
-                                       "Two teams of two online.", "Online", theme::kPrimary);
-  auto teamUp = widgets::Button("TeamUpButton", standard.transform(), {0.5f, 0.5f}, {-170, -245}, "Team up",
-                                widgets::ButtonStyle::Secondary, {320, theme::kButtonHeight});
-  auto friends = widgets::Button("StandardFriendsButton", standard.transform(), {0.5f, 0.5f}, {170, -245},
-                                 "Play with friends", widgets::ButtonStyle::Secondary, {320, theme::kButtonHeight});
-  auto offline = widgets::Button("StandardOfflineButton", standard.transform(), {0.5f, 0.5f}, {0, -355},
-                                 "Play offline", widgets::ButtonStyle::Primary, {480, theme::kButtonHeight});
-  for (engine::ui::Image* image : {two.background, four.background, teamUp.background, friends.background})
+  entry::CardParts two =
+      entry::CarouselCard(standardGames, kCardSize, "Standard2PlayersButton", "2 Players",
+                          "One on one online.", "Online", theme::kSecondary);
+  entry::CardParts four =
+      entry::CarouselCard(standardGames, kCardSize, "Standard4PlayersButton", "4 Players",
+                          "Two teams of two online.", "Online", theme::kPrimary);
+  auto teamUp =
+      widgets::Button("TeamUpButton", standard.transform(), {0.5f, 0.5f}, {-170, -245}, "Team up",
+                      widgets::ButtonStyle::Secondary, {320, theme::kButtonHeight});
+  auto friends = widgets::Button("StandardFriendsButton", standard.transform(), {0.5f, 0.5f},
+                                 {170, -245}, "Play with friends", widgets::ButtonStyle::Secondary,
+                                 {320, theme::kButtonHeight});
+  auto offline =
+      widgets::Button("StandardOfflineButton", standard.transform(), {0.5f, 0.5f}, {0, -355},
+                      "Play offline", widgets::ButtonStyle::Primary, {480, theme::kButtonHeight});
+  for (engine::ui::Image* image :
+       {two.background, four.background, teamUp.background, friends.background})
     Remember(image, StandardButtonsList);
 
   // The arcade panel.
@@ -58,19 +64,26 @@ void LobbyScreenScript::BuildContent() {
   ArcadeModesPanel = &arcade.gameObject();
   ScrollScript& arcadeGames = entry::Carousel(arcade.transform(), kCarouselY, kCardSize.y);
   horizontalScroller.push_back(&arcadeGames);
-  entry::CardParts arcadeTwo = entry::CarouselCard(arcadeGames, kCardSize, "Arcade2PlayersButton", "2 Players",
-                                            "Both shoot at once online.", "Online", theme::kPrimary);
-  auto arcadeFriends = widgets::Button("ArcadeFriendsButton", arcade.transform(), {0.5f, 0.5f}, {0, -245},
-                                       "Play with friends", widgets::ButtonStyle::Secondary,
-                                       {480, theme::kButtonHeight});
-  for (engine::ui::Image* image : {arcadeTwo.background, arcadeFriends.background}) Remember(image, ArcadeButtonsList);
+  entry::CardParts arcadeTwo =
+      entry::CarouselCard(arcadeGames, kCardSize, "Arcade2PlayersButton", "2 Players",
+                          "Both shoot at once online.", "Online", theme::kPrimary);
+  auto arcadeFriends = widgets::Button(
+      "ArcadeFriendsButton", arcade.transform(), {0.5f, 0.5f}, {0, -245}, "Play with friends",
+      widgets::ButtonStyle::Secondary, {480, theme::kButtonHeight});
+  for (engine::ui::Image* image : {arcadeTwo.background, arcadeFriends.background})
+    Remember(image, ArcadeButtonsList);
 
-  buttons_.push_back(two.button->OnClickEvent.Subscribe([this] { OnGameSelected(GAME_TYPE_2_PLAYERS); }));
-  buttons_.push_back(four.button->OnClickEvent.Subscribe([this] { OnGameSelected(GAME_TYPE_4_PLAYERS); }));
-  buttons_.push_back(arcadeTwo.button->OnClickEvent.Subscribe([this] { OnGameSelected(GAME_TYPE_2_PLAYERS); }));
+  buttons_.push_back(
+      two.button->OnClickEvent.Subscribe([this] { OnGameSelected(GAME_TYPE_2_PLAYERS); }));
+  buttons_.push_back(
+      four.button->OnClickEvent.Subscribe([this] { OnGameSelected(GAME_TYPE_4_PLAYERS); }));
+  buttons_.push_back(
+      arcadeTwo.button->OnClickEvent.Subscribe([this] { OnGameSelected(GAME_TYPE_2_PLAYERS); }));
   buttons_.push_back(teamUp.button->OnClickEvent.Subscribe([this] { OnTeamUpButton(); }));
-  buttons_.push_back(friends.button->OnClickEvent.Subscribe([this] { OnStandardPlayWithFriendsButton(); }));
-  buttons_.push_back(arcadeFriends.button->OnClickEvent.Subscribe([this] { OnArcadePlayWithFriendsButton(); }));
+  buttons_.push_back(
+      friends.button->OnClickEvent.Subscribe([this] { OnStandardPlayWithFriendsButton(); }));
+  buttons_.push_back(
+      arcadeFriends.button->OnClickEvent.Subscribe([this] { OnArcadePlayWithFriendsButton(); }));
   buttons_.push_back(offline.button->OnClickEvent.Subscribe([this] { OnStandardOfflineButton(); }));
 }
 
@@ -116,39 +129,36 @@ void LobbyScreenScript::OnGameSelected(int index) {
   ShowTables();
 }
 
+bool LobbyScreenScript::CheckSocialLogin() {
+  if (IsSocialLoggedIn()) return true;
+  if (manager() != nullptr) manager()->ShowFBLoginPopup();
+  return false;
+}
+
 void LobbyScreenScript::OnTeamUpButton() {
-  if (IsOfflineScreen()) return;
-  if (!IsSocialLoggedIn()) {
-    if (manager() != nullptr) manager()->ShowFBLoginPopup();
-    return;
-  }
+  if (IsOfflineScreen() || !CheckSocialLogin()) return;
   if (GameManager* root = links.Root()) root->FBMode = std::string(GameManager::TEAM_UP_MODE);
   ShowTables();
 }
 
-void LobbyScreenScript::OnStandardPlayWithFriendsButton() {
-  if (IsOfflineScreen()) return;
-  if (!IsSocialLoggedIn()) {
-    if (manager() != nullptr) manager()->ShowFBLoginPopup();
-    return;
-  }
+void LobbyScreenScript::OpenPrivateTable(std::string_view mode) {
   if (GameManager* root = links.Root()) {
-    root->SetCurrentGameMode(GameManager::STANDARD_MODE);
+    root->SetCurrentGameMode(mode);
     root->CurrentGameType = std::string(GameManager::PLAYERS_2);
     root->FBMode = std::string(GameManager::PRIVATE_TABLE_MODE);
   }
   ShowTables();
 }
 
+void LobbyScreenScript::OnStandardPlayWithFriendsButton() {
+  if (IsOfflineScreen() || !CheckSocialLogin()) return;
+  OpenPrivateTable(GameManager::STANDARD_MODE);
+}
+
 void LobbyScreenScript::OnArcadePlayWithFriendsButton() {
+  // The arcade private table asks for no social login.
   if (IsOfflineScreen()) return;
-  // The arcade private table works without a social login: the friend joins by the table.
-  if (GameManager* root = links.Root()) {
-    root->SetCurrentGameMode(GameManager::ARCADE_MODE);
-    root->CurrentGameType = std::string(GameManager::PLAYERS_2);
-    root->FBMode = std::string(GameManager::PRIVATE_TABLE_MODE);
-  }
-  ShowTables();
+  OpenPrivateTable(GameManager::ARCADE_MODE);
 }
 
 void LobbyScreenScript::OnStandardOfflineButton() {

@@ -59,6 +59,9 @@ class LobbyScreenScript : public NamedPanelScript {
  private:
   bool IsOfflineScreen() const;
   bool IsSocialLoggedIn() const;
+  /// True when logged in; otherwise shows the social-login popup.
+  bool CheckSocialLogin();
+  void OpenPrivateTable(std::string_view mode);
   void ShowTables();
   void Remember(engine::ui::Image* image, std::vector<engine::ui::Image*>& list);
 

@@ -29,18 +29,20 @@ void LoginScreenScript::BuildContent() {
   entry::Subtitle(t, "Sign in to play online, or play offline.");
   entry::BoardEmblem(t, {0, 170}, 300);
 
-  engine::ui::RectTransform& bar = engine::ui::CreateRect("LoadingBar", t, {0.5f, 0.0f}, {0, 470}, {kBarWidth, 90});
+  engine::ui::RectTransform& bar =
+      engine::ui::CreateRect("LoadingBar", t, {0.5f, 0.0f}, {0, 470}, {kBarWidth, 90});
   LoadingBar = &bar.gameObject();
-  engine::ui::Text& status = widgets::Label("LoadingText", bar.transform(), {0.5f, 1.0f}, {0, -22}, {kBarWidth, 44},
-                                            "Connecting to the game server...", theme::kSmallSize);
+  engine::ui::Text& status =
+      widgets::Label("LoadingText", bar.transform(), {0.5f, 1.0f}, {0, -22}, {kBarWidth, 44},
+                     "Connecting to the game server...", theme::kSmallSize);
   status.SetColor(theme::kMuted);
-  engine::ui::Image& track = engine::ui::CreateImage("LoadingTrack", bar.transform(), {0.5f, 0.0f}, {0, 20},
-                                                     {kBarWidth, 18}, theme::kPanelEdge,
+  engine::ui::Image& track = engine::ui::CreateImage("LoadingTrack", bar.transform(), {0.5f, 0.0f},
+                                                     {0, 20}, {kBarWidth, 18}, theme::kPanelEdge,
                                                      engine::ui::shapes::RoundedRect(9));
   track.SetRaycastTarget(false);
-  engine::ui::Image& runner = engine::ui::CreateImage("LoadingRunner", track.transform(), {0.0f, 0.5f}, {0, 0},
-                                                      {kRunnerWidth, 18}, theme::kGold,
-                                                      engine::ui::shapes::RoundedRect(9));
+  engine::ui::Image& runner =
+      engine::ui::CreateImage("LoadingRunner", track.transform(), {0.0f, 0.5f}, {0, 0},
+                              {kRunnerWidth, 18}, theme::kGold, engine::ui::shapes::RoundedRect(9));
   runner.SetRaycastTarget(false);
   barRunner_ = &engine::ui::RectOf(runner);
 
@@ -55,10 +57,12 @@ void LoginScreenScript::BuildContent() {
   OfflineButton = &offline.button->gameObject();
 
   // The manual connect: a host field and its button, small, along the bottom edge.
-  engine::ui::Image& field = engine::ui::CreateImage("IPField", t, {0.5f, 0.0f}, {-100, 110}, {320, 64},
-                                                     theme::kPanel, engine::ui::shapes::RoundedRect(12));
-  IPText = &widgets::Label("IPText", field.transform(), {0.5f, 0.5f}, {0, 0}, {296, 64}, "localhost",
-                           theme::kSmallSize, false, engine::ui::TextAnchor::MiddleLeft);
+  engine::ui::Image& field =
+      engine::ui::CreateImage("IPField", t, {0.5f, 0.0f}, {-100, 110}, {320, 64}, theme::kPanel,
+                              engine::ui::shapes::RoundedRect(12));
+  IPText =
+      &widgets::Label("IPText", field.transform(), {0.5f, 0.5f}, {0, 0}, {296, 64}, "localhost",
+                      theme::kSmallSize, false, engine::ui::TextAnchor::MiddleLeft);
   auto connect = widgets::Button("ConnectButton", t, {0.5f, 0.0f}, {170, 110}, "Connect",
                                  widgets::ButtonStyle::Quiet, {180, 64});
 
@@ -85,9 +89,11 @@ void LoginScreenScript::SetLinks(EntryLinks links) {
 void LoginScreenScript::SubscribeToServices() {
   serviceEvents_.clear();
   if (links_.social != nullptr)
-    serviceEvents_.push_back(links_.social->OnFBLoginResultEvent().Subscribe([this](bool ok) { OnFBLoginResult(ok); }));
+    serviceEvents_.push_back(
+        links_.social->OnFBLoginResultEvent().Subscribe([this](bool ok) { OnFBLoginResult(ok); }));
   if (match::GameManager* root = links_.Root())
-    serviceEvents_.push_back(root->OnPrimaryLoadingCompletedEvent.Subscribe([this] { OnPrimaryLoadingCompleted(); }));
+    serviceEvents_.push_back(
+        root->OnPrimaryLoadingCompletedEvent.Subscribe([this] { OnPrimaryLoadingCompleted(); }));
   if (links_.server != nullptr)
     serviceEvents_.push_back(
         links_.server->OnCommandEvent().Subscribe([this](const std::string& c) { OnCommand(c); }));

@@ -18,7 +18,9 @@ constexpr float kReferenceWidth = 720.0f;  // the canvas's width when the strip 
 
 }  // namespace
 
-float ScrollScript::ItemWidth() const { return Items.empty() ? 0.0f : Items.front()->sizeDelta().x; }
+float ScrollScript::ItemWidth() const {
+  return Items.empty() ? 0.0f : Items.front()->sizeDelta().x;
+}
 
 const engine::ui::RectTransform* ScrollScript::Strip() const {
   const engine::Transform* strip = transform().parent();
@@ -67,7 +69,8 @@ void ScrollScript::UpdatePosition() {
   Arrange();
   const float half = screen / 2;
   for (engine::ui::RectTransform* item : Items) {
-    const float s = std::clamp(1.25f - std::fabs(item->anchoredPosition().x - half) / half, 0.75f, 1.25f);
+    const float s =
+        std::clamp(1.25f - std::fabs(item->anchoredPosition().x - half) / half, 0.75f, 1.25f);
     item->transform().SetLocalScale({s, s, 1.0f});
   }
 }

@@ -11,6 +11,10 @@
 #include "screens/entry_requests.h"
 #include "screens/named_panel_script.h"
 
+namespace match {
+class GameManager;
+}
+
 namespace screens {
 
 class StandardOfflineModeSlectionScreenScript : public NamedPanelScript {
@@ -23,6 +27,8 @@ class StandardOfflineModeSlectionScreenScript : public NamedPanelScript {
   void On4PlayersButton();
 
  private:
+  match::GameManager* Root() const;
+
   std::vector<engine::Subscription> buttons_;
 };
 

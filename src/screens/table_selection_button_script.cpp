@@ -6,7 +6,9 @@
 
 namespace screens {
 
-void TableSelectionButtonScript::Awake() { SetIsLocked(true); }
+void TableSelectionButtonScript::Awake() {
+  SetIsLocked(true);
+}
 
 void TableSelectionButtonScript::Bind() {
   if (buttonClickComponent == nullptr) return;

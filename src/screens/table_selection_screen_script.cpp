@@ -53,18 +53,20 @@ int FeeOf(int index) {
 // A dark veil over a card with a padlock and "Locked".
 engine::ui::Image& LockOverlay(engine::Transform& card) {
   namespace shapes = engine::ui::shapes;
-  engine::ui::Image& veil = engine::ui::CreateImage("LockImage", card, {0.5f, 0.5f}, {0, 0}, kCardSize,
-                                                    engine::Color::Black().WithAlpha(0.55f), shapes::RoundedRect(24));
+  engine::ui::Image& veil =
+      engine::ui::CreateImage("LockImage", card, {0.5f, 0.5f}, {0, 0}, kCardSize,
+                              engine::Color::Black().WithAlpha(0.55f), shapes::RoundedRect(24));
   veil.SetRaycastTarget(false);
   engine::ui::RectOf(veil).Stretch();
   engine::Transform& v = veil.transform();
-  engine::ui::Image& shackle =
-      engine::ui::CreateImage("Shackle", v, {0.5f, 0.5f}, {0, 60}, {70, 70}, theme::kCream, shapes::Ring(70, 10));
+  engine::ui::Image& shackle = engine::ui::CreateImage(
+      "Shackle", v, {0.5f, 0.5f}, {0, 60}, {70, 70}, theme::kCream, shapes::Ring(70, 10));
   shackle.SetRaycastTarget(false);
-  engine::ui::Image& body =
-      engine::ui::CreateImage("LockBody", v, {0.5f, 0.5f}, {0, 14}, {96, 74}, theme::kCream, shapes::RoundedRect(12));
+  engine::ui::Image& body = engine::ui::CreateImage("LockBody", v, {0.5f, 0.5f}, {0, 14}, {96, 74},
+                                                    theme::kCream, shapes::RoundedRect(12));
   body.SetRaycastTarget(false);
-  widgets::Label("LockedText", v, {0.5f, 0.5f}, {0, -60}, {280, 48}, "Locked", theme::kBodySize, true);
+  widgets::Label("LockedText", v, {0.5f, 0.5f}, {0, -60}, {280, 48}, "Locked", theme::kBodySize,
+                 true);
   return veil;
 }
 
@@ -79,15 +81,17 @@ void TableSelectionScreenScript::BuildContent() {
   hint.SetColor(theme::kMuted);
   for (int i = 0; i < kTableCount; ++i) {
     const TableLook& look = kTables[static_cast<std::size_t>(i)];
-    entry::CardParts card = entry::CarouselCard(*horizontalScroller, kCardSize, fmt::format("Table{}", i), look.name,
-                                                "Entry fee", fmt::format("{} gold", FeeOf(i)), look.color);
+    entry::CardParts card =
+        entry::CarouselCard(*horizontalScroller, kCardSize, fmt::format("Table{}", i), look.name,
+                            "Entry fee", fmt::format("{} gold", FeeOf(i)), look.color);
     auto& table = card.button->gameObject().AddComponent<TableSelectionButtonScript>();
     table.index = i;
     table.buttonClickComponent = card.button;
     table.rectTransform = &engine::ui::RectOf(*card.button);
     table.LockImage = &LockOverlay(card.button->transform());
     table.Bind();
-    clicks_.push_back(table.OnTableClickedEvent.Subscribe([this](int index) { OnTableClicked(index); }));
+    clicks_.push_back(
+        table.OnTableClickedEvent.Subscribe([this](int index) { OnTableClicked(index); }));
     Tables[static_cast<std::size_t>(i)] = &table;
   }
 }
@@ -95,7 +99,8 @@ void TableSelectionScreenScript::BuildContent() {
 void TableSelectionScreenScript::Start() {
   // The first two tables are open to everyone; the others stay shut.
   for (int i : {1, 0})
-    if (TableSelectionButtonScript* table = Tables[static_cast<std::size_t>(i)]) table->SetIsLocked(false);
+    if (TableSelectionButtonScript* table = Tables[static_cast<std::size_t>(i)])
+      table->SetIsLocked(false);
 }
 
 void TableSelectionScreenScript::SetVisible(bool value) {
@@ -110,7 +115,8 @@ void TableSelectionScreenScript::OnTableClicked(int index) {
 
   match::CarromManager::ROOM_CATEGORY = index;
   if (online::ServerManager::HasInstance())
-    if (const auto& player = online::ServerManager::Instance().CurrentPlayer()) player->roomCategory = index;
+    if (const auto& player = online::ServerManager::Instance().CurrentPlayer())
+      player->roomCategory = index;
   const profile::PlayerStats* stats = links.Stats();
   const int gold = stats != nullptr ? stats->Gold() : 0;
   if (gold < match::CarromManager::GetCoinsByTableID()) {
@@ -126,8 +132,9 @@ void TableSelectionScreenScript::OnTableClicked(int index) {
     if (setFriendChallengeScreenType) setFriendChallengeScreenType(two ? "2Players" : "4Players");
   } else if (fbMode == GameManager::TEAM_UP_MODE) {
     if (manager() != nullptr) manager()->ShowScreen(names::TEAM_UP_SCREEN);
-  } else if (fbMode.empty() && (LobbyScreenScript::SelectedGameType == LobbyScreenScript::GAME_TYPE_2_PLAYERS ||
-                                LobbyScreenScript::SelectedGameType == LobbyScreenScript::GAME_TYPE_4_PLAYERS)) {
+  } else if (fbMode.empty() &&
+             (LobbyScreenScript::SelectedGameType == LobbyScreenScript::GAME_TYPE_2_PLAYERS ||
+              LobbyScreenScript::SelectedGameType == LobbyScreenScript::GAME_TYPE_4_PLAYERS)) {
     if (manager() != nullptr) manager()->ShowScreen(names::WAIT_SCREEN);
     if (links.joinRoom) {
       links.joinRoom();

@@ -11,9 +11,10 @@ namespace screens {
 void VersionExpiredScreenScript::BuildContent() {
   engine::Transform& t = transform();
   entry::BoardEmblem(t, {0, 200}, 240);
-  MessageText = &widgets::Label("MessageText", t, {0.5f, 0.5f}, {0, -110}, {600, 200},
-                                "A newer version of the game is out. Please update to keep playing online.",
-                                theme::kBodySize);
+  MessageText =
+      &widgets::Label("MessageText", t, {0.5f, 0.5f}, {0, -110}, {600, 200},
+                      "A newer version of the game is out. Please update to keep playing online.",
+                      theme::kBodySize);
   auto update = widgets::Button("UpdateButton", t, {0.5f, 0.0f}, {0, 220}, "Update",
                                 widgets::ButtonStyle::Primary, {480, theme::kButtonHeight});
   update_ = update.button->OnClickEvent.Subscribe([this] { OnUpdateButton(); });

@@ -1,7 +1,8 @@
 // VersionExpiredScreenScript: the notice that this version of the game is outdated, with
 // the server's message and an update button that opens the download address in the
 // platform's browser.
-// Dependencies: named_panel_script.h, entry_requests.h, screen_widgets.h. Threads: main thread only.
+// Dependencies: named_panel_script.h, entry_requests.h, screen_widgets.h. Threads: main thread
+// only.
 #pragma once
 
 #include <string>

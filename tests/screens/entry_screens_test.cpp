@@ -2,6 +2,8 @@
 // offline button over real time, the lobby's choices online and offline, the table screen's
 // locks and fees, the offline route to a match against the computer, and the carousel's
 // bounds and drag.
+#include "screens/entry_screens.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,10 +13,9 @@
 #include "match/carrom_manager.h"
 #include "screens/coin_not_enough_popup_script.h"
 #include "screens/entry_requests.h"
-#include "screens/entry_screens.h"
 #include "screens/lobby_screen_script.h"
-#include "screens/mode_screen_script.h"
 #include "screens/login_screen_script.h"
+#include "screens/mode_screen_script.h"
 #include "screens/scroll_script.h"
 #include "screens/table_selection_button_script.h"
 #include "screens/table_selection_screen_script.h"
@@ -29,7 +30,9 @@ using match::GameManager;
 struct FakeServer : EntryServer {
   explicit FakeServer(testing::Journal& j) : journal(j) {}
   bool IsRejoined() const override { return rejoined; }
-  void Reconnect(const std::string& address) override { journal.push_back("server.connect:" + address); }
+  void Reconnect(const std::string& address) override {
+    journal.push_back("server.connect:" + address);
+  }
   engine::Event<const std::string&>& OnCommandEvent() override { return commands; }
   testing::Journal& journal;
   bool rejoined = false;
@@ -58,7 +61,9 @@ class EntryScreensTest : public testing::ScreensScene {
     links.social = &login;
     links.setupClassicScreen = [this] { journal.push_back("layout.classic"); };
     links.setupArcadeScreen = [this] { journal.push_back("layout.arcade"); };
-    links.setBackgroundCameraDepth = [this](int d) { journal.push_back("camera.depth:" + std::to_string(d)); };
+    links.setBackgroundCameraDepth = [this](int d) {
+      journal.push_back("camera.depth:" + std::to_string(d));
+    };
     links.joinRoom = [this] { journal.push_back("room.join"); };
     links.openURL = [this](const std::string& url) { journal.push_back("open:" + url); };
     SetEntryLinks(*manager, links);
@@ -69,8 +74,12 @@ class EntryScreensTest : public testing::ScreensScene {
     LobbyScreenScript::SelectedGameType = 0;
   }
 
-  LoginScreenScript& Login() { return *dynamic_cast<LoginScreenScript*>(Panel(names::LOGIN_SCREEN)); }
-  LobbyScreenScript& Lobby() { return *dynamic_cast<LobbyScreenScript*>(Panel(names::LOBBY_SCREEN)); }
+  LoginScreenScript& Login() {
+    return *dynamic_cast<LoginScreenScript*>(Panel(names::LOGIN_SCREEN));
+  }
+  LobbyScreenScript& Lobby() {
+    return *dynamic_cast<LobbyScreenScript*>(Panel(names::LOBBY_SCREEN));
+  }
   TableSelectionScreenScript& Tables() {
     return *dynamic_cast<TableSelectionScreenScript*>(Panel(names::TABLE_SELECTION_SCREEN));
   }
@@ -245,7 +254,8 @@ TEST_F(EntryScreensTest, OnlineTheLobbyCarriesTheChoiceToTheTables) {
   EXPECT_EQ(manager->CurrentScreenName(), names::TABLE_SELECTION_SCREEN);
 }
 
-TEST_F(EntryScreensTest, WithFourHundredGoldTheFiveHundredTableIsRefusedAndTheTwoHundredFiftyOneJoins) {
+TEST_F(EntryScreensTest,
+       WithFourHundredGoldTheFiveHundredTableIsRefusedAndTheTwoHundredFiftyOneJoins) {
   stats->SetGold(400);
   TableSelectionScreenScript& tables = ShowTables();
   Settle();
@@ -272,7 +282,9 @@ TEST_F(EntryScreensTest, LockedTablesDoNothing) {
   for (int i = 0; i < TableSelectionScreenScript::kTableCount; ++i) {
     const bool locked = i >= 2;
     EXPECT_EQ(tables.Tables[static_cast<std::size_t>(i)]->IsLocked(), locked) << i;
-    EXPECT_EQ(tables.Tables[static_cast<std::size_t>(i)]->LockImage->gameObject().activeSelf(), locked) << i;
+    EXPECT_EQ(tables.Tables[static_cast<std::size_t>(i)]->LockImage->gameObject().activeSelf(),
+              locked)
+        << i;
   }
   // Bring table 2 to the middle and press it, then try the others from code.
   tables.horizontalScroller->MoveBy(-600);
@@ -379,14 +391,16 @@ TEST_F(EntryScreensTest, TheCarouselStaysInBoundsAndCentresItsFirstItem) {
 TEST_F(EntryScreensTest, TheCarouselFollowsADragAndGlidesToAStop) {
   ScrollScript& carousel = *ShowTables().horizontalScroller;
   const float start = carousel.x();
-  const auto* strip = carousel.transform().parent()->gameObject().GetComponent<engine::ui::RectTransform>();
+  const auto* strip =
+      carousel.transform().parent()->gameObject().GetComponent<engine::ui::RectTransform>();
   const engine::ui::Rect r = strip->ComputeScreenRect();
   const float pixelsPerUnit = r.width / 720.0f;
   const engine::Vec2 from = r.center();
   engine.input().PointerDown(from);
   engine.Frame(1.0 / 60);
   for (int i = 1; i <= 4; ++i) {
-    engine.input().PointerMove(from - engine::Vec2(20.0f * pixelsPerUnit * static_cast<float>(i), 0));
+    engine.input().PointerMove(from -
+                               engine::Vec2(20.0f * pixelsPerUnit * static_cast<float>(i), 0));
     engine.Frame(1.0 / 60);
   }
   EXPECT_NEAR(carousel.x(), start - 80, 0.5f);

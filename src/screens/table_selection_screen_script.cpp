@@ -50,23 +50,21 @@ int FeeOf(int index) {
   return fee;
 }
 
-// A dark veil over a card with a padlock and "Locked".
-engine::ui::Image& LockOverlay(engine::Transform& card) {
+// A dark veil in the card's own shape with a padlock between the name and the fee.
+engine::ui::Image& LockOverlay(const entry::CardParts& card) {
   namespace shapes = engine::ui::shapes;
+  engine::Transform& t = card.button->transform();
   engine::ui::Image& veil =
-      engine::ui::CreateImage("LockImage", card, {0.5f, 0.5f}, {0, 0}, kCardSize,
-                              engine::Color::Black().WithAlpha(0.55f), shapes::RoundedRect(24));
+      engine::ui::CreateImage("LockImage", t, {0.5f, 0.5f}, {0, 0}, kCardSize,
+                              engine::Color::Black().WithAlpha(0.55f), card.background->sprite());
   veil.SetRaycastTarget(false);
-  engine::ui::RectOf(veil).Stretch();
   engine::Transform& v = veil.transform();
   engine::ui::Image& shackle = engine::ui::CreateImage(
-      "Shackle", v, {0.5f, 0.5f}, {0, 60}, {70, 70}, theme::kCream, shapes::Ring(70, 10));
+      "Shackle", v, {0.5f, 0.5f}, {0, -4}, {64, 64}, theme::kCream, shapes::Ring(64, 10));
   shackle.SetRaycastTarget(false);
-  engine::ui::Image& body = engine::ui::CreateImage("LockBody", v, {0.5f, 0.5f}, {0, 14}, {96, 74},
+  engine::ui::Image& body = engine::ui::CreateImage("LockBody", v, {0.5f, 0.5f}, {0, -44}, {88, 66},
                                                     theme::kCream, shapes::RoundedRect(12));
   body.SetRaycastTarget(false);
-  widgets::Label("LockedText", v, {0.5f, 0.5f}, {0, -60}, {280, 48}, "Locked", theme::kBodySize,
-                 true);
   return veil;
 }
 
@@ -88,7 +86,7 @@ void TableSelectionScreenScript::BuildContent() {
     table.index = i;
     table.buttonClickComponent = card.button;
     table.rectTransform = &engine::ui::RectOf(*card.button);
-    table.LockImage = &LockOverlay(card.button->transform());
+    table.LockImage = &LockOverlay(card);
     table.Bind();
     clicks_.push_back(
         table.OnTableClickedEvent.Subscribe([this](int index) { OnTableClicked(index); }));

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "engine/ui/image.h"
@@ -74,14 +75,17 @@ class EntryScreensTest : public testing::ScreensScene {
     LobbyScreenScript::SelectedGameType = 0;
   }
 
-  LoginScreenScript& Login() {
-    return *dynamic_cast<LoginScreenScript*>(Panel(names::LOGIN_SCREEN));
+  /// The panel of that name as the entry screen it is (stops the run when it is not).
+  template <typename T>
+  T& Screen(std::string_view name) {
+    T* screen = dynamic_cast<T*>(Panel(name));
+    if (screen == nullptr) std::abort();
+    return *screen;
   }
-  LobbyScreenScript& Lobby() {
-    return *dynamic_cast<LobbyScreenScript*>(Panel(names::LOBBY_SCREEN));
-  }
+  LoginScreenScript& Login() { return Screen<LoginScreenScript>(names::LOGIN_SCREEN); }
+  LobbyScreenScript& Lobby() { return Screen<LobbyScreenScript>(names::LOBBY_SCREEN); }
   TableSelectionScreenScript& Tables() {
-    return *dynamic_cast<TableSelectionScreenScript*>(Panel(names::TABLE_SELECTION_SCREEN));
+    return Screen<TableSelectionScreenScript>(names::TABLE_SELECTION_SCREEN);
   }
   bool OfflineButtonShown() { return Login().OfflineButton->activeInHierarchy(); }
   /// Runs `seconds` of frames a quarter second long.
@@ -363,7 +367,7 @@ TEST_F(EntryScreensTest, TheManualConnectTakesOnlyAPlainHost) {
 }
 
 TEST_F(EntryScreensTest, TheVersionNoticeShowsTheMessageAndOpensTheAddress) {
-  auto& version = *dynamic_cast<VersionExpiredScreenScript*>(Panel(names::VERSION_EXPIRED_SCREEN));
+  auto& version = Screen<VersionExpiredScreenScript>(names::VERSION_EXPIRED_SCREEN);
   version.OnUpdateButton();  // no address yet: nothing to open
   version.SetMessage("Version 2.1 is out.");
   version.SetURL("https://example.org/get");

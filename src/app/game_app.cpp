@@ -55,6 +55,7 @@ Scene BuildScene(engine::Engine& engine, const Options& options) {
     MatchAppOptions match;
     match.players = options.players;
     match.autoplay = options.autoplay;
+    match.startMatch = options.autoplay;
     match.threadMode = threadMode;
     scene.match = BuildMatchApp(engine, match);
     scene.ok = scene.match != nullptr;

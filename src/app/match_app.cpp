@@ -21,6 +21,8 @@
 #include "online/server_manager.h"
 #include "physics/board_definition.h"
 #include "profile/player_stats.h"
+#include "screens/entry_requests.h"
+#include "screens/entry_screens.h"
 #include "screens/game_screen_builder.h"
 #include "screens/game_ui_screen_script.h"
 #include "screens/classic_screen_builder.h"
@@ -195,11 +197,19 @@ std::unique_ptr<MatchApp> BuildMatchApp(engine::Engine& engine, const MatchAppOp
   setup.services.resetBoards = [world] { world->Reset(); };
   links.manager = &screens::BuildScreensCanvas(setup);
   game.ConnectScreenManager(*links.manager);
+  screens::EntryLinks entry;
+  entry.root = scene.root;
+  screens::GameUIScreenScript* gameUI = game.gameUI;
+  entry.setupClassicScreen = [gameUI] { gameUI->SetupClassicScreen(); };
+  entry.setupArcadeScreen = [gameUI] { gameUI->SetupArcadeScreen(); };
+  screens::SetEntryLinks(*links.manager, entry);
 
   if (options.autoplay) {
     engine::GameObject::Create("LocalSeatAutoplay").AddComponent<LocalSeatAutoplay>(carrom, computer);
   }
-  engine::GameObject::Create("OfflineStart").AddComponent<OfflineStart>(*scene.root, options.players);
+  if (options.startMatch) {
+    engine::GameObject::Create("OfflineStart").AddComponent<OfflineStart>(*scene.root, options.players);
+  }
   return session;
 }
 

@@ -21,6 +21,9 @@ namespace app {
 struct MatchAppOptions {
   int players = 2;        ///< 2 or 4
   bool autoplay = false;  ///< the computer also plays this device's seat
+  /// Start the match at once; otherwise the game opens on the login screen and the player
+  /// goes through the offline button, the lobby and the player count.
+  bool startMatch = false;
   physics::ThreadMode threadMode = physics::ThreadMode::Worker;
 };
 
@@ -30,8 +33,9 @@ class MatchApp {
   virtual ~MatchApp() = default;
 };
 
-/// Builds the match in `engine` (its screen size set) and starts an offline match against
-/// the computer. Returns nothing, after a log line, when the board cannot be read.
+/// Builds the match and the menus in `engine` (its screen size set); with startMatch an
+/// offline match against the computer starts at once. Returns nothing, after a log line,
+/// when the board cannot be read.
 std::unique_ptr<MatchApp> BuildMatchApp(engine::Engine& engine, const MatchAppOptions& options);
 
 }  // namespace app

@@ -152,7 +152,11 @@ void GameManager::CompletePrimaryLoadingIfDone() {
 }
 
 void GameManager::Start() {
-  if (mInAppStrikerManager == nullptr) return;
+  // Without a striker catalogue there are no striker textures to wait for.
+  if (mInAppStrikerManager == nullptr) {
+    OnInAppTexturesLoaded();
+    return;
+  }
   mInAppStrikerManager->ApplyStrikerID(std::nullopt);
   mInAppStrikerManager->Init(InAppJSONData, InAppStrikersUserData,
                              [this] { OnInAppTexturesLoaded(); });

@@ -24,6 +24,7 @@ std::unique_ptr<MatchApp> Build(engine::Engine& engine, bool autoplay) {
   engine.input().SetScreenSize({540, 960});
   MatchAppOptions options;
   options.autoplay = autoplay;
+  options.startMatch = true;
   options.threadMode = physics::ThreadMode::Synchronous;
   return BuildMatchApp(engine, options);
 }

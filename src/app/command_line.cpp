@@ -137,6 +137,11 @@ const std::vector<Flag>& Flags() {
          }
          return std::string();
        }},
+      {"--from-login", nullptr, "headless autoplay: start on the login screen and tap through offline play, the lobby and the player count",
+       [](Options& o, const std::string&) {
+         o.fromLogin = true;
+         return std::string();
+       }},
       {"--matches", "N", "headless autoplay: play N matches (seeds S, S+1, ...) and print a summary",
        [](Options& o, const std::string& v) {
          if (!ParseNumber(v, o.matches) || o.matches < 1 || o.matches > 100000) {

@@ -30,6 +30,7 @@ struct Options {
   bool autoplay = false;      // an offline match in which the computer also plays this seat
   int players = 2;            // autoplay: players in the match (2 or 4)
   int matches = 1;            // headless autoplay: matches to play, one seed after another
+  bool fromLogin = false;     // headless autoplay: start on the login screen and tap through
 };
 
 struct ParseResult {

@@ -11,6 +11,7 @@
 #include "app/autoplay.h"
 #include "app/demo_scene.h"
 #include "app/match_app.h"
+#include "app/offline_route.h"
 #include "app/player_files.h"
 #include "app/sandbox_scene.h"
 #include "engine/audio/audio_system.h"
@@ -66,6 +67,12 @@ Scene BuildScene(engine::Engine& engine, const Options& options) {
 // Unattended matches: one line per shot and a result line per match; with several
 // matches, the seeds follow one another and a summary closes the run.
 int RunAutoplay(const Options& options) {
+  if (options.fromLogin) {
+    const OfflineRouteResult route = RunOfflineRoute(options.seed, options.players, [](const std::string& line) {
+      std::printf("%s\n", line.c_str());
+    });
+    return route.reachedResults ? 0 : 1;
+  }
   std::vector<AutoplayMatch> matches;
   for (int i = 0; i < options.matches; ++i) {
     const std::uint64_t seed = options.seed + static_cast<std::uint64_t>(i);

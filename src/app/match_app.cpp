@@ -213,4 +213,10 @@ std::unique_ptr<MatchApp> BuildMatchApp(engine::Engine& engine, const MatchAppOp
   return session;
 }
 
+bool MatchWon(const MatchApp& app) {
+  const auto* session = dynamic_cast<const Session*>(&app);
+  return session != nullptr && session->gameScreen.display != nullptr &&
+         session->gameScreen.display->IsWinner();
+}
+
 }  // namespace app

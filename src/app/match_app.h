@@ -38,4 +38,7 @@ class MatchApp {
 /// when the board cannot be read.
 std::unique_ptr<MatchApp> BuildMatchApp(engine::Engine& engine, const MatchAppOptions& options);
 
+/// Whether the last match that ended was won by this device's side.
+bool MatchWon(const MatchApp& app);
+
 }  // namespace app

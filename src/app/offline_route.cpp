@@ -1,0 +1,102 @@
+#include "app/offline_route.h"
+
+#include <memory>
+#include <string_view>
+
+#include <fmt/format.h>
+
+#include "app/match_app.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/ui/rect_transform.h"
+#include "match/carrom_manager.h"
+
+namespace app {
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+// Menus animate in; a tap waits until the screen has been shown this long.
+constexpr double kSettleSeconds = 1.0;
+// A match that has not ended after this much game time is given up.
+constexpr double kMaxSeconds = 4.0 * 3600.0;
+
+struct Tap {
+  std::string_view screen;  ///< the screen the button is on
+  std::string_view button;  ///< the button's object name
+};
+
+// Presses and releases the pointer over the centre of the named element, a frame each.
+bool TapElement(engine::Engine& engine, std::string_view name) {
+  engine::GameObject* object = engine.Find(std::string(name));
+  if (object == nullptr || !object->activeInHierarchy()) return false;
+  const auto* rect = object->GetComponent<engine::ui::RectTransform>();
+  if (rect == nullptr) return false;
+  const engine::Vec2 p = rect->ComputeScreenRect().center();
+  engine.input().PointerDown(p);
+  engine.Frame(kFrame);
+  engine.input().PointerUp(p);
+  engine.Frame(kFrame);
+  return true;
+}
+
+}  // namespace
+
+OfflineRouteResult RunOfflineRoute(std::uint64_t seed, int players,
+                                   const std::function<void(const std::string&)>& out) {
+  OfflineRouteResult result;
+  std::unique_ptr<MatchApp> app;  // outlives the engine's objects
+  engine::Engine engine(seed);
+  engine.input().SetScreenSize({540, 960});
+  MatchAppOptions options;
+  options.players = players;
+  options.autoplay = true;
+  options.threadMode = physics::ThreadMode::Synchronous;
+  app = BuildMatchApp(engine, options);
+  if (app == nullptr) {
+    out("cannot set up the match");
+    return result;
+  }
+  const Tap taps[] = {{"LOGIN_SCREEN", "OfflineButton"},
+                      {"LOBBY_SCREEN", "StandardOfflineButton"},
+                      {"STANDARD_OFFLINE_SCREEN",
+                       players == 4 ? "Offline4PlayersButton" : "Offline2PlayersButton"}};
+  std::size_t nextTap = 0;
+  std::string shown;
+  double shownAt = 0.0;
+  engine.Frame(0.0);
+  while (engine.time().time < kMaxSeconds) {
+    engine.Frame(kFrame);
+    const double now = engine.time().time;
+    const std::string screen = match::CarromManager::Instance().CurrentScreenName();
+    if (screen != shown) {
+      out(fmt::format("{:8.2f} s  screen {}", now, screen));
+      shown = screen;
+      shownAt = now;
+    }
+    if (screen == "RESULTS_SCREEN") {
+      result.reachedResults = true;
+      break;
+    }
+    if (nextTap < std::size(taps) && screen == taps[nextTap].screen && now - shownAt >= kSettleSeconds) {
+      const Tap& tap = taps[nextTap];
+      out(fmt::format("{:8.2f} s  tap {}", now, tap.button));
+      if (!TapElement(engine, tap.button)) {
+        out(fmt::format("no button {} on {}", tap.button, tap.screen));
+        break;
+      }
+      ++nextTap;
+    }
+  }
+  result.simulatedSeconds = engine.time().time;
+  if (!result.reachedResults) {
+    out(fmt::format("result: no results screen after {:.1f} s", result.simulatedSeconds));
+    return result;
+  }
+  result.localSideWon = MatchWon(*app);
+  out(fmt::format("result: {} after {:.1f} s", result.localSideWon ? "this seat's side won" : "this seat's side lost",
+                  result.simulatedSeconds));
+  return result;
+}
+
+}  // namespace app

@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include "app/board_view.h"
+#include "screens/classic_screen_builder.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/engine.h"
@@ -45,7 +46,10 @@ namespace ui = engine::ui;
 
 namespace {
 
-constexpr float kRestSeconds = 1.0f;  // everything still this long ends a shot
+constexpr float kRestSeconds = 1.0f;
+// The board where the match's standard layout keeps it, the power slider at its right.
+constexpr BoardBand kPracticeBand{(640.0f + 300.0f) / 1280.0f, (640.0f - 300.0f) / 1280.0f,
+                                  30.0f / 720.0f, 630.0f / 720.0f};  // everything still this long ends a shot
 
 const Color kGold = Color::Rgba8(0xFF, 0xC8, 0x3D);
 const Color kCream = Color::Rgba8(0xFF, 0xF4, 0xDC);
@@ -246,77 +250,6 @@ class SandboxTurn : public engine::Component {
   int shots_ = 0;
 };
 
-// The power knob: a polished disc with grip ridges, gold while it can be pulled and grey
-// while it cannot.
-ui::SpritePtr KnobSprite(bool enabled) {
-  const int px = 144;
-  engine::TexturePainter p(px, px);
-  const Vec2 c(px * 0.5f, px * 0.5f);
-  const Color base = enabled ? kGold : Color::Rgba8(0x8A, 0x8F, 0x94);
-  p.FillCircle(c + Vec2(0, 5), px * 0.46f, Color::Black().WithAlpha(0.35f));
-  p.FillCircle(c, px * 0.45f, engine::Shade(base, 0.72f));
-  p.FillCircle(c - Vec2(0, 3), px * 0.42f, base);
-  p.FillCircle(c - Vec2(0, 12), px * 0.26f, engine::Shade(base, 1.12f).WithAlpha(0.55f));
-  for (int i = -1; i <= 1; ++i) {
-    const float y = c.y + static_cast<float>(i) * 14.0f;
-    p.StrokeLine(Vec2(c.x - 24, y), Vec2(c.x + 24, y), 5.0f, engine::Shade(base, 0.62f));
-  }
-  auto sprite = std::make_shared<ui::Sprite>();
-  sprite->texture = p.ToTexture();
-  sprite->pixelsPerUnit = static_cast<float>(px) / 104.0f;
-  return sprite;
-}
-
-struct SliderParts {
-  shot::SliderScript* slider = nullptr;
-  ui::Text* power = nullptr;
-};
-
-// The power slider at the lower right: a dark track, the gold lit part above the knob,
-// a caption and the pull in percent beside the knob.
-SliderParts BuildSlider(engine::Transform& canvas, shot::TouchContext& touch) {
-  constexpr float kTrack = 250.0f;
-  ui::RectTransform& root = ui::CreateRect("PowerSlider", canvas, {1.0f, 0.0f}, {-92, 210}, {150, 400});
-  auto& slider = root.gameObject().AddComponent<shot::SliderScript>(touch);
-
-  ui::CreateImage("Backdrop", root.transform(), {0.5f, 0.5f}, {0, 0}, {128, 392}, kPanel,
-                  ui::shapes::RoundedRect(40));
-  ui::CreateText("Caption", root.transform(), {0.5f, 1.0f}, {0, -30}, {140, 30}, "POWER", 22,
-                 kCream.WithAlpha(0.8f))
-      .SetFontStyle(ui::FontStyle::Bold);
-  constexpr float kTrackY = -52.0f;
-  ui::Image& track = ui::CreateImage("BGSlider", root.transform(), {0.5f, 0.5f}, {0, kTrackY},
-                                     {26, kTrack}, Color::Rgba8(0x05, 0x0A, 0x0B, 0xF0),
-                                     ui::shapes::RoundedRect(13));
-  track.SetType(ui::Image::Type::Sliced);
-  ui::RectTransform& mask = ui::CreateRect("MaskRect", root.transform(), {0.5f, 0.5f},
-                                           {0, kTrackY + kTrack * 0.5f}, {26, 0}, {0.5f, 1.0f});
-  mask.gameObject().AddComponent<ui::RectMask>();
-  ui::Image& lit = ui::CreateImage("HighlightedSlider", root.transform(), {0.5f, 0.5f}, {0, 0},
-                                   {26, kTrack}, kGold, ui::shapes::RoundedRect(13));
-  lit.SetType(ui::Image::Type::Sliced);
-  lit.SetRaycastTarget(false);
-
-  ui::Image& knob = ui::CreateImage("PowerButton", root.transform(), {0.5f, 0.5f},
-                                    {0, kTrackY + kTrack * 0.5f}, {104, 104}, Color::White());
-  auto& press = knob.gameObject().AddComponent<ui::Button>();
-  press.SetPressedScale(1.0f);
-  press.SetPressedColor(Color::White());
-
-  slider.PowerButton = &knob;
-  slider.BGSlider = &track;
-  slider.MaskRect = &mask;
-  slider.HighlightedSlider = &lit;
-  slider.PowerButtonEnabledSprite = KnobSprite(true);
-  slider.PowerButtonDisabledSprite = KnobSprite(false);
-  knob.SetSprite(slider.PowerButtonDisabledSprite);
-
-  ui::Text& power = ui::CreateText("Power", root.transform(), {0.0f, 0.5f}, {-44, kTrackY}, {90, 40},
-                                   "", 26, kCream, ui::TextAnchor::MiddleRight);
-  power.SetFontStyle(ui::FontStyle::Bold);
-  return {&slider, &power};
-}
-
 // A small card with a big number and a caption under it.
 ui::Text& Counter(engine::Transform& parent, const std::string& caption, Vec2 position) {
   ui::RectTransform& card = ui::CreateRect(caption + "Card", parent, {0.0f, 0.0f}, position, {150, 110});
@@ -354,7 +287,7 @@ std::unique_ptr<SandboxScene> BuildSandboxScene(engine::Engine& engine, const Sa
 
   auto session = std::make_unique<Session>(board);
   SandboxShotContext& shotContext = session->shotContext;
-  session->view = BuildBoardView(engine, def, board);
+  session->view = BuildBoardView(engine, def, board, kPracticeBand);
   engine::Camera& camera = *session->view.camera;
 
   // Striker, its error marker and its trail; the aim arrow.
@@ -390,12 +323,18 @@ std::unique_ptr<SandboxScene> BuildSandboxScene(engine::Engine& engine, const Sa
                  kCream.WithAlpha(0.7f))
       .SetRaycastTarget(false);
 
-  SliderParts slider = BuildSlider(root, *session->touch);
+  shot::SliderScript& powerSlider = screens::BuildPowerSlider(root, *session->touch, {674, 640});
+  ui::Text& powerLabel = ui::CreateText("Power", root, {0.0f, 0.0f}, {674, 968}, {120, 40}, "", 26, kCream);
+  powerLabel.SetFontStyle(ui::FontStyle::Bold);
+  struct {
+    shot::SliderScript* slider;
+    ui::Text* power;
+  } slider{&powerSlider, &powerLabel};
   shotContext.slider = slider.slider;
 
-  ui::Text& shots = Counter(root, "SHOTS", {95, 150});
-  ui::Text& potted = Counter(root, "POCKETED", {260, 150});
-  ui::Image& pill = ui::CreateImage("StatusPill", root, {0.0f, 0.0f}, {178, 300}, {316, 64}, kPanel,
+  ui::Text& shots = Counter(root, "SHOTS", {95, 120});
+  ui::Text& potted = Counter(root, "POCKETED", {260, 120});
+  ui::Image& pill = ui::CreateImage("StatusPill", root, {0.0f, 0.0f}, {178, 250}, {316, 64}, kPanel,
                                     ui::shapes::RoundedRect(32));
   pill.SetType(ui::Image::Type::Sliced);
   ui::Text& status = ui::CreateText("Status", pill.transform(), {0.5f, 0.5f}, {0, 0}, {300, 50}, "", 24, kGold);

@@ -18,6 +18,7 @@
 #include "screens/screen_widgets.h"
 #include "screens/settings_screen_script.h"
 #include "screens/ui_theme.h"
+#include "screens/waiting_results_screens.h"
 
 namespace screens {
 
@@ -79,6 +80,7 @@ ScreenManagerScript& BuildScreens(engine::Transform& parent, ScreensSetup setup)
     const PanelSetting& s = kPanels[i];
     NamedPanelScript::Look look{std::string(s.title), std::string(s.subtitle), s.backButton};
     BaseScreen* panel = CreateEntryScreen(t, s.name, look, &manager);
+    if (panel == nullptr) panel = CreateWaitingOrResultsPanel(t, s.name, look, &manager);
     if (panel == nullptr) panel = &NamedPanelScript::Create(t, s.name, look, &manager);
     panel->hasHeader = s.hasHeader;
     panels[i] = panel;

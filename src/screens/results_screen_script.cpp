@@ -1,0 +1,91 @@
+#include "screens/results_screen_script.h"
+
+#include "engine/game_object.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_factory.h"
+#include "engine/ui/ui_shapes.h"
+#include "match/carrom_manager.h"
+#include "match/game_manager.h"
+#include "match/ui_sound_script.h"
+#include "profile/player_stats.h"
+#include "screens/results_coin_screen_script.h"
+#include "screens/results_players_panel_script.h"
+#include "screens/root_access.h"
+#include "screens/screen_manager_script.h"
+#include "screens/screen_widgets.h"
+#include "screens/ui_theme.h"
+
+namespace screens {
+
+namespace ui = engine::ui;
+
+void ResultsScreenScript::BuildContent() {
+  engine::Transform& t = transform();
+  // The win graphic: a gold burst with the word over it, shown while the result settles.
+  ui::RectTransform& win = ui::CreateRect("WinText", t, {0.5f, 0.5f}, {0, 120}, {640, 300});
+  ui::Image& burst = ui::CreateImage("Burst", win.transform(), {0.5f, 0.5f}, {0, 0}, {420, 420},
+                                     theme::kGold.WithAlpha(0.2f), ui::shapes::Circle(420));
+  burst.SetRaycastTarget(false);
+  widgets::Label("Text", win.transform(), {0.5f, 0.5f}, {0, 0}, {640, 120}, "Game over", theme::kTitleSize + 16,
+                 true)
+      .SetColor(theme::kGold);
+  WinText = &win.gameObject();
+
+  ResultsCoinScreen = &ResultsCoinScreenScript::Create(t);
+  Players_2_Panel = &ResultsPlayersPanelScript::Create(t, false, manager());
+  Players_4_Panel = &ResultsPlayersPanelScript::Create(t, true, manager());
+  scoreShown_ = ResultsCoinScreen->OnScoreShown.Subscribe([this] { OnScoreShown(); });
+}
+
+void ResultsScreenScript::SetVisible(bool value) {
+  if (WinText != nullptr) WinText->SetActive(true);
+  NamedPanelScript::SetVisible(value);
+  if (!value) {
+    StopTimer(creditTimer_);
+    return;
+  }
+  if (match::UISoundScript::HasInstance()) match::UISoundScript::Instance().PlayWinSound();
+  if (Players_2_Panel != nullptr) Players_2_Panel->Hide();
+  if (Players_4_Panel != nullptr) Players_4_Panel->Hide();
+}
+
+void ResultsScreenScript::SetIsWinner(bool value) {
+  isWinner = value;
+  ResultsCoinScreen->Hide();
+  Players_2_Panel->Hide();
+  Players_4_Panel->Hide();
+  StopTimer(creditTimer_);
+
+  const match::GameManager* root = RootOr(manager() != nullptr ? manager()->services().root : nullptr);
+  const bool offline = root != nullptr && root->IsOfflineGameMode();
+  if (!value || offline) {
+    WinText->SetActive(false);
+    ShowPlayersPanel();
+    return;
+  }
+  creditTimer_ = StartTimer(kCreditDelay, [this] {
+    const int won = 2 * match::CarromManager::GetCoinsByTableID();
+    profile::PlayerStats* profile = stats != nullptr ? stats
+                                    : profile::PlayerStats::HasInstance() ? &profile::PlayerStats::Instance()
+                                                                          : nullptr;
+    if (profile != nullptr) {
+      profile->SetGold(profile->Gold() + won);
+      profile->SetWon(profile->Won() + 1);
+    }
+    WinText->SetActive(false);
+    ResultsCoinScreen->Show(0, won);
+  });
+}
+
+void ResultsScreenScript::OnScoreShown() {
+  ResultsCoinScreen->Hide();
+  ShowPlayersPanel();
+}
+
+void ResultsScreenScript::ShowPlayersPanel() {
+  const match::GameManager* root = RootOr(manager() != nullptr ? manager()->services().root : nullptr);
+  const bool four = root != nullptr && root->CurrentGameType == match::GameManager::PLAYERS_4;
+  (four ? Players_4_Panel : Players_2_Panel)->Show(isWinner);
+}
+
+}  // namespace screens

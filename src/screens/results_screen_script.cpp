@@ -38,10 +38,16 @@ void ResultsScreenScript::BuildContent() {
 }
 
 void ResultsScreenScript::SetVisible(bool value) {
+  // A win is the player's even when the screen goes before the count: credit it now
+  // (hiding the screen stops its timers).
+  const bool creditPending = !value && IsTimerPending(creditTimer_);
   if (WinText != nullptr) WinText->SetActive(true);
   NamedPanelScript::SetVisible(value);
   if (!value) {
-    StopTimer(creditTimer_);
+    if (creditPending) {
+      StopTimer(creditTimer_);
+      CreditWin();
+    }
     return;
   }
   if (match::UISoundScript::HasInstance()) match::UISoundScript::Instance().PlayWinSound();
@@ -64,17 +70,22 @@ void ResultsScreenScript::SetIsWinner(bool value) {
     return;
   }
   creditTimer_ = StartTimer(kCreditDelay, [this] {
-    const int won = 2 * match::CarromManager::GetCoinsByTableID();
-    profile::PlayerStats* profile = stats != nullptr ? stats
-                                    : profile::PlayerStats::HasInstance() ? &profile::PlayerStats::Instance()
-                                                                          : nullptr;
-    if (profile != nullptr) {
-      profile->SetGold(profile->Gold() + won);
-      profile->SetWon(profile->Won() + 1);
-    }
+    const int won = CreditWin();
     WinText->SetActive(false);
     ResultsCoinScreen->Show(0, won);
   });
+}
+
+int ResultsScreenScript::CreditWin() {
+  const int won = 2 * match::CarromManager::GetCoinsByTableID();
+  profile::PlayerStats* profile = stats != nullptr                   ? stats
+                                  : profile::PlayerStats::HasInstance() ? &profile::PlayerStats::Instance()
+                                                                        : nullptr;
+  if (profile != nullptr) {
+    profile->SetGold(profile->Gold() + won);
+    profile->SetWon(profile->Won() + 1);
+  }
+  return won;
 }
 
 void ResultsScreenScript::OnScoreShown() {

@@ -40,6 +40,8 @@ class ResultsScreenScript : public NamedPanelScript {
   void SetVisible(bool value) override;
 
  private:
+  // Twice the table's entry fee and one win to the profile; returns the coins.
+  int CreditWin();
   void OnScoreShown();
   void ShowPlayersPanel();
 

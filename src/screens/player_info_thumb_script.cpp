@@ -22,17 +22,23 @@ PlayerInfoThumbScript& PlayerInfoThumbScript::Create(const std::string& name, en
   auto& thumb = root.gameObject().AddComponent<PlayerInfoThumbScript>();
   thumb.social_ = social;
   const engine::Vec2 pictureAt{0, 30};
-  ui::Image& glow = ui::CreateImage("Ring", t, {0.5f, 0.5f}, pictureAt, engine::Vec2(ring), theme::kGold,
-                                    ui::shapes::Circle(ring));
-  glow.SetRaycastTarget(false);
+  // An empty seat (picture see-through) still shows its place: a dark disc in the gold ring.
+  ui::Image& seat = ui::CreateImage("Seat", t, {0.5f, 0.5f}, pictureAt, engine::Vec2(ring),
+                                    engine::Color::Black().WithAlpha(0.35f), ui::shapes::Circle(ring));
+  seat.SetRaycastTarget(false);
   thumb.DefaultPicture = &ui::CreateImage("DefaultDP", t, {0.5f, 0.5f}, pictureAt, engine::Vec2(diameter),
                                           engine::Color::White(), std::move(defaultPicture));
   thumb.DefaultPicture->SetRaycastTarget(false);
+  // On an object of its own, kept inactive until a picture arrives: panels that switch on
+  // their children's drawing would otherwise show an empty white square.
   thumb.Picture = &ui::CreateRect("DP", t, {0.5f, 0.5f}, pictureAt, engine::Vec2(diameter))
                        .gameObject()
                        .AddComponent<ui::RawImage>();
   thumb.Picture->SetRaycastTarget(false);
-  thumb.Picture->SetEnabled(false);
+  thumb.Picture->gameObject().SetActive(false);
+  ui::Image& edge = ui::CreateImage("Ring", t, {0.5f, 0.5f}, pictureAt, engine::Vec2(ring), theme::kGold,
+                                    ui::shapes::Ring(ring, 7));
+  edge.SetRaycastTarget(false);
   thumb.NameText = &widgets::Label("Name", t, {0.5f, 0.5f}, {0, pictureAt.y - ring * 0.5f - 30}, {ring + 120, 44},
                                    "", theme::kBodySize, true);
   return thumb;
@@ -47,7 +53,7 @@ void PlayerInfoThumbScript::ShowDefault(const std::string& name) { ShowPlayer(na
 
 void PlayerInfoThumbScript::ShowPlayer(const std::string& name, const std::string& fbId) {
   NameText->SetText(name);
-  Picture->SetEnabled(false);
+  Picture->gameObject().SetActive(false);
   request_ = std::make_shared<int>(0);  // a picture still on its way is for someone else now
   if (fbId.empty() || social_ == nullptr) return;
   std::weak_ptr<int> request = request_;
@@ -55,7 +61,7 @@ void PlayerInfoThumbScript::ShowPlayer(const std::string& name, const std::strin
   social_->LoadProfilePicture(fbId, [request, picture](engine::TexturePtr texture) {
     if (request.expired()) return;
     picture->SetTexture(texture);
-    picture->SetEnabled(texture != nullptr);
+    picture->gameObject().SetActive(texture != nullptr);
   });
 }
 

@@ -1,9 +1,11 @@
 #include "screens/results_coin_screen_script.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/game_object.h"
+#include "engine/render/texture_painter.h"
 #include "engine/time.h"
 #include "engine/transform.h"
 #include "engine/ui/text.h"
@@ -18,6 +20,29 @@ namespace ui = engine::ui;
 using engine::Color;
 using engine::Vec2;
 
+namespace {
+
+// Twelve soft rays from the centre, fading out towards the edge.
+ui::SpritePtr Sunburst(float canvasSize) {
+  const int px = static_cast<int>(canvasSize);
+  const float r = static_cast<float>(px) * 0.5f;
+  engine::TexturePainter painter(px, px);
+  painter.ForEachPixel([r](float x, float y, Color) {
+    const float dx = x - r, dy = y - r;
+    const float d = std::sqrt(dx * dx + dy * dy) / r;
+    if (d >= 1.0f) return Color::Clear();
+    const float wave = 0.5f + 0.5f * std::cos(12.0f * std::atan2(dy, dx));
+    const float ray = std::clamp((wave - 0.55f) * 4.0f, 0.0f, 1.0f);
+    return Color::White().WithAlpha(ray * (1.0f - d));
+  });
+  auto sprite = std::make_shared<ui::Sprite>();
+  sprite->texture = painter.ToTexture();
+  sprite->pixelsPerUnit = 1.0f;
+  return sprite;
+}
+
+}  // namespace
+
 ResultsCoinScreenScript& ResultsCoinScreenScript::Create(engine::Transform& parent) {
   ui::RectTransform& root = widgets::FullScreen("ResultsCoinScreen", parent);
   engine::Transform& t = root.transform();
@@ -25,14 +50,11 @@ ResultsCoinScreenScript& ResultsCoinScreenScript::Create(engine::Transform& pare
 
   widgets::Label("Heading", t, {0.5f, 0.5f}, {0, 330}, {640, 80}, "You won!", theme::kTitleSize, true)
       .SetColor(theme::kGold);
-  // Two crossed fans of light behind the coin, turning slowly.
-  for (int i = 0; i < 2; ++i) {
-    ui::Image& rays = ui::CreateImage("Rays" + std::to_string(i), t, {0.5f, 0.5f}, {0, 40}, {560, 56},
-                                      theme::kGold.WithAlpha(0.22f), ui::shapes::RoundedRect(28));
-    rays.transform().SetLocalEulerAngles({0, 0, 45.0f + 90.0f * static_cast<float>(i)});
-    rays.SetRaycastTarget(false);
-    panel.Rays.push_back(&rays.transform());
-  }
+  // A burst of light behind the coin, turning slowly.
+  ui::Image& rays = ui::CreateImage("Rays", t, {0.5f, 0.5f}, {0, 40}, {600, 600}, theme::kGold.WithAlpha(0.5f),
+                                    Sunburst(600));
+  rays.SetRaycastTarget(false);
+  panel.Rays.push_back(&rays.transform());
   ui::Image& halo = ui::CreateImage("Halo", t, {0.5f, 0.5f}, {0, 40}, {300, 300}, theme::kGold.WithAlpha(0.18f),
                                     ui::shapes::Circle(300));
   halo.SetRaycastTarget(false);

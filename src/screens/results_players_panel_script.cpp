@@ -45,9 +45,11 @@ ResultsPlayersPanelScript& ResultsPlayersPanelScript::Create(engine::Transform& 
   SocialScreens* social = manager != nullptr ? manager->services().social : nullptr;
   const ui::SpritePtr defaultPicture = MakePanelSprites()->DefaultDP;
 
-  panel.ResultText = &widgets::Label("ResultText", t, {0.5f, 0.5f}, {0, 380}, {640, 90}, "", theme::kTitleSize, true);
-  ui::Image& card = ui::CreateImage("Card", t, {0.5f, 0.5f}, {0, 40}, {660, fourPlayers ? 620.0f : 440.0f},
-                                    theme::kPanel, ui::shapes::RoundedRect(36));
+  const float cardHeight = fourPlayers ? 620.0f : 440.0f;
+  panel.ResultText = &widgets::Label("ResultText", t, {0.5f, 0.5f}, {0, 40 + cardHeight * 0.5f + 70}, {640, 90}, "",
+                                     theme::kTitleSize, true);
+  ui::Image& card = ui::CreateImage("Card", t, {0.5f, 0.5f}, {0, 40}, {660, cardHeight}, theme::kPanel,
+                                    ui::shapes::RoundedRect(36));
   card.SetType(ui::Image::Type::Sliced);
   card.SetRaycastTarget(false);
   widgets::Label("Versus", t, {0.5f, 0.5f}, {0, 60}, {120, 80}, "VS", theme::kHeadingSize, true)

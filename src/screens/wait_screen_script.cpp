@@ -43,6 +43,10 @@ void WaitScreenScript::BuildContent() {
   engine::Transform& t = transform();
   SocialScreens* social = manager() != nullptr ? manager()->services().social : nullptr;
   const ui::SpritePtr defaultPicture = MakePanelSprites()->DefaultDP;
+  TitleText = &widgets::Title(t, kSearchingTitle);
+  ui::Image& rule = ui::CreateImage("TitleRule", t, {0.5f, 1.0f}, {0, -222}, {120, 6}, theme::kGold,
+                                    ui::shapes::RoundedRect(3));
+  rule.SetRaycastTarget(false);
 
   // Two players side by side, the "VS" between them.
   Players2Panel = &Group("Players2Panel", t);
@@ -84,12 +88,12 @@ void WaitScreenScript::BuildContent() {
   scroller.SetFillAmount(0.3f);
   scroller.SetRaycastTarget(false);
   AvatarScroller = &scroller.gameObject();
-  widgets::Label("Searching", search, {0.5f, 0.5f}, {0, -200}, {640, 60}, "Searching for opponents",
+  widgets::Label("Searching", search, {0.5f, 0.5f}, {0, -130}, {640, 60}, "Searching for opponents",
                  theme::kHeadingSize, true);
-  CounterText = &widgets::Label("CounterText", search, {0.5f, 0.5f}, {0, -280}, {300, 80}, "00",
+  CounterText = &widgets::Label("CounterText", search, {0.5f, 0.5f}, {0, -205}, {300, 80}, "00",
                                 theme::kTitleSize, true);
   CounterText->SetColor(theme::kGold);
-  auto offline = widgets::Button("PlayOfflineButton", search, {0.5f, 0.0f}, {0, 300}, "Play offline",
+  auto offline = widgets::Button("PlayOfflineButton", search, {0.5f, 0.0f}, {0, 285}, "Play offline",
                                  widgets::ButtonStyle::Secondary);
   offline_ = offline.button->OnClickEvent.Subscribe([this] { PlayOffline(); });
   auto back = widgets::Button("BackButton", t, {0.5f, 0.0f}, {0, 170}, "Back", widgets::ButtonStyle::Quiet);
@@ -131,6 +135,7 @@ void WaitScreenScript::SetVisible(bool value) {
     return;
   }
   FollowServerEvents();  // the server or the match's events may have come after the screens
+  TitleText->SetText(kSearchingTitle);
   counterTimerValue = 0;
   Counter = 0;
   CounterText->gameObject().SetActive(true);
@@ -210,6 +215,7 @@ void WaitScreenScript::OnGameStarted() {
   VSImage->gameObject().SetActive(true);
   VSImage->SetLocalScale(Vec3(0, 0, 1));
   AvatarScroller->SetActive(false);
+  TitleText->SetText(kFoundTitle);
   const online::ServerManager* s = Server();
   const auto showRecord = [](PlayerInfoThumbScript* thumb, const online::ServerManager::PlayerRef& player) {
     if (player == nullptr) return;
@@ -220,6 +226,10 @@ void WaitScreenScript::OnGameStarted() {
     }
     thumb->SetPictureAlpha(1);  // the seat was see-through while it waited
   };
+  // This player's record may have been made with the room (offline rooms make it then).
+  if (s != nullptr && s->CurrentPlayer() != nullptr) {
+    (is2PlayersScreen ? Player1Text : Player_4Players_1DP->NameText)->SetText(s->CurrentPlayer()->DisplayName());
+  }
   if (s != nullptr && is2PlayersScreen) showRecord(Player_2Players_2DP, s->OpponentPlayer());
   if (s != nullptr && !is2PlayersScreen) {
     showRecord(Player_4Players_2DP, s->PartnerPlayer());

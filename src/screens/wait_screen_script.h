@@ -36,6 +36,8 @@ class WaitScreenScript : public NamedPanelScript {
  public:
   /// Seconds between the game start and the game screen.
   static constexpr float kGameScreenDelay = 5.0f;
+  static constexpr const char* kSearchingTitle = "Finding players";
+  static constexpr const char* kFoundTitle = "Get ready!";
 
   // What the screen talks to; each may stay nullptr (the server: the scene's, if any).
   RoomRequests* requests = nullptr;
@@ -58,6 +60,7 @@ class WaitScreenScript : public NamedPanelScript {
   engine::Transform* VSImage = nullptr;
   engine::GameObject* BackButton = nullptr;
   engine::ui::Text* CounterText = nullptr;
+  engine::ui::Text* TitleText = nullptr;
   engine::audio::AudioSource* audioSource = nullptr;
   bool is2PlayersScreen = true;
   float counterTimerValue = 0;

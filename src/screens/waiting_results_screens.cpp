@@ -11,7 +11,7 @@ namespace screens {
 
 namespace {
 
-// These screens lay out their own content and buttons under the title.
+// These screens lay out their own content and buttons (and some their own title).
 NamedPanelScript::Look Bare(NamedPanelScript::Look look, bool keepTitle) {
   if (!keepTitle) look.title.clear();
   look.subtitle.clear();
@@ -32,7 +32,7 @@ T& Build(engine::Transform& parent, std::string_view name, const NamedPanelScrip
 
 BaseScreen* CreateWaitingOrResultsPanel(engine::Transform& parent, std::string_view screenName,
                                         const NamedPanelScript::Look& look, ScreenManagerScript* manager) {
-  if (screenName == names::WAIT_SCREEN) return &Build<WaitScreenScript>(parent, screenName, Bare(look, true), manager);
+  if (screenName == names::WAIT_SCREEN) return &Build<WaitScreenScript>(parent, screenName, Bare(look, false), manager);
   if (screenName == names::TEAM_UP_SCREEN)
     return &Build<TeamUpScreenScript>(parent, screenName, Bare(look, true), manager);
   if (screenName == names::PLAY_WITH_FRIEND_STANDARD)

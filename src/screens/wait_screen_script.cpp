@@ -1,6 +1,7 @@
 #include "screens/wait_screen_script.h"
 
 #include <array>
+#include <cmath>
 
 #include "engine/game_object.h"
 #include "engine/math.h"
@@ -88,6 +89,7 @@ void WaitScreenScript::BuildContent() {
   scroller.SetFillAmount(0.3f);
   scroller.SetRaycastTarget(false);
   AvatarScroller = &scroller.gameObject();
+  searchArc_ = &scroller;
   widgets::Label("Searching", search, {0.5f, 0.5f}, {0, -130}, {640, 60}, "Searching for opponents",
                  theme::kHeadingSize, true);
   CounterText = &widgets::Label("CounterText", search, {0.5f, 0.5f}, {0, -205}, {300, 80}, "00",
@@ -204,8 +206,9 @@ void WaitScreenScript::Update() {
     VSImage->SetLocalScale(Vec3(s, s, 1));
   }
   if (AvatarScroller->activeSelf()) {
-    AvatarScroller->transform().SetLocalEulerAngles(AvatarScroller->transform().localEulerAngles() +
-                                                    Vec3(0, 0, -240.0f * engine::Time::deltaTime()));
+    // The arc sweeps round the empty seat once a second and a half while the search runs.
+    searchPhase_ = std::fmod(searchPhase_ + engine::Time::deltaTime() / 1.5f, 1.0f);
+    searchArc_->SetFillAmount(searchPhase_);
   }
 }
 

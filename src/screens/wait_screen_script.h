@@ -18,8 +18,9 @@
 #include "screens/named_panel_script.h"
 
 namespace engine::ui {
+class Image;
 class Text;
-}
+}  // namespace engine::ui
 namespace match {
 struct MatchServerEvents;
 }
@@ -94,6 +95,8 @@ class WaitScreenScript : public NamedPanelScript {
   void OnGameStarted();
   void StopWaitingSound();
 
+  engine::ui::Image* searchArc_ = nullptr;
+  float searchPhase_ = 0;
   engine::Subscription gameStart_, rejoined_, back_, offline_;
 };
 

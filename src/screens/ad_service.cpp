@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/settings.h"
@@ -30,7 +31,7 @@ AdService::AdService() { instance = this; }
 AdService::~AdService() {
   if (instance == this) instance = nullptr;
   // A card destroyed while showing must not leave the game frozen.
-  if (advertShowing_) engine::Time::SetTimeScale(heldTimeScale_);
+  if (advertShowing_ && engine::Engine::HasInstance()) engine::Time::SetTimeScale(heldTimeScale_);
 }
 
 AdService& AdService::Instance() {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/text.h"
+#include "match/match_server_events.h"
 #include "online/server_manager.h"
 #include "screens/player_info_thumb_script.h"
 #include "screens/room_requests.h"
@@ -82,6 +83,19 @@ TEST_F(WaitScreenTest, AGameStartShowsTheVersusViewAndTheGameFiveSecondsLater) {
   RunSeconds(2.8);
   EXPECT_EQ(manager->CurrentScreenName(), names::WAIT_SCREEN);
   RunSeconds(0.3);
+  EXPECT_EQ(manager->CurrentScreenName(), names::GAME_SCREEN);
+}
+
+TEST_F(WaitScreenTest, ARejoinedGameAlsoShowsTheVersusViewThenTheGame) {
+  Build();
+  match::MatchServerEvents events;
+  Wait().serverEvents = &events;
+  manager->ShowScreen(names::WAIT_SCREEN);
+  online::RoomObject rejoinedRoom;
+  events.OnGameRejoinedEvent.Raise(rejoinedRoom, match::Positions{});
+  EXPECT_TRUE(Wait().VSImage->gameObject().activeSelf());
+  EXPECT_FALSE(Wait().SearchPanel->activeSelf());
+  RunSeconds(static_cast<double>(WaitScreenScript::kGameScreenDelay) + 0.1);
   EXPECT_EQ(manager->CurrentScreenName(), names::GAME_SCREEN);
 }
 

@@ -25,6 +25,7 @@
 #include "screens/entry_screens.h"
 #include "screens/game_screen_builder.h"
 #include "screens/game_ui_screen_script.h"
+#include "screens/ad_service.h"
 #include "screens/classic_screen_builder.h"
 #include "screens/classic_screen_script.h"
 #include "screens/disc_popup_script.h"
@@ -195,6 +196,10 @@ std::unique_ptr<MatchApp> BuildMatchApp(engine::Engine& engine, const MatchAppOp
   setup.services.arrow = scene.arrow;
   physics::CollisionScript* world = scene.board.world;
   setup.services.resetBoards = [world] { world->Reset(); };
+  setup.services.banner = &screens::AdService::Create();
+  // No replays are recorded yet: the replay screen's continue goes back to the lobby.
+  MatchLinks* linksPtr = &links;
+  setup.services.replayContinue = [linksPtr] { linksPtr->ShowScreen("LOBBY_SCREEN"); };
   links.manager = &screens::BuildScreensCanvas(setup);
   game.ConnectScreenManager(*links.manager);
   screens::EntryLinks entry;

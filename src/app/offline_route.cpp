@@ -8,6 +8,7 @@
 #include "app/match_app.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
+#include "engine/transform.h"
 #include "engine/ui/rect_transform.h"
 #include "match/carrom_manager.h"
 
@@ -18,6 +19,8 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 // Menus animate in; a tap waits until the screen has been shown this long.
 constexpr double kSettleSeconds = 1.0;
+// The results count the coins up before their continue button is worth pressing.
+constexpr double kResultsSeconds = 5.0;
 // A match that has not ended after this much game time is given up.
 constexpr double kMaxSeconds = 4.0 * 3600.0;
 
@@ -26,10 +29,22 @@ struct Tap {
   std::string_view button;  ///< the button's object name
 };
 
+// The first object named `name` under `t` that is shown (each panel has its own Back).
+engine::GameObject* FindShown(const engine::Transform& t, std::string_view name) {
+  for (const engine::Transform* child : t.children()) {
+    engine::GameObject& object = child->gameObject();
+    if (!object.activeInHierarchy()) continue;
+    if (object.name() == name) return &object;
+    if (engine::GameObject* found = FindShown(*child, name)) return found;
+  }
+  return nullptr;
+}
+
 // Presses and releases the pointer over the centre of the named element, a frame each.
 bool TapElement(engine::Engine& engine, std::string_view name) {
-  engine::GameObject* object = engine.Find(std::string(name));
-  if (object == nullptr || !object->activeInHierarchy()) return false;
+  engine::GameObject* screens = engine.Find("Screens");
+  engine::GameObject* object = screens != nullptr ? FindShown(screens->transform(), name) : nullptr;
+  if (object == nullptr) return false;
   const auto* rect = object->GetComponent<engine::ui::RectTransform>();
   if (rect == nullptr) return false;
   const engine::Vec2 p = rect->ComputeScreenRect().center();
@@ -57,10 +72,14 @@ OfflineRouteResult RunOfflineRoute(std::uint64_t seed, int players,
     out("cannot set up the match");
     return result;
   }
+  // After the match: the results' continue button leads to the replay screen, whose Back
+  // returns to the lobby.
   const Tap taps[] = {{"LOGIN_SCREEN", "OfflineButton"},
                       {"LOBBY_SCREEN", "StandardOfflineButton"},
                       {"STANDARD_OFFLINE_SCREEN",
-                       players == 4 ? "Offline4PlayersButton" : "Offline2PlayersButton"}};
+                       players == 4 ? "Offline4PlayersButton" : "Offline2PlayersButton"},
+                      {"RESULTS_SCREEN", "ContinueButton"},
+                      {"REPLAY_SCREEN", "BackButton"}};
   std::size_t nextTap = 0;
   std::string shown;
   double shownAt = 0.0;
@@ -74,11 +93,13 @@ OfflineRouteResult RunOfflineRoute(std::uint64_t seed, int players,
       shown = screen;
       shownAt = now;
     }
-    if (screen == "RESULTS_SCREEN") {
+    if (screen == "RESULTS_SCREEN" && !result.reachedResults) {
       result.reachedResults = true;
-      break;
+      result.localSideWon = MatchWon(*app);
     }
-    if (nextTap < std::size(taps) && screen == taps[nextTap].screen && now - shownAt >= kSettleSeconds) {
+    if (result.reachedResults && screen == "LOBBY_SCREEN") break;
+    const double settle = screen == "RESULTS_SCREEN" ? kResultsSeconds : kSettleSeconds;
+    if (nextTap < std::size(taps) && screen == taps[nextTap].screen && now - shownAt >= settle) {
       const Tap& tap = taps[nextTap];
       out(fmt::format("{:8.2f} s  tap {}", now, tap.button));
       if (!TapElement(engine, tap.button)) {
@@ -93,7 +114,6 @@ OfflineRouteResult RunOfflineRoute(std::uint64_t seed, int players,
     out(fmt::format("result: no results screen after {:.1f} s", result.simulatedSeconds));
     return result;
   }
-  result.localSideWon = MatchWon(*app);
   out(fmt::format("result: {} after {:.1f} s", result.localSideWon ? "this seat's side won" : "this seat's side lost",
                   result.simulatedSeconds));
   return result;

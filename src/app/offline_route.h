@@ -1,8 +1,9 @@
 // The whole offline route, unattended (`carrom --headless --autoplay --from-login`): the
 // game opens on the login screen and a scripted finger taps the real buttons, as a
 // player would: the offline button, the lobby's offline button, the player count; the
-// waiting screen leads to the game, where the computer plays every seat, and the match
-// ends on the results screen. Each screen change and the result are printed.
+// waiting screen leads to the game, where the computer plays every seat; the match ends
+// on the results screen, whose continue button leads through the replay screen back to
+// the lobby. Each screen change and the result are printed.
 // Dependencies: app (match app), engine, screens (button names). Threads: main thread.
 #pragma once
 

@@ -14,6 +14,10 @@ void BasicMatchDisplay::ShowDiscPopup(const std::string& text, std::string_view 
   discPopupVisible = true;
 }
 
+void BasicMatchDisplay::ShowGameScreen() {
+  if (currentScreen != "GAME_SCREEN") ShowScreen("GAME_SCREEN");
+}
+
 void BasicMatchDisplay::ShowResults(bool isWinner) {
   results.push_back(isWinner);
   ShowScreen("RESULTS_SCREEN");

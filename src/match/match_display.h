@@ -42,6 +42,9 @@ class MatchDisplay {
 
   /// The rotation the game screen turns the board view to (this device's seat).
   virtual void SetGameScreenTargetRotation(engine::Quaternion rotation) = 0;
+  /// A seat's angle changed: the game screen shows its layout for this device's seat. It
+  /// does not leave the waiting screen; its versus view switches to the game.
+  virtual void ShowGameScreen() = 0;
   /// The error bar shows the message of `messageKey` ("QueenNotAllowed", "QueenOnScreen").
   virtual void ShowError(std::string_view messageKey) = 0;
   /// The queen flies to `panel` (the seat panel of the player who won it; may be null).
@@ -72,6 +75,8 @@ class BasicMatchDisplay : public MatchDisplay, public ScreenNavigation {
   void SetGameScreenTargetRotation(engine::Quaternion rotation) override {
     targetRotation = rotation;
   }
+  /// With no waiting screen to switch to the game, the game screen is shown here.
+  void ShowGameScreen() override;
   void ShowError(std::string_view messageKey) override { errors.emplace_back(messageKey); }
   void AnimateQueen(PlayerView* panel) override { queenFlights.push_back(panel); }
   void ShowDiscPopup(const std::string& text, std::string_view discPicture) override;

@@ -5,6 +5,7 @@
 #include "screens/game_ui_screen_script.h"
 #include "screens/player_info_view_script.h"
 #include "screens/queen_animation_script.h"
+#include "screens/results_screen_script.h"
 #include "screens/screen_manager_script.h"
 
 namespace screens {
@@ -45,6 +46,10 @@ void GameScreenMatchDisplay::SetGameScreenTargetRotation(engine::Quaternion rota
   if (parts_.gameUI != nullptr) parts_.gameUI->SetTargetRotation(rotation);
 }
 
+void GameScreenMatchDisplay::ShowGameScreen() {
+  if (parts_.gameUI != nullptr && CurrentScreenName() == "GAME_SCREEN") parts_.gameUI->ShowGameScreen();
+}
+
 void GameScreenMatchDisplay::ShowError(std::string_view messageKey) {
   if (parts_.errorBar != nullptr) parts_.errorBar->SetError(messageKey);
 }
@@ -70,6 +75,11 @@ void GameScreenMatchDisplay::HideDiscPopup() {
 void GameScreenMatchDisplay::ShowResults(bool isWinnerValue) {
   isWinner = isWinnerValue;
   ShowScreen("RESULTS_SCREEN");
+  // Then the results screen learns the outcome: its count, credit and players' panel.
+  if (parts_.screens == nullptr) return;
+  if (auto* results = dynamic_cast<ResultsScreenScript*>(parts_.screens->ResultsScreen)) {
+    results->SetIsWinner(isWinnerValue);
+  }
 }
 
 }  // namespace screens

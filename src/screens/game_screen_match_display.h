@@ -44,6 +44,9 @@ class GameScreenMatchDisplay : public match::MatchDisplay {
   void SetStrikerPositionError(bool value) override;
   engine::Event<>* OnGameScreenAnimationCompleteEvent() override;
   void SetGameScreenTargetRotation(engine::Quaternion rotation) override;
+  /// Re-applies the layout and this seat's view while the game screen is shown; from the
+  /// waiting screen the versus view switches to the game, which shows them then.
+  void ShowGameScreen() override;
   void ShowError(std::string_view messageKey) override;
   void AnimateQueen(match::PlayerView* panel) override;
   void ShowDiscPopup(const std::string& text, std::string_view discPicture) override;

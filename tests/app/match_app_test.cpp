@@ -1,5 +1,5 @@
-// The offline match as the window shows it, built headless: the match opens on the game
-// screen with this player's turn and the power control on; with autoplay the computer
+// The offline match as the window shows it, built headless: the match opens, after the
+// waiting screen's versus view, on the game screen with this player's turn and the power control on; with autoplay the computer
 // plays both seats and shots get decided.
 #include <gtest/gtest.h>
 
@@ -35,6 +35,9 @@ TEST(MatchApp, OpensOnTheGameScreenWithThisPlayersTurnAndThePowerControlOn) {
   app = Build(engine, false);
   ASSERT_NE(app, nullptr);
   RunFor(engine, 2.0);
+  // The waiting screen's versus view first, then the game.
+  EXPECT_EQ(match::CarromManager::Instance().CurrentScreenName(), "WAIT_SCREEN");
+  RunFor(engine, 5.0);
   match::CarromManager& carrom = match::CarromManager::Instance();
   EXPECT_EQ(carrom.CurrentScreenName(), "GAME_SCREEN");
   EXPECT_TRUE(carrom.isMyTurn);

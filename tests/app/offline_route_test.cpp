@@ -1,5 +1,6 @@
 // The whole offline route from the login screen, driven by taps on the real buttons, with
-// the computer on every seat: login, lobby, player count, waiting, game, results.
+// the computer on every seat: login, lobby, player count, waiting, game, results, and
+// through the replay screen back to the lobby.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,7 +21,8 @@ TEST(OfflineRoute, FromTheLoginScreenThroughOfflinePlayToTheResults) {
   });
   ASSERT_TRUE(result.reachedResults) << last;
   EXPECT_EQ(screens, (std::vector<std::string>{"LOGIN_SCREEN", "LOBBY_SCREEN", "STANDARD_OFFLINE_SCREEN",
-                                              "WAIT_SCREEN", "GAME_SCREEN", "RESULTS_SCREEN"}));
+                                              "WAIT_SCREEN", "GAME_SCREEN", "RESULTS_SCREEN",
+                                              "REPLAY_SCREEN", "LOBBY_SCREEN"}));
   EXPECT_EQ(last.rfind("result: ", 0), 0u) << last;
 }
 

@@ -36,6 +36,7 @@ void LoginScreenScript::BuildContent() {
       widgets::Label("LoadingText", bar.transform(), {0.5f, 1.0f}, {0, -22}, {kBarWidth, 44},
                      "Connecting to the game server...", theme::kSmallSize);
   status.SetColor(theme::kMuted);
+  loadingText_ = &status;
   engine::ui::Image& track = engine::ui::CreateImage("LoadingTrack", bar.transform(), {0.5f, 0.0f},
                                                      {0, 20}, {kBarWidth, 18}, theme::kPanelEdge,
                                                      engine::ui::shapes::RoundedRect(9));
@@ -130,6 +131,11 @@ void LoginScreenScript::OnCommand(const std::string& command) {
 
 void LoginScreenScript::OnPrimaryLoadingCompleted() {
   if (OfflineButton != nullptr) OfflineButton->SetActive(true);
+  // With no game-server client in this build there is nothing to wait for: say so
+  // rather than keep promising a connection.
+  if (links_.server == nullptr && loadingText_ != nullptr) {
+    loadingText_->SetText("Online play is not available yet.");
+  }
   if (!isConnectionEstablished_) return;
   if (OfflineButton != nullptr) OfflineButton->SetActive(false);
   const profile::PlayerStats* stats = links_.Stats();

@@ -31,10 +31,7 @@ struct PreviewScene {
     scene = physics::BuildBoardScene(*board.board, {}, physics::ThreadMode::Synchronous);
     context = std::make_unique<shot::LocalShotContext>(scene);
     striker = &scene.striker->gameObject().AddComponent<shot::StrikerScript>(*context);
-    striker->StrikerRangePoint1 = scene.strikerRangePoint1;
-    striker->StrikerRangePoint2 = scene.strikerRangePoint2;
-    striker->StrikerVerticalRangePoint1 = scene.strikerVerticalRangePoint1;
-    striker->StrikerVerticalRangePoint2 = scene.strikerVerticalRangePoint2;
+    striker->SetRangePoints(scene);
     arrow = &engine::GameObject::Create("Arrow").AddComponent<shot::ArrowScript>(*context);
     arrow->striker = striker;
     striker->Arrow = arrow;

@@ -293,10 +293,7 @@ std::unique_ptr<SandboxScene> BuildSandboxScene(engine::Engine& engine, const Sa
   // Striker, its error marker and its trail; the aim arrow.
   GameObject& strikerObject = board.striker->gameObject();
   auto& striker = strikerObject.AddComponent<shot::StrikerScript>(shotContext);
-  striker.StrikerRangePoint1 = board.strikerRangePoint1;
-  striker.StrikerRangePoint2 = board.strikerRangePoint2;
-  striker.StrikerVerticalRangePoint1 = board.strikerVerticalRangePoint1;
-  striker.StrikerVerticalRangePoint2 = board.strikerVerticalRangePoint2;
+  striker.SetRangePoints(board);
   GameObject& arrowObject = GameObject::Create("Arrow");
   auto& arrow = arrowObject.AddComponent<shot::ArrowScript>(shotContext);
   arrow.striker = &striker;

@@ -55,10 +55,7 @@ MatchScene BuildMatchScene(const physics::BoardDefinition& definition, physics::
 
   if (physics::DiscPhysicsObjectScript* body = scene.board.striker) {
     scene.striker = &body->gameObject().AddComponent<shot::StrikerScript>(carrom.ShotContext());
-    scene.striker->StrikerRangePoint1 = scene.board.strikerRangePoint1;
-    scene.striker->StrikerRangePoint2 = scene.board.strikerRangePoint2;
-    scene.striker->StrikerVerticalRangePoint1 = scene.board.strikerVerticalRangePoint1;
-    scene.striker->StrikerVerticalRangePoint2 = scene.board.strikerVerticalRangePoint2;
+    scene.striker->SetRangePoints(scene.board);
     engine::GameObject& arrowObject = engine::GameObject::Create("Arrow");
     arrowObject.transform().SetPosition(engine::Vec3(0.0f, kArrowHeight, 0.0f));
     scene.arrow = &arrowObject.AddComponent<shot::ArrowScript>(carrom.ShotContext());

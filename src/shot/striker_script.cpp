@@ -7,6 +7,7 @@
 #include "engine/log.h"
 #include "engine/render/disc_renderer.h"
 #include "engine/transform.h"
+#include "physics/board_scene.h"
 #include "physics/fixed.h"
 #include "shot/arrow_script.h"
 
@@ -47,6 +48,13 @@ engine::Vec3 BoardCentreOf(const CollisionScript& world) {
 StrikerScript::StrikerScript(ShotContext& context) : context_(context) {}
 
 StrikerScript::~StrikerScript() = default;
+
+void StrikerScript::SetRangePoints(const physics::BoardScene& board) {
+  StrikerRangePoint1 = board.strikerRangePoint1;
+  StrikerRangePoint2 = board.strikerRangePoint2;
+  StrikerVerticalRangePoint1 = board.strikerVerticalRangePoint1;
+  StrikerVerticalRangePoint2 = board.strikerVerticalRangePoint2;
+}
 
 void StrikerScript::Awake() {
   physicsObject = gameObject().GetComponent<DiscPhysicsObjectScript>();

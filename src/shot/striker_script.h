@@ -32,6 +32,10 @@ namespace engine {
 class GameObject;
 }
 
+namespace physics {
+struct BoardScene;
+}
+
 namespace shot {
 
 class ArrowScript;
@@ -47,6 +51,8 @@ class StrikerScript : public engine::Component, public physics::WorldStriker {
   engine::GameObject* StrikerRangePoint2 = nullptr;
   engine::GameObject* StrikerVerticalRangePoint1 = nullptr;  ///< seats 90 and 270 (x)
   engine::GameObject* StrikerVerticalRangePoint2 = nullptr;
+  /// Takes the four baseline end points of `board`.
+  void SetRangePoints(const physics::BoardScene& board);
   engine::GameObject* Wave = nullptr;                ///< tutorial wave effect; may be null
   engine::GameObject* StrikerErrorSymbol = nullptr;  ///< shown while overlapping; may be null
   ArrowScript* Arrow = nullptr;                      ///< the aim arrow that follows this striker

@@ -67,10 +67,7 @@ struct ShotRig {
     context.sender = &sender;
     striker = &scene.striker->gameObject().AddComponent<StrikerScript>(context);
     striker->HitRegion = &drag;
-    striker->StrikerRangePoint1 = scene.strikerRangePoint1;
-    striker->StrikerRangePoint2 = scene.strikerRangePoint2;
-    striker->StrikerVerticalRangePoint1 = scene.strikerVerticalRangePoint1;
-    striker->StrikerVerticalRangePoint2 = scene.strikerVerticalRangePoint2;
+    striker->SetRangePoints(scene);
     errorSymbol = &engine::GameObject::Create(rootName + "StrikerErrorSymbol");
     striker->StrikerErrorSymbol = errorSymbol;
     engine::GameObject& arrowObject = engine::GameObject::Create(rootName + "Arrow");

@@ -36,6 +36,8 @@
 #include "screens/screen_manager_script.h"
 #include "screens/screen_seams.h"
 #include "screens/screens_builder.h"
+#include "screens/turn_light_script.h"
+#include "screens/ui_theme.h"
 #include "shot/arrow_script.h"
 #include "shot/match_touch_context.h"
 #include "shot/slider_script.h"
@@ -44,6 +46,11 @@
 namespace app {
 
 namespace {
+
+// The turn light's glow, as fractions of the playing surface's edge: about the length of
+// a baseline, a little wider than the striker.
+constexpr float kTurnLightLength = 0.62f;
+constexpr float kTurnLightWidth = 0.09f;
 
 // What the root and the match reach before the game screen and the menus exist: the
 // menus' navigation, the game screen's start-up and layouts, and what a seat panel asks of
@@ -158,6 +165,9 @@ std::unique_ptr<MatchApp> BuildMatchApp(engine::Engine& engine, const MatchAppOp
                                                              *scene.arrow, session->view.camera);
   AddTouchRegions(def, scene.board, *scene.striker, *session->touch);
   carrom.refs.camera = session->view.camera;
+  // A glow along each seat's baseline; the seat panels light the one whose turn it is.
+  screens::TurnLightScript::AttachTo(*scene.board.world, kTurnLightLength * def.surfaceSize,
+                                     kTurnLightWidth * def.surfaceSize, screens::theme::kGold);
 
   // The game screen: its layouts, top bar and overlays over the board, under the menus.
   engine::ui::Canvas& canvas = engine::ui::CreateCanvas("GameCanvas", screens::kGameScreenCanvasOrder);

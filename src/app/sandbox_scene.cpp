@@ -30,6 +30,8 @@
 #include "physics/board_definition.h"
 #include "physics/board_scene.h"
 #include "physics/collision_script.h"
+#include "screens/exit_alert_script.h"
+#include "screens/screen_manager_script.h"
 #include "shot/arrow_script.h"
 #include "shot/local_shot_context.h"
 #include "shot/match_touch_context.h"
@@ -159,7 +161,7 @@ class ScriptedTouches : public engine::Component {
 
 // The turn of the sandbox: a shot runs until every body has rested for a second, then
 // the striker goes back to its spot and the slider is on again. A cleared board is set up
-// again. Also keeps the status line and the counters up to date, and leaves on Escape.
+// again. Also keeps the status line and the counters up to date, and asks before leaving on Escape.
 class SandboxTurn : public engine::Component {
  public:
   SandboxTurn(Session& session, physics::BoardScene board, shot::StrikerScript& striker,
@@ -171,6 +173,7 @@ class SandboxTurn : public engine::Component {
   ui::Text* shotsLabel = nullptr;
   ui::Text* pocketedLabel = nullptr;
   ui::Text* powerLabel = nullptr;
+  screens::ExitAlertScript* exitPopup = nullptr;  ///< asks before the back key quits
 
  protected:
   void Start() override {
@@ -195,8 +198,17 @@ class SandboxTurn : public engine::Component {
   }
 
   void Update() override {
-    // The back key leaves the sandbox: there is no screen to go back to.
-    if (gameObject().engine().input().backPressed()) gameObject().engine().Quit();
+    // The back key asks before leaving (there is no screen to go back to); pressed again
+    // while the question is open it answers no.
+    if (gameObject().engine().input().backPressed() && exitPopup != nullptr) {
+      if (exitPopup->Visible()) {
+        exitPopup->OnBackButtonPressed();
+      } else {
+        engine::Engine* engine = &gameObject().engine();
+        exitPopup->Show([engine](const std::string&) { engine->Quit(); },
+                        std::string(screens::ScreenManagerScript::kExitGameText), "");
+      }
+    }
     Refresh();
   }
 
@@ -204,6 +216,9 @@ class SandboxTurn : public engine::Component {
   void EndShot() {
     physics::DiscPhysicsObjectScript* body = striker_.PhysicsObject();
     if (body != nullptr && body->IsPotted()) {
+      // A pocketed body keeps the speed it fell in with (it counts as at rest while
+      // pocketed); back on the board that speed would carry it into the pocket again.
+      body->SetVelocity(physics::FixVector3());
       body->SetIsPotted(false);
       body->SetVisible(true);
     }
@@ -346,6 +361,7 @@ std::unique_ptr<SandboxScene> BuildSandboxScene(engine::Engine& engine, const Sa
   turn->shotsLabel = &shots;
   turn->pocketedLabel = &potted;
   turn->powerLabel = slider.power;
+  turn->exitPopup = &screens::ExitAlertScript::Create(root);  // last: over everything else
 
   if (options.aimDegrees) {
     // Drag the striker along its baseline, tap the board at the wanted aim and, if asked,

@@ -382,8 +382,8 @@ void CarromManager::StartBotTurn(PlayerInfoScript& seat) {
 }
 
 void CarromManager::ShowError(std::string_view messageKey) {
+  // The bar alone: the error sound belongs to the waiting screen's versus view.
   Display().ShowError(messageKey);
-  if (UISoundScript::HasInstance()) UISoundScript::Instance().PlayErrorSound();
 }
 
 void CarromManager::SetQueenBlinking(const std::string& playerId, bool blinking) {

@@ -21,6 +21,7 @@ class CoinNotEnoughPopupScript : public BaseScreen {
   static CoinNotEnoughPopupScript& Create(engine::Transform& parent);
 
   void OnCloseButton() { SetVisible(false); }
+  void OnBackButtonPressed() override { OnCloseButton(); }
 
  private:
   std::vector<engine::Subscription> buttons_;

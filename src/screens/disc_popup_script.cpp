@@ -22,7 +22,8 @@ void DiscPopupScript::ShowDisc(std::string_view name) {
   gameObject().SetActive(true);
   // A popup shown again while it fades out comes back instead of vanishing.
   bHide = false;
-  StopTimer(hideTimer);
+  hidePending_ = false;
+  shownFor_ = 0.0f;
   if (DiscImage == nullptr) return;
   if (name == WHITE_DISC) {
     DiscImage->SetSprite(WhiteDisc);
@@ -39,8 +40,8 @@ void DiscPopupScript::ShowDisc(std::string_view name) {
 
 void DiscPopupScript::Hide(float delay) {
   if (!gameObject().activeInHierarchy()) return;
-  StopTimer(hideTimer);
-  hideTimer = StartTimer(delay, [this] { bHide = true; });
+  hidePending_ = true;
+  hideIn_ = delay;
 }
 
 void DiscPopupScript::SetDisplayText(const std::string& text) {
@@ -49,7 +50,21 @@ void DiscPopupScript::SetDisplayText(const std::string& text) {
 
 void DiscPopupScript::Update() {
   if (canvasGroup == nullptr) return;
-  const float step = kFadePerSecond * engine::Time::deltaTime();
+  if (!IsInView()) {
+    // Behind another screen nobody sees it: it waits, and its time does not run.
+    canvasGroup->SetAlpha(0.0f);
+    return;
+  }
+  const float dt = engine::Time::deltaTime();
+  shownFor_ += dt;
+  if (hidePending_) {
+    hideIn_ -= dt;
+    if (hideIn_ <= 0.0f && shownFor_ >= MinShownSeconds) {
+      hidePending_ = false;
+      bHide = true;
+    }
+  }
+  const float step = kFadePerSecond * dt;
   if (bHide) {
     canvasGroup->SetAlpha(std::max(0.0f, canvasGroup->alpha() - step));
     if (canvasGroup->alpha() <= 0.0f) {

@@ -1,10 +1,14 @@
 // DiscPopupScript: the popup that tells a player which colour is his ("You are WHITE")
 // at the start of a match. It fades in while shown and, after Hide(delay), fades out and
 // hides itself. Its opacity is a CanvasGroup over the whole popup.
+// The match may announce the colour while another screen (the waiting screen's versus
+// view) still covers the game: the popup then waits, transparent, until it is in view, and
+// a hide asked meanwhile lets it stay at least MinShownSeconds once it is.
 // Dependencies: engine (Component, timers, Time), engine/ui (Image, Text, CanvasGroup).
 // Threads: main thread only.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -32,11 +36,15 @@ class DiscPopupScript : public engine::Component {
   engine::ui::SpritePtr WhiteDisc;
   engine::ui::SpritePtr BlackDisc;
   engine::ui::CanvasGroup* canvasGroup = nullptr;
+  /// Whether the popup can be seen now (its screen is shown); unset: always.
+  std::function<bool()> InView;
+  /// Seconds in view before a hide takes effect, however early it was asked.
+  float MinShownSeconds = 0.0f;
 
   /// Shows the popup: with the white disc for "WHITE_DISC", the black one for
   /// "BLACK_DISC", no disc for "HIDE", the disc as it is for any other name.
   void ShowDisc(std::string_view name);
-  /// Starts fading out after `delay` seconds; nothing when the popup is hidden.
+  /// Starts fading out after `delay` seconds in view; nothing when the popup is hidden.
   void Hide(float delay);
   /// While false the popup does not fade in.
   bool Visible() const { return visible; }
@@ -50,9 +58,13 @@ class DiscPopupScript : public engine::Component {
   void Update() override;
 
  private:
+  bool IsInView() const { return !InView || InView(); }
+
   bool bHide = false;
   bool visible = true;
-  engine::TimerId hideTimer = 0;
+  bool hidePending_ = false;  // a Hide is counting down
+  float hideIn_ = 0.0f;       // seconds in view left before it fades
+  float shownFor_ = 0.0f;     // seconds in view since ShowDisc
 };
 
 }  // namespace screens

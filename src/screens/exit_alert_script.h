@@ -48,6 +48,8 @@ class ExitAlertScript : public BaseScreen {
 
   void OnYesButton();
   void OnNoButton();
+  /// The back key answers no.
+  void OnBackButtonPressed() override { OnNoButton(); }
 
  private:
   void Open(std::string titleText);

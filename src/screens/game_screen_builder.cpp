@@ -11,8 +11,10 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_factory.h"
 #include "engine/ui/ui_shapes.h"
+#include "match/carrom_manager.h"
 #include "screens/arcade_screen_builder.h"
 #include "screens/classic_screen_builder.h"
+#include "screens/disc_popup_script.h"
 #include "screens/game_screen_default_elements_script.h"
 #include "screens/game_screen_script.h"
 #include "screens/match_overlays_builder.h"
@@ -132,6 +134,12 @@ void MenuViewFor(Vec3 boardCentre, float boardSize, Vec3& position, Vec3& eulerD
 void GameScreenParts::ConnectScreenManager(ScreenManagerScript& manager) {
   if (gameScreen != nullptr) gameScreen->screenManager = &manager;
   if (display != nullptr) display->SetScreenManager(&manager);
+  if (discPopup != nullptr) {
+    // The colour is told at the match's start, while the versus view may still cover the
+    // game: the popup waits for the game screen and then stays its full time.
+    discPopup->InView = [&manager] { return manager.CurrentScreenName() == names::GAME_SCREEN; };
+    discPopup->MinShownSeconds = match::CarromManager::kDiscPopupSeconds;
+  }
   if (manager.BG != nullptr) manager.BG->SetColor(manager.BG->color().WithAlpha(kBackdropOpacity));
 }
 

@@ -133,12 +133,14 @@ void GameUIScreenScript::SetTargetRotation(engine::Quaternion rotation) {
   if (isGameMode && !bAnimation) {
     ApplySeatFit();
     bAnimation = true;
+    HoldSliderForFlight();
   }
 }
 
 void GameUIScreenScript::ShowGameScreen() {
   isGameMode = true;
   bAnimation = true;
+  HoldSliderForFlight();
   if (currentGameScreenMode != nullptr) currentGameScreenMode->SetShow(true);
   SetShown(GameScreenDefaultElements, true);
   SetShown(GameScreenDefaultElementsBackLayer, true);
@@ -163,6 +165,7 @@ void GameUIScreenScript::ApplySeatFit() {
 void GameUIScreenScript::ExitGameScreen() {
   isGameMode = false;
   bAnimation = true;
+  sliderHeld_ = false;
   if (links_.seats != nullptr) {
     for (match::PlayerInfoScript* seat : links_.seats->PlayersInfoList())
       seat->SetPlayerInfoView(nullptr);
@@ -219,6 +222,10 @@ void GameUIScreenScript::RunShowAnimation(float dt) {
     camera->transform().SetRotation(targetRotation);
     camera->transform().SetPosition(GamePlayPosition);
   }
+  if (sliderHeld_) {
+    sliderHeld_ = false;
+    SetSliderEnabled(true);
+  }
   OnGameScreenAnimationCompleteEvent.Raise();
 }
 
@@ -264,8 +271,29 @@ bool GameUIScreenScript::SliderEnabled() const {
   return slider != nullptr && slider->IsEnabled();
 }
 
+bool GameUIScreenScript::IsFlyingToSeat() const {
+  return isGameMode && bAnimation;
+}
+
+// While the camera flies to the seat the board is still turning under the player's
+// finger: the knob waits, and comes on when the flight lands if the turn still wants it.
+void GameUIScreenScript::HoldSliderForFlight() {
+  shot::SliderScript* slider = Slider();
+  if (slider == nullptr || !slider->IsEnabled()) return;
+  slider->SetIsEnabled(false);
+  sliderHeld_ = true;
+}
+
 void GameUIScreenScript::SetSliderEnabled(bool value) {
-  if (shot::SliderScript* slider = Slider(); slider != nullptr) slider->SetIsEnabled(value);
+  shot::SliderScript* slider = Slider();
+  if (slider == nullptr) return;
+  if (value && IsFlyingToSeat()) {
+    sliderHeld_ = true;
+    if (slider->IsEnabled()) slider->SetIsEnabled(false);
+    return;
+  }
+  sliderHeld_ = false;
+  slider->SetIsEnabled(value);
 }
 
 bool GameUIScreenScript::StrikerPositionError() const {

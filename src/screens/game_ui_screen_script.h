@@ -106,7 +106,8 @@ class GameUIScreenScript : public engine::Component,
   bool IsGameMode() const { return isGameMode; }
   bool IsAnimating() const { return bAnimation; }
 
-  /// Forwarded to the power slider of the layout in force; false without one.
+  /// Forwarded to the power slider of the layout in force; false without one. Turned on
+  /// while the camera flies to the seat, the knob comes on only when the flight lands.
   bool SliderEnabled() const;
   void SetSliderEnabled(bool value);
   bool StrikerPositionError() const;
@@ -150,6 +151,8 @@ class GameUIScreenScript : public engine::Component,
   float TurnProgress() const;
   bool IsReplayPlaying() const { return links_.IsReplayPlaying && links_.IsReplayPlaying(); }
   void SetShown(engine::GameObject* object, bool shown);
+  bool IsFlyingToSeat() const;
+  void HoldSliderForFlight();
 
   Links links_;
   IGameMode* currentGameScreenMode = nullptr;
@@ -159,6 +162,7 @@ class GameUIScreenScript : public engine::Component,
   engine::Quaternion gamePlayRotation_ = engine::quaternion::Identity();
   bool bAnimation = false;
   bool isGameMode = false;
+  bool sliderHeld_ = false;  // the turn wants the knob on once the flight lands
   int sizingStep_ = 0;  // 0: not sizing; 1..6 the step the next frame runs
   engine::Event<> sizeCalculated_;
 };

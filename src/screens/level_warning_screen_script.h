@@ -29,6 +29,7 @@ class LevelWarningScreenScript : public BaseScreen {
   /// `value` as the message, shown.
   void ShowWithCustomText(const std::string& value);
   void OnCloseButton() { SetVisible(false); }
+  void OnBackButtonPressed() override { OnCloseButton(); }
 
  private:
   engine::Subscription close_;

@@ -1,6 +1,7 @@
 #include "screens/named_panel_script.h"
 
 #include "engine/game_object.h"
+#include "engine/ui/image.h"
 #include "engine/ui/ui_shapes.h"
 #include "screens/back_key.h"
 #include "screens/screen_manager_script.h"
@@ -18,6 +19,15 @@ void NamedPanelScript::Build(std::string_view screenName, const Look& look, Scre
   screenName_ = std::string(screenName);
   manager_ = manager;
   engine::Transform& t = transform();
+  // A screen covers the match under it (the results and the waiting screen lie over a
+  // live game screen): an invisible hit area over the whole panel takes every press that
+  // no button of the screen takes, so nothing reaches the game's buttons, its power knob
+  // or the board. The game screen itself lets the board and the match display through.
+  if (screenName != names::GAME_SCREEN) {
+    engine::ui::Image& shield = gameObject().AddComponent<engine::ui::Image>();
+    shield.SetColor(engine::Color::Clear());
+    shield.SetRaycastTarget(true);
+  }
   if (!look.title.empty()) {
     widgets::Title(t, look.title);
     engine::ui::Image& rule = engine::ui::CreateImage("TitleRule", t, {0.5f, 1.0f}, {0, -222}, {120, 6},

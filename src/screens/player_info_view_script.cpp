@@ -72,9 +72,15 @@ void PlayerInfoViewScript::Show() {
 
 void PlayerInfoViewScript::SetShowTimer(bool value) {
   const bool starts = value && !showTimer;
+  const bool ends = !value && showTimer;
   showTimer = value;
   SetShown(TimerBarImage, value);
   SetShown(TimerBg, value);
+  // The seat's light follows its turn: lit when the timer starts, dark when it goes, so
+  // only the seat that plays now glows.
+  if (ends) {
+    if (TurnLightScript* light = TurnHighLight()) light->Stop();
+  }
   if (!starts) return;
   SetFillAmount(1.0f);
   if (TurnLightScript* light = TurnHighLight()) light->Play();

@@ -12,6 +12,7 @@
 #include "screens/results_players_panel_script.h"
 #include "screens/root_access.h"
 #include "screens/screen_manager_script.h"
+#include "screens/screen_names.h"
 #include "screens/screen_widgets.h"
 #include "screens/ui_theme.h"
 
@@ -41,6 +42,10 @@ void ResultsScreenScript::SetVisible(bool value) {
   // A win is the player's even when the screen goes before the count: credit it now
   // (hiding the screen stops its timers).
   const bool creditPending = !value && IsTimerPending(creditTimer_);
+  // The game screen is shown once per match, at its start: from then on a new win may be
+  // credited. Every other show or hide belongs to the match already credited.
+  if (!value && manager() != nullptr && manager()->CurrentScreenName() == names::GAME_SCREEN)
+    winCredited_ = false;
   if (WinText != nullptr) WinText->SetActive(true);
   NamedPanelScript::SetVisible(value);
   if (!value) {
@@ -78,6 +83,10 @@ void ResultsScreenScript::SetIsWinner(bool value) {
 
 int ResultsScreenScript::CreditWin() {
   const int won = 2 * match::CarromManager::GetCoinsByTableID();
+  // The results of one match may be shown again (a second end-of-match report, a screen
+  // change during the count); the profile gains the win only once.
+  if (winCredited_) return won;
+  winCredited_ = true;
   profile::PlayerStats* profile = stats != nullptr                   ? stats
                                   : profile::PlayerStats::HasInstance() ? &profile::PlayerStats::Instance()
                                                                         : nullptr;

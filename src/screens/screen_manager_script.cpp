@@ -144,7 +144,22 @@ void ScreenManagerScript::ApplyScreenSettings() {
 
 void ScreenManagerScript::ShowPreviousScreen() { ShowScreen(PreviousScreenName); }
 
+BaseScreen* ScreenManagerScript::TopmostPopup() const {
+  // Topmost first: the order in which the builder lays them over one another.
+  const std::array<BaseScreen*, 4> popups = {ExitPopup, SettingsPopup, LevelWarningPopup,
+                                             CoinsNotEnough};
+  for (BaseScreen* popup : popups)
+    if (popup != nullptr && popup->gameObject().activeInHierarchy()) return popup;
+  return nullptr;
+}
+
 void ScreenManagerScript::OnBackButtonPressed() {
+  // An open popup is what the player looks at: the key closes it (as its no or close
+  // button would) and leaves the screen under it alone.
+  if (BaseScreen* popup = TopmostPopup()) {
+    popup->OnBackButtonPressed();
+    return;
+  }
   if (currentScreen != nullptr) currentScreen->OnBackButtonPressed();
 }
 

@@ -138,8 +138,10 @@ class ScreenManagerScript : public engine::Component, public match::ScreenNaviga
   /// Switches to the named screen (see the .cpp for the steps).
   void ShowScreen(std::string_view screen) override;
   void ShowPreviousScreen();
-  /// The current screen's back handler.
+  /// The back key: closes the topmost open popup, else runs the current screen's handler.
   void OnBackButtonPressed() override;
+  /// The shared popup shown on top, or nullptr.
+  BaseScreen* TopmostPopup() const;
   /// Runs one entry of the back-key table.
   void RunBackKey(BackKeyAction action);
 

@@ -7,8 +7,10 @@
 #include "engine/game_object.h"
 #include "engine/time.h"
 #include "engine/transform.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_factory.h"
+#include "screens/base_screen.h"
 
 namespace screens {
 
@@ -39,6 +41,23 @@ float ScrollScript::PointerX() const {
   const engine::ui::Rect r = strip != nullptr ? strip->ComputeScreenRect() : engine::ui::Rect{};
   if (r.width <= 0) return px;
   return (px - r.x) * ScreenWidth() / r.width;
+}
+
+// A press drags the carousel wherever it lands on the carousel's own screen, but not on
+// what lies over that screen (a popup, the header): those presses are theirs.
+bool ScrollScript::PressIsOnOwnScreen() const {
+  const engine::ui::EventSystem* events = engine::ui::EventSystem::Instance();
+  if (events == nullptr) return true;
+  const engine::GameObject* hit =
+      events->ObjectAt(engine::Engine::Instance().input().pointerPosition());
+  if (hit == nullptr) return true;
+  const engine::Transform* screen = &transform();
+  while (screen != nullptr && screen->gameObject().GetComponent<BaseScreen>() == nullptr)
+    screen = screen->parent();
+  if (screen == nullptr) return true;  // a carousel outside any screen takes every press
+  for (const engine::Transform* t = &hit->transform(); t != nullptr; t = t->parent())
+    if (t == screen) return true;
+  return false;
 }
 
 void ScrollScript::Start() {
@@ -90,7 +109,7 @@ void ScrollScript::Update() {
   if (!engine::Engine::HasInstance()) return;
   const engine::Input& input = engine::Engine::Instance().input();
   bool moved = false;
-  if (input.pointerDown()) {
+  if (input.pointerDown() && PressIsOnOwnScreen()) {
     lastPointerX = PointerX();
     dragging = true;
     velocity = 0.0f;

@@ -1,7 +1,8 @@
 // ScrollScript: a horizontal carousel of equally wide items (the lobby's games, the
 // tables). The items sit side by side from the carousel's x; the one nearest the middle of
 // the strip is drawn largest (1.25) and the outer ones shrink down to 0.75. The pointer
-// drags it; released, it glides on and slows down. It never goes so far that the first
+// drags it (a press on what lies over its screen, such as a
+// popup, does not); released, it glides on and slows down. It never goes so far that the first
 // item passes the right edge or the last one leaves the left.
 // Positions are canvas units along the strip the carousel lies on (its parent), whose
 // width counts as the screen width.
@@ -45,6 +46,7 @@ class ScrollScript : public engine::Component {
   void Arrange();
   /// The pointer's x in canvas units of the strip.
   float PointerX() const;
+  bool PressIsOnOwnScreen() const;
 
   float x_ = 0.0f;
   float velocity = 0.0f;

@@ -40,6 +40,7 @@ class SettingsScreenScript : public BaseScreen {
   void OnSoundChanged(bool on);
   void OnTutorialButton();
   void OnBackButton() { SetVisible(false); }
+  void OnBackButtonPressed() override { OnBackButton(); }
 
  private:
   profile::PlayerStats* Stats() const;

@@ -5,11 +5,22 @@
 
 #include <cmath>
 #include <memory>
+#include <set>
+#include <stdexcept>
+#include <string>
 
 #include "app/match_app.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/rect_transform.h"
 #include "match/carrom_manager.h"
+#include "physics/collision_script.h"
+#include "screens/disc_popup_script.h"
+#include "screens/exit_alert_script.h"
+#include "screens/game_ui_screen_script.h"
+#include "screens/turn_light_script.h"
 #include "shot/slider_script.h"
 
 namespace app {
@@ -18,6 +29,43 @@ namespace {
 void RunFor(engine::Engine& engine, double seconds) {
   const int frames = static_cast<int>(std::lround(seconds * 60.0));
   for (int i = 0; i < frames; ++i) engine.Frame(1.0 / 60);
+}
+
+// The screen point at the centre of the named element (the first object of that name).
+engine::Vec2 CentreOf(engine::Engine& engine, const std::string& name) {
+  engine::GameObject* object = engine.Find(name);
+  if (object == nullptr) ADD_FAILURE() << "no " << name;
+  const auto* rect =
+      object != nullptr ? object->GetComponent<engine::ui::RectTransform>() : nullptr;
+  return rect != nullptr ? rect->ComputeScreenRect().center() : engine::Vec2(0);
+}
+
+// True when `object` lies under the game screen's canvas.
+bool OnGameCanvas(const engine::GameObject* object) {
+  for (const engine::Transform* t = object != nullptr ? &object->transform() : nullptr;
+       t != nullptr; t = t->parent()) {
+    if (t->gameObject().name() == "GameCanvas") return true;
+  }
+  return false;
+}
+
+shot::SliderScript& Slider(engine::Engine& engine) {
+  engine::GameObject* object = engine.Find("PowerSlider");
+  if (object == nullptr || object->GetComponent<shot::SliderScript>() == nullptr)
+    throw std::runtime_error("no power slider");
+  return *object->GetComponent<shot::SliderScript>();
+}
+
+// Presses at `from`, drags to `to` over a few frames and lets go.
+void Drag(engine::Engine& engine, engine::Vec2 from, engine::Vec2 to) {
+  engine.input().PointerDown(from);
+  engine.Frame(1.0 / 60);
+  for (int i = 1; i <= 10; ++i) {
+    engine.input().PointerMove(engine::math::Lerp(from, to, static_cast<float>(i) / 10.0f));
+    engine.Frame(1.0 / 60);
+  }
+  engine.input().PointerUp(to);
+  engine.Frame(1.0 / 60);
 }
 
 std::unique_ptr<MatchApp> Build(engine::Engine& engine, bool autoplay) {
@@ -37,7 +85,7 @@ TEST(MatchApp, OpensOnTheGameScreenWithThisPlayersTurnAndThePowerControlOn) {
   RunFor(engine, 2.0);
   // The waiting screen's versus view first, then the game.
   EXPECT_EQ(match::CarromManager::Instance().CurrentScreenName(), "WAIT_SCREEN");
-  RunFor(engine, 5.0);
+  RunFor(engine, 7.0);  // the game screen, once the camera has landed on the seat
   match::CarromManager& carrom = match::CarromManager::Instance();
   EXPECT_EQ(carrom.CurrentScreenName(), "GAME_SCREEN");
   EXPECT_TRUE(carrom.isMyTurn);
@@ -59,6 +107,128 @@ TEST(MatchApp, WithAutoplayTheComputerPlaysBothSeats) {
   s = match::CarromManager::Instance().OnDiscsCameToRestEvent.Subscribe([&] { ++decided; });
   RunFor(engine, 40.0);
   EXPECT_GE(decided, 3);
+}
+
+// A screen over the match takes every press: neither the game's buttons (back, chat,
+// emoticons), nor its power knob, nor the board under them react.
+TEST(MatchApp, TapsOnTheWaitingAndResultsScreensNeverReachTheGame) {
+  std::unique_ptr<MatchApp> app;
+  engine::Engine engine(3);
+  app = Build(engine, false);
+  ASSERT_NE(app, nullptr);
+  match::CarromManager& carrom = match::CarromManager::Instance();
+  const char* const points[] = {"BackButton", "ChatButton", "EmoticonButton", "PowerButton"};
+  const engine::ui::EventSystem* events = engine::ui::EventSystem::Instance();
+  ASSERT_NE(events, nullptr);
+
+  RunFor(engine, 2.0);
+  ASSERT_EQ(carrom.CurrentScreenName(), "WAIT_SCREEN");
+  for (const char* name : points) {
+    const engine::GameObject* hit = events->ObjectAt(CentreOf(engine, name));
+    EXPECT_NE(hit, nullptr) << name << ": the board under the waiting screen would take it";
+    EXPECT_FALSE(OnGameCanvas(hit)) << name << " on the waiting screen";
+  }
+
+  RunFor(engine, 7.5);  // the camera has landed on the seat
+  ASSERT_EQ(carrom.CurrentScreenName(), "GAME_SCREEN");
+  ASSERT_TRUE(Slider(engine).IsEnabled());
+  // On the game screen itself these are the game's.
+  for (const char* name : points)
+    EXPECT_TRUE(OnGameCanvas(events->ObjectAt(CentreOf(engine, name)))) << name;
+
+  carrom.ShowResults(false);
+  RunFor(engine, 0.5);
+  ASSERT_EQ(carrom.CurrentScreenName(), "RESULTS_SCREEN");
+  for (const char* name : points) {
+    SCOPED_TRACE(name);
+    const engine::Vec2 p = CentreOf(engine, name);
+    EXPECT_FALSE(OnGameCanvas(events->ObjectAt(p)));
+    engine.input().PointerDown(p);
+    engine.Frame(1.0 / 60);
+    engine.input().PointerUp(p);
+    engine.Frame(1.0 / 60);
+    EXPECT_FALSE(engine.Find("ExitPopup")->activeSelf()) << "the game's back button asked to leave";
+    EXPECT_EQ(carrom.CurrentScreenName(), "RESULTS_SCREEN");
+  }
+  // A pull where the knob sits under the results fires nothing.
+  const engine::Vec2 knob = CentreOf(engine, "PowerButton");
+  Drag(engine, knob, knob - engine::Vec2(0, 300));
+  EXPECT_FALSE(carrom.bForceApplied) << "a shot was fired under the results";
+  EXPECT_FALSE(Slider(engine).IsDragging());
+}
+
+// The glow along a baseline marks the seat that plays now, and only that one.
+TEST(MatchApp, OnlyTheSeatWhoseTurnItIsGlows) {
+  std::unique_ptr<MatchApp> app;
+  engine::Engine engine(3);
+  app = Build(engine, true);
+  ASSERT_NE(app, nullptr);
+  RunFor(engine, 0.1);
+  const physics::CollisionScript* board =
+      match::CarromManager::Instance().refs.CollisionsController;
+  ASSERT_NE(board, nullptr);
+  std::set<int> litSeats;
+  for (int i = 0; i < 120; ++i) {
+    RunFor(engine, 0.5);
+    int lit = 0;
+    for (int angle : {0, 90, 180, 270}) {
+      const screens::TurnLightScript* light = screens::TurnLightScript::ForAngle(board, angle);
+      ASSERT_NE(light, nullptr) << "no turn light at " << angle;
+      if (light->IsAnimating()) {
+        ++lit;
+        litSeats.insert(angle);
+      }
+    }
+    EXPECT_LE(lit, 1) << "at " << i * 0.5 << " s";
+  }
+  EXPECT_GE(litSeats.size(), 2u) << "both seats had their turn lit";
+}
+
+// The knob stays off while the camera flies to the seat and comes on when it lands; the
+// colour popup waits for the game screen and then shows for its four seconds.
+TEST(MatchApp, TheGameScreenOpensWithTheColourThenThePowerControlAfterTheFlight) {
+  std::unique_ptr<MatchApp> app;
+  engine::Engine engine(3);
+  app = Build(engine, false);
+  ASSERT_NE(app, nullptr);
+  match::CarromManager& carrom = match::CarromManager::Instance();
+  engine::GameObject* popup = engine.Find("DiscPopup");
+  ASSERT_NE(popup, nullptr);
+  const auto* discPopup = popup->GetComponent<screens::DiscPopupScript>();
+  ASSERT_NE(discPopup, nullptr);
+  engine::GameObject* gameUIObject = engine.Find("GameUIScreen");
+  ASSERT_NE(gameUIObject, nullptr);
+  const auto* gameUIScript = gameUIObject->GetComponent<screens::GameUIScreenScript>();
+  ASSERT_NE(gameUIScript, nullptr);
+  const auto& gameUI = *gameUIScript;
+  double gameShownAt = -1, popupFrom = -1, popupUntil = -1, landedAt = -1, knobOnAt = -1;
+  int flightFramesWithTheKnobOn = 0, flightFrames = 0;
+  double t = 0;
+  while (t < 16.0) {
+    engine.Frame(1.0 / 60);
+    t += 1.0 / 60;
+    const bool onGame = carrom.CurrentScreenName() == "GAME_SCREEN";
+    if (onGame && gameShownAt < 0) gameShownAt = t;
+    const auto* group = discPopup->canvasGroup;
+    const bool popupSeen = popup->activeInHierarchy() && group != nullptr && group->alpha() > 0.5f;
+    if (popupSeen && popupFrom < 0) popupFrom = t;
+    if (popupFrom >= 0 && !popupSeen && popupUntil < 0) popupUntil = t;
+    const bool knobOn = Slider(engine).IsEnabled();
+    if (onGame && gameUI.IsAnimating() && landedAt < 0) {
+      ++flightFrames;
+      if (knobOn) ++flightFramesWithTheKnobOn;
+    }
+    if (onGame && !gameUI.IsAnimating() && landedAt < 0) landedAt = t;
+    if (landedAt >= 0 && knobOn && knobOnAt < 0) knobOnAt = t;
+  }
+  ASSERT_GT(gameShownAt, 0);
+  EXPECT_GE(popupFrom, gameShownAt) << "the colour popup showed behind the waiting screen";
+  ASSERT_GT(popupUntil, 0);
+  EXPECT_NEAR(popupUntil - popupFrom, 4.0, 0.6);
+  EXPECT_GT(flightFrames, 30);
+  EXPECT_EQ(flightFramesWithTheKnobOn, 0) << "the knob was live during the flight";
+  ASSERT_GT(landedAt, 0);
+  EXPECT_NEAR(knobOnAt, landedAt, 0.05) << "the knob comes on as the flight lands";
 }
 
 }  // namespace

@@ -12,7 +12,10 @@
 #include "app/sandbox_scene.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
+#include "engine/ui/text.h"
+#include "physics/collision_script.h"
 #include "physics/disc_physics_object_script.h"
+#include "screens/exit_alert_script.h"
 #include "shot/arrow_script.h"
 #include "shot/slider_script.h"
 #include "shot/striker_script.h"
@@ -83,6 +86,75 @@ TEST(Sandbox, AScriptedFingerPlacesAimsAndShootsThenTheStrikerResets) {
   EXPECT_NEAR(path.points[0].z, spot.z, 1e-3f);
   EXPECT_NEAR(path.points[1].z, spot.z, 1e-3f);
   EXPECT_GT(path.points[1].x, path.points[0].x);
+}
+
+// A striker that falls into a pocket keeps the speed it fell in with; the next shot
+// must start from the spot, not slide back into the pocket.
+TEST(Sandbox, APocketedStrikerComesBackAtRestOnItsSpot) {
+  std::unique_ptr<SandboxScene> scene;
+  engine::Engine engine(7);
+  engine.input().SetScreenSize({540, 960});
+  SandboxOptions options;
+  options.aimDegrees = -12.0f;
+  options.pull = 0.8f;
+  options.threadMode = physics::ThreadMode::Synchronous;
+  scene = BuildSandboxScene(engine, options);
+  ASSERT_NE(scene, nullptr);
+  auto& striker = Part<shot::StrikerScript>(engine, "Striker");
+  auto& slider = Part<shot::SliderScript>(engine, "PowerSlider");
+  RunFor(engine, 0.15);
+  const engine::Vec3 spot = striker.TransformPosition();
+  RunFor(engine, 1.6);
+  ASSERT_FALSE(slider.IsEnabled()) << "a shot is running";
+
+  // The striker drops into a pocket while still moving fast.
+  physics::DiscPhysicsObjectScript* body = striker.PhysicsObject();
+  ASSERT_NE(body, nullptr);
+  {
+    const auto lock = Part<physics::CollisionScript>(engine, "CarromBoard").LockBodies();
+    body->SetIsPotted(true);
+    body->SetVisible(false);
+    body->SetVelocity(physics::FixVector3(engine::Vec3(8.0f, 0.0f, 3.0f)));
+  }
+  bool reset = false;
+  for (int i = 0; i < 30 && !reset; ++i) {
+    RunFor(engine, 0.5);
+    reset = slider.IsEnabled();
+  }
+  ASSERT_TRUE(reset);
+  EXPECT_FALSE(body->IsPotted());
+  EXPECT_EQ(body->Velocity(), physics::FixVector3());
+  RunFor(engine, 2.0);  // nothing moves it off the spot before the next shot
+  EXPECT_NEAR(striker.TransformPosition().x, spot.x, 1e-4f);
+  EXPECT_NEAR(striker.TransformPosition().z, spot.z, 1e-4f);
+  EXPECT_FALSE(body->IsPotted());
+}
+
+// The back key asks before the practice board closes; asked again it answers no.
+TEST(Sandbox, TheBackKeyAsksBeforeQuitting) {
+  std::unique_ptr<SandboxScene> scene;
+  engine::Engine engine(7);
+  engine.input().SetScreenSize({540, 960});
+  SandboxOptions options;
+  options.threadMode = physics::ThreadMode::Synchronous;
+  scene = BuildSandboxScene(engine, options);
+  ASSERT_NE(scene, nullptr);
+  RunFor(engine, 0.1);
+  auto& popup = Part<screens::ExitAlertScript>(engine, "ExitPopup");
+  auto pressBack = [&engine] {
+    engine.input().PressBack();
+    engine.Frame(1.0 / 60);
+  };
+  pressBack();
+  EXPECT_FALSE(engine.QuitRequested());
+  ASSERT_TRUE(popup.Visible());
+  EXPECT_EQ(popup.TitleText->text(), "Exit the game?");
+  pressBack();
+  EXPECT_FALSE(popup.Visible());
+  EXPECT_FALSE(engine.QuitRequested());
+  pressBack();
+  popup.OnYesButton();
+  EXPECT_TRUE(engine.QuitRequested());
 }
 
 TEST(Sandbox, CommandLineFlags) {

@@ -4,10 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/ui/text.h"
+#include "screens/coin_not_enough_popup_script.h"
 #include "screens/exit_alert_script.h"
+#include "screens/level_warning_screen_script.h"
 #include "screens/named_panel_script.h"
 #include "screens/screens_test_support.h"
+#include "screens/settings_screen_script.h"
 
 namespace screens {
 namespace {
@@ -86,6 +91,53 @@ TEST_F(BackKeyTest, NoInTheLeaveMatchPopupKeepsThePlayerInTheMatch) {
   EXPECT_EQ(manager->CurrentScreenName(), "GAME_SCREEN");
   EXPECT_TRUE(journal.empty());
   EXPECT_FALSE(manager->ExitPopup->Visible());
+}
+
+// An open popup takes the back key first and closes as its no or close button would; the
+// screen under it stays, and the next press follows the screen's table again.
+TEST_F(BackKeyTest, TheKeyClosesTheTopmostPopupBeforeTheScreenSeesIt) {
+  Build();
+  const struct {
+    const char* what;
+    std::string_view screen;
+    std::function<void()> open;
+    BaseScreen* popup;
+  } cases[] = {
+      {"settings", names::LOBBY_SCREEN, [this] { manager->ShowSettingsPopup(); },
+       manager->SettingsPopup},
+      {"coins", names::TABLE_SELECTION_SCREEN, [this] { manager->ShowCoinsNotEnoughPopup(); },
+       manager->CoinsNotEnough},
+      {"level warning", names::TABLE_SELECTION_SCREEN,
+       [this] { manager->ShowLevelWarningPopup(3); }, manager->LevelWarningPopup},
+      {"exit the game", names::LOGIN_SCREEN, [this] { manager->OnBackButtonPressed(); },
+       manager->ExitPopup},
+      {"leave the match", names::GAME_SCREEN, [this] { manager->OnBackButtonPressed(); },
+       manager->ExitPopup},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    manager->ShowScreen(c.screen);
+    c.open();
+    ASSERT_TRUE(c.popup->gameObject().activeSelf());
+    journal.clear();
+    manager->OnBackButtonPressed();
+    EXPECT_FALSE(c.popup->gameObject().activeSelf());
+    EXPECT_EQ(manager->CurrentScreenName(), c.screen);
+    EXPECT_TRUE(journal.empty()) << "nothing else happened: no quit, no room left";
+  }
+  // Two popups at once: the exit question over the settings closes first.
+  manager->ShowScreen(names::MODE_SCREEN);
+  manager->ShowSettingsPopup();
+  manager->ExitPopup->Show([](const std::string&) {});
+  manager->OnBackButtonPressed();
+  EXPECT_FALSE(manager->ExitPopup->Visible());
+  EXPECT_TRUE(manager->SettingsPopup->gameObject().activeSelf());
+  manager->OnBackButtonPressed();
+  EXPECT_FALSE(manager->SettingsPopup->gameObject().activeSelf());
+  EXPECT_EQ(manager->CurrentScreenName(), "MODE_SCREEN");
+  manager->OnBackButtonPressed();  // no popup left: the screen's own answer
+  EXPECT_TRUE(manager->ExitPopup->Visible());
+  EXPECT_EQ(manager->ExitPopup->TitleText->text(), "Exit the game?");
 }
 
 TEST_F(BackKeyTest, TheOnScreenBackButtonLeadsSomewhereEvenWhereTheKeyDoesNothing) {

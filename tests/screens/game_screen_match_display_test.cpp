@@ -92,11 +92,16 @@ TEST_F(GameScreenDisplayTest, OverlaysShowTheControllersMessages) {
   EXPECT_TRUE(rig->parts.errorBar->IsShowing());
   EXPECT_EQ(rig->parts.errorBar->ErrorText->text(), "Pot the 'Queen' before your last disc");
 
+  // The colour popup is seen on the game screen, for its full time even when the match
+  // asks to hide it sooner.
+  display->ShowScreen("GAME_SCREEN");
   display->ShowDiscPopup("Your Disc Is White", "WHITE_DISC");
   EXPECT_TRUE(rig->parts.discPopup->gameObject().activeSelf());
   EXPECT_EQ(rig->parts.discPopup->displayText->text(), "Your Disc Is White");
   display->HideDiscPopup();
   Settle();
+  EXPECT_TRUE(rig->parts.discPopup->gameObject().activeSelf());
+  for (int i = 0; i < 4; ++i) Settle();
   EXPECT_FALSE(rig->parts.discPopup->gameObject().activeSelf());
 
   display->AnimateQueen(nullptr);  // no panel: nothing to fly to

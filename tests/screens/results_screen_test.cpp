@@ -3,13 +3,14 @@
 // panel with the winning side's badge, and where the continue button leads.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "engine/settings.h"
 #include "engine/time.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/ui_factory.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_factory.h"
 #include "match/carrom_manager.h"
 #include "screens/ad_service.h"
 #include "screens/results_coin_screen_script.h"
@@ -142,6 +143,52 @@ TEST_F(ResultsTest, AWinnerWhoLeavesBeforeTheCountIsStillCreditedOnce) {
   manager->ShowScreen(names::RESULTS_SCREEN);
   RunSeconds(3);
   EXPECT_EQ(stats->Gold(), 1400);
+}
+
+// However the results of one match show and hide, its win reaches the profile once; the
+// next match (which opens on the game screen) is credited again.
+TEST_F(ResultsTest, AWinIsCreditedOncePerMatchWhateverShowsAndHides) {
+  const struct {
+    const char* what;
+    std::function<void()> afterTheFirstResult;
+  } cases[] = {
+      {"shown again within the credit delay",
+       [this] {
+         RunSeconds(0.5);
+         EndMatch(true);
+       }},
+      {"shown again after the credit",
+       [this] {
+         RunSeconds(2);
+         EndMatch(true);
+       }},
+      {"left early, then shown again",
+       [this] {
+         RunSeconds(0.3);
+         manager->ShowScreen(names::LOBBY_SCREEN);
+         EndMatch(true);
+       }},
+      {"the outcome given twice",
+       [this] {
+         RunSeconds(0.6);
+         Results().SetIsWinner(true);
+       }},
+  };
+  Build();
+  int expectedGold = 400;
+  int expectedWins = 3;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    manager->ShowScreen(names::GAME_SCREEN);  // a new match
+    EndMatch(true);
+    c.afterTheFirstResult();
+    RunSeconds(5);
+    manager->ShowScreen(names::LOBBY_SCREEN);
+    expectedGold += 1000;
+    ++expectedWins;
+    EXPECT_EQ(stats->Gold(), expectedGold);
+    EXPECT_EQ(stats->Won(), expectedWins);
+  }
 }
 
 class ResultsContinueTest : public ResultsTest {

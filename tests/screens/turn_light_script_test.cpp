@@ -79,5 +79,23 @@ TEST_F(TurnLightTest, LightsUpWhenTheSeatsTimerStartsAndGoesDarkOnStop) {
   EXPECT_EQ(light.sprite().material().alpha(), 0.0f);
 }
 
+// Only the seat that plays glows: its light goes dark when its turn ends, and lights
+// again with its next turn.
+TEST_F(TurnLightTest, ASeatsLightGoesDarkWhenItsTurnEnds) {
+  seat.SetAngle(180);
+  TurnLightScript& light = *panel->TurnHighLight();
+  for (int turn = 0; turn < 2; ++turn) {
+    SCOPED_TRACE(turn);
+    seat.SetIsEnabled(true);
+    Run(0.5);
+    EXPECT_TRUE(light.IsAnimating());
+    EXPECT_FLOAT_EQ(light.sprite().material().alpha(), 1.0f);
+    seat.SetIsEnabled(false);
+    Run(0.2);
+    EXPECT_FALSE(light.IsAnimating());
+    EXPECT_EQ(light.sprite().material().alpha(), 0.0f);
+  }
+}
+
 }  // namespace
 }  // namespace screens

@@ -51,6 +51,7 @@ EventSystem::Hit EventSystem::HitAt(Vec2 screen) const {
     Hit hit;
     hit.any = true;
     GameObject& object = item.graphic->gameObject();
+    hit.object = &object;
     hit.target = FindUp(object, [](PointerTarget&) { return true; });
     hit.dragTarget = FindUp(object, [](PointerTarget& t) { return t.WantsDrag(); });
     hit.interactable =
@@ -68,6 +69,10 @@ PointerTarget* EventSystem::TargetAt(Vec2 screen, bool* interactable) const {
   Hit hit = HitAt(screen);
   if (interactable != nullptr) *interactable = hit.interactable;
   return hit.target;
+}
+
+GameObject* EventSystem::ObjectAt(Vec2 screen) const {
+  return HitAt(screen).object;
 }
 
 bool EventSystem::IsPointerOverUi() const {

@@ -39,6 +39,10 @@ class EventSystem : public Component {
   /// The target that a press at `screen` would reach, interactable or not (nullptr when no
   /// raycast target is there). Exposed for tests and tools.
   PointerTarget* TargetAt(Vec2 screen, bool* interactable = nullptr) const;
+  /// The object of the topmost raycast-target graphic at `screen`, or nullptr: for parts
+  /// that read the pointer themselves and must not react to presses on what lies above
+  /// them (a popup over a carousel).
+  GameObject* ObjectAt(Vec2 screen) const;
 
   /// Forgets a target that is being disabled or destroyed.
   void Forget(PointerTarget* target);
@@ -52,6 +56,7 @@ class EventSystem : public Component {
     PointerTarget* dragTarget = nullptr;
     bool interactable = false;
     bool any = false;  // some raycast target was hit
+    GameObject* object = nullptr;  // the hit graphic's object
   };
   Hit HitAt(Vec2 screen) const;
   void Press(Vec2 position);

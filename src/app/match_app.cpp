@@ -10,6 +10,7 @@
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/sdl/sdl_platform.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_factory.h"
 #include "match/carrom_manager.h"
@@ -38,6 +39,7 @@
 #include "screens/screens_builder.h"
 #include "screens/turn_light_script.h"
 #include "screens/ui_theme.h"
+#include "screens/unset_hooks.h"
 #include "shot/arrow_script.h"
 #include "shot/match_touch_context.h"
 #include "shot/slider_script.h"
@@ -217,7 +219,10 @@ std::unique_ptr<MatchApp> BuildMatchApp(engine::Engine& engine, const MatchAppOp
   screens::GameUIScreenScript* gameUI = game.gameUI;
   entry.setupClassicScreen = [gameUI] { gameUI->SetupClassicScreen(); };
   entry.setupArcadeScreen = [gameUI] { gameUI->SetupArcadeScreen(); };
+  entry.openURL = [](const std::string& url) { engine::platform::OpenURL(url); };
   screens::SetEntryLinks(*links.manager, entry);
+  // Whatever is still unwired (the online parts, for now) is named once, here.
+  screens::WarnUnsetHooks(links.manager->services(), entry);
 
   if (options.autoplay) {
     engine::GameObject::Create("LocalSeatAutoplay").AddComponent<LocalSeatAutoplay>(carrom, computer);

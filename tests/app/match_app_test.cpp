@@ -3,15 +3,19 @@
 // plays both seats and shots get decided.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/match_app.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
+#include "engine/log.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
@@ -229,6 +233,32 @@ TEST(MatchApp, TheGameScreenOpensWithTheColourThenThePowerControlAfterTheFlight)
   EXPECT_EQ(flightFramesWithTheKnobOn, 0) << "the knob was live during the flight";
   ASSERT_GT(landedAt, 0);
   EXPECT_NEAR(knobOnAt, landedAt, 0.05) << "the knob comes on as the flight lands";
+}
+
+// Start-up names each hook the app leaves empty, once, so a wiring gap shows in the log;
+// the version screen's browser is wired.
+TEST(MatchApp, StartUpNamesEachUnwiredHookOnce) {
+  std::vector<std::string> warnings;
+  engine::log::SetSink([&warnings](engine::LogLevel level, std::string_view tag, std::string_view message) {
+    if (level == engine::LogLevel::Warning && tag == "screens" && message.find("hook") != std::string_view::npos)
+      warnings.emplace_back(message);
+  });
+  std::unique_ptr<MatchApp> app;
+  engine::Engine engine(3);
+  app = Build(engine, false);
+  RunFor(engine, 1.0);
+  engine::log::SetSink({});
+  ASSERT_NE(app, nullptr);
+  auto named = [&warnings](const std::string& hook) {
+    return std::count_if(warnings.begin(), warnings.end(), [&hook](const std::string& w) {
+      return w.find(hook + " ") != std::string::npos;
+    });
+  };
+  EXPECT_EQ(named("entry.server"), 1) << "the game server is not built yet";
+  EXPECT_EQ(named("screens.room"), 1);
+  EXPECT_EQ(named("entry.openURL"), 0);
+  EXPECT_EQ(named("screens.matchDisplay"), 0);
+  EXPECT_EQ(named("screens.resetBoards"), 0);
 }
 
 }  // namespace

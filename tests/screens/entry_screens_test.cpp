@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cstdlib>
 #include <string>
 
@@ -374,6 +376,37 @@ TEST_F(EntryScreensTest, TheVersionNoticeShowsTheMessageAndOpensTheAddress) {
   EXPECT_EQ(version.MessageText->text(), "Version 2.1 is out.");
   version.OnUpdateButton();
   EXPECT_EQ(journal, testing::Journal{"open:https://example.org/get"});
+}
+
+// A drag that starts on a popup over the tables belongs to the popup: the carousel under
+// it stays where it is. The same drag on the tables themselves moves them.
+TEST_F(EntryScreensTest, TheCarouselIgnoresADragThatStartsOnAPopup) {
+  ScrollScript& carousel = *ShowTables().horizontalScroller;
+  const float start = carousel.x();
+  const auto* strip =
+      carousel.transform().parent()->gameObject().GetComponent<engine::ui::RectTransform>();
+  const engine::Vec2 from = strip->ComputeScreenRect().center();
+  auto drag = [this, from] {
+    engine.input().PointerDown(from);
+    engine.Frame(1.0 / 60);
+    for (int i = 1; i <= 4; ++i) {
+      engine.input().PointerMove(from - engine::Vec2(30.0f * static_cast<float>(i), 0));
+      engine.Frame(1.0 / 60);
+    }
+    engine.input().PointerUp(from - engine::Vec2(120.0f, 0));
+    engine.Frame(1.0 / 60);
+    Settle();
+  };
+  for (const auto& open : {std::function<void()>([this] { manager->ShowCoinsNotEnoughPopup(); }),
+                           std::function<void()>([this] { manager->ShowSettingsPopup(); })}) {
+    open();
+    Settle();
+    drag();
+    EXPECT_FLOAT_EQ(carousel.x(), start);
+    manager->OnBackButtonPressed();  // closes the popup
+  }
+  drag();
+  EXPECT_LT(carousel.x(), start - 50);
 }
 
 // The carousel of five tables, each 300 wide, on a 720-wide strip.

@@ -8,14 +8,11 @@
 #include "match/player_info_script.h"
 #include "online/player_object.h"
 #include "screens/player_info_view_script.h"
+#include "screens/set_shown.h"
 
 namespace screens {
 
 namespace {
-
-void SetShown(engine::GameObject* object, bool shown) {
-  if (object != nullptr) object->SetActive(shown);
-}
 
 // The record behind the seat a panel shows, or nullptr.
 const online::PlayerObject* RecordOf(const PlayerInfoViewScript* panel) {

@@ -13,11 +13,11 @@ namespace screens {
 
 namespace {
 
-// Each entry screen draws its own line under the title, placed for its content.
+// Each entry screen draws the line under the title itself, placed for its content.
 template <typename T>
 T& Make(engine::Transform& parent, std::string_view name, NamedPanelScript::Look look,
         ScreenManagerScript* manager) {
-  look.subtitle.clear();
+  look.placesSubtitle = true;
   T& screen = NamedPanelScript::Create<T>(parent, name, look, manager);
   screen.BuildContent();
   return screen;

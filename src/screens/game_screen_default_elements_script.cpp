@@ -1,4 +1,5 @@
 #include "screens/game_screen_default_elements_script.h"
+#include "screens/set_shown.h"
 
 #include "engine/game_object.h"
 #include "engine/ui/button.h"
@@ -6,10 +7,6 @@
 namespace screens {
 
 namespace {
-
-void SetShown(engine::GameObject* object, bool shown) {
-  if (object != nullptr) object->SetActive(shown);
-}
 
 void Toggle(engine::GameObject* object) {
   if (object != nullptr) object->SetActive(!object->activeSelf());

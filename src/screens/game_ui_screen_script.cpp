@@ -12,6 +12,7 @@
 #include "match/player_info_script.h"
 #include "screens/arcade_screen_script.h"
 #include "screens/classic_screen_script.h"
+#include "screens/set_shown.h"
 #include "screens/status_message_script.h"
 #include "shot/slider_script.h"
 
@@ -304,10 +305,6 @@ bool GameUIScreenScript::StrikerPositionError() const {
 void GameUIScreenScript::SetStrikerPositionError(bool value) {
   if (shot::SliderScript* slider = Slider(); slider != nullptr)
     slider->SetStrikerPositionError(value);
-}
-
-void GameUIScreenScript::SetShown(engine::GameObject* object, bool shown) {
-  if (object != nullptr) object->SetActive(shown);
 }
 
 }  // namespace screens

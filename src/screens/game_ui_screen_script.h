@@ -150,7 +150,6 @@ class GameUIScreenScript : public engine::Component,
   float FlightProgress() const;
   float TurnProgress() const;
   bool IsReplayPlaying() const { return links_.IsReplayPlaying && links_.IsReplayPlaying(); }
-  void SetShown(engine::GameObject* object, bool shown);
   bool IsFlyingToSeat() const;
   void HoldSliderForFlight();
 

@@ -30,7 +30,7 @@ void LobbyScreenScript::Remember(engine::ui::Image* image, std::vector<engine::u
 
 void LobbyScreenScript::BuildContent() {
   engine::Transform& t = transform();
-  entry::Subtitle(t, "Pick a game. Swipe for more.");
+  entry::Subtitle(t, subtitle());
   offlineHint_ = &widgets::Label("OfflineHint", t, {0.5f, 0.5f}, {0, -185}, {620, 40},
                                  "Online games need a connection.", theme::kSmallSize);
   offlineHint_->SetColor(theme::kMuted);

@@ -26,7 +26,7 @@ constexpr float kRunnerWidth = 130.0f;
 
 void LoginScreenScript::BuildContent() {
   engine::Transform& t = transform();
-  entry::Subtitle(t, "Sign in to play online, or play offline.");
+  entry::Subtitle(t, subtitle());
   entry::BoardEmblem(t, {0, 170}, 300);
 
   engine::ui::RectTransform& bar =

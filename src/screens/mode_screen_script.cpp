@@ -12,7 +12,7 @@ namespace screens {
 
 void ModeScreenScript::BuildContent() {
   buttons_ = entry::TwoChoices(
-      transform(), "Standard carrom or the arcade game.",
+      transform(), subtitle(),
       {"StandardButton", "Standard", "Pocket your colour, cover the queen.", "Classic rules",
        theme::kSecondary},
       {"ArcadeButton", "Arcade", "Both shoot at once, race for points.", "Quick play",

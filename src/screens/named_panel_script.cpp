@@ -17,6 +17,7 @@ engine::GameObject& NamedPanelScript::MakePanelObject(engine::Transform& parent,
 
 void NamedPanelScript::Build(std::string_view screenName, const Look& look, ScreenManagerScript* manager) {
   screenName_ = std::string(screenName);
+  subtitle_ = look.subtitle;
   manager_ = manager;
   engine::Transform& t = transform();
   // A screen covers the match under it (the results and the waiting screen lie over a
@@ -34,7 +35,7 @@ void NamedPanelScript::Build(std::string_view screenName, const Look& look, Scre
                                                       theme::kGold, engine::ui::shapes::RoundedRect(3));
     rule.SetRaycastTarget(false);
   }
-  if (!look.subtitle.empty()) {
+  if (!look.subtitle.empty() && !look.placesSubtitle) {
     engine::ui::Text& sub = widgets::Label("Subtitle", t, {0.5f, 0.5f}, {0, 40}, {560, 120}, look.subtitle,
                                            theme::kBodySize);
     sub.SetColor(theme::kMuted);

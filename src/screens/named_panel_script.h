@@ -22,6 +22,9 @@ class NamedPanelScript : public BaseScreen {
     std::string title;        ///< "" draws nothing (the game screen lets the board show)
     std::string subtitle;     ///< a muted line under the title
     bool backButton = true;   ///< the on-screen Back button
+    /// The screen places the subtitle itself (where its content leaves room), reading it
+    /// from subtitle(); the panel then draws none.
+    bool placesSubtitle = false;
   };
 
   /// Builds the panel (hidden) under `parent`; `manager` runs its back key.
@@ -35,6 +38,8 @@ class NamedPanelScript : public BaseScreen {
   }
 
   const std::string& screenName() const { return screenName_; }
+  /// The line under the title, as the screen table gives it.
+  const std::string& subtitle() const { return subtitle_; }
   /// The back key: the manager's action for this screen's name.
   void OnBackButtonPressed() override;
   /// The on-screen Back button: the back key's action, or the lobby where the key does
@@ -49,6 +54,7 @@ class NamedPanelScript : public BaseScreen {
   void Build(std::string_view screenName, const Look& look, ScreenManagerScript* manager);
 
   std::string screenName_;
+  std::string subtitle_;
   ScreenManagerScript* manager_ = nullptr;
   engine::Subscription back_;
 };

@@ -8,17 +8,10 @@
 #include "engine/ui/ui_factory.h"
 #include "engine/ui/ui_tree.h"
 #include "match/player_info_script.h"
+#include "screens/set_shown.h"
 #include "screens/turn_light_script.h"
 
 namespace screens {
-
-namespace {
-
-void SetShown(engine::Component* element, bool shown) {
-  if (element != nullptr) element->gameObject().SetActive(shown);
-}
-
-}  // namespace
 
 PlayerInfoViewScript::~PlayerInfoViewScript() {
   // A seat must never keep a panel that is gone.

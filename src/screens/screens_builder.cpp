@@ -36,10 +36,10 @@ struct PanelSetting {
 constexpr std::array<PanelSetting, names::kScreenCount> kPanels = {{
     {names::LOGIN_SCREEN, "Welcome", "Sign in to play online, or play offline.", false, true},
     {names::MODE_SCREEN, "Choose a mode", "Standard carrom or the arcade game.", true, true},
-    {names::LOBBY_SCREEN, "Lobby", "Two players or four, online or with friends.", true, true},
+    {names::LOBBY_SCREEN, "Lobby", "Pick a game. Swipe for more.", true, true},
     {names::GAME_SCREEN, "", "", false, false},  // the board and the match display show through
     {names::WAIT_SCREEN, "Finding players", "Looking for opponents at your table.", false, true},
-    {names::TABLE_SELECTION_SCREEN, "Choose a table", "The bigger the entry fee, the bigger the win.", true, true},
+    {names::TABLE_SELECTION_SCREEN, "Choose a table", "Higher fees, bigger wins.", true, true},
     {names::CHALLENGE_SCREEN, "Challenge", "Play a friend who challenged you.", true, true},
     {names::PLAY_WITH_FRIEND_STANDARD, "Play with friends", "Team up or open a private table.", true, true},
     {names::TEAM_UP_SCREEN, "Team up", "Invite a friend as your partner.", false, true},

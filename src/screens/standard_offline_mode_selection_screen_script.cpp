@@ -9,7 +9,7 @@ namespace screens {
 
 void StandardOfflineModeSlectionScreenScript::BuildContent() {
   buttons_ = entry::TwoChoices(
-      transform(), "Two or four players against the computer.",
+      transform(), subtitle(),
       {"Offline2PlayersButton", "2 Players", "You against the computer.", "Offline",
        theme::kSecondary},
       {"Offline4PlayersButton", "4 Players", "You and a computer partner.", "Offline",

@@ -72,7 +72,7 @@ engine::ui::Image& LockOverlay(const entry::CardParts& card) {
 
 void TableSelectionScreenScript::BuildContent() {
   engine::Transform& t = transform();
-  entry::Subtitle(t, "Higher fees, bigger wins.");
+  entry::Subtitle(t, subtitle());
   horizontalScroller = &entry::Carousel(t, 60, kCardSize.y);
   engine::ui::Text& hint = widgets::Label("SwipeHint", t, {0.5f, 0.5f}, {0, -230}, {620, 40},
                                           "Swipe to see every table.", theme::kSmallSize);

@@ -13,7 +13,7 @@ void VersionExpiredScreenScript::BuildContent() {
   entry::BoardEmblem(t, {0, 200}, 240);
   MessageText =
       &widgets::Label("MessageText", t, {0.5f, 0.5f}, {0, -110}, {600, 200},
-                      "A newer version of the game is out. Please update to keep playing online.",
+                      subtitle(),
                       theme::kBodySize);
   auto update = widgets::Button("UpdateButton", t, {0.5f, 0.0f}, {0, 220}, "Update",
                                 widgets::ButtonStyle::Primary, {480, theme::kButtonHeight});

@@ -1,6 +1,5 @@
 #include "shot/power_button_script.h"
 
-#include <optional>
 
 #include "engine/engine.h"
 #include "engine/game_object.h"
@@ -10,7 +9,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_factory.h"
-#include "engine/ui/ui_tree.h"
+#include "shot/knob_finger.h"
 
 namespace shot {
 
@@ -43,11 +42,8 @@ void PowerButtonScript::SetKnobY(float y) {
 }
 
 float PowerButtonScript::FingerY() const {
-  engine::ui::RectTransform& knob = RectOf(*this);
-  std::optional<engine::ui::UiNode> parent = engine::ui::ResolveNode(knob.transform().parent()->gameObject());
-  if (!parent) return KnobY();
-  const Vec2 local = parent->space.ToLocal(gameObject().engine().input().pointerPosition());
-  return local.y - (parent->rect.y + knob.anchorMin().y * parent->rect.height);
+  return KnobYUnderFinger(RectOf(*this), gameObject().engine().input().pointerPosition())
+      .value_or(KnobY());
 }
 
 float PowerButtonScript::Pull() const {

@@ -14,6 +14,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_factory.h"
 #include "engine/ui/ui_tree.h"
+#include "shot/knob_finger.h"
 
 namespace shot {
 
@@ -69,12 +70,8 @@ float SliderScript::CurrentPull() const {
 }
 
 float SliderScript::FingerY() const {
-  engine::ui::RectTransform& knob = RectOf(*PowerButton);
-  std::optional<engine::ui::UiNode> parent = engine::ui::ResolveNode(knob.transform().parent()->gameObject());
-  if (!parent) return KnobY();
-  const Vec2 local = parent->space.ToLocal(gameObject().engine().input().pointerPosition());
-  const float anchorY = parent->rect.y + knob.anchorMin().y * parent->rect.height;
-  return local.y - anchorY;
+  return KnobYUnderFinger(RectOf(*PowerButton), gameObject().engine().input().pointerPosition())
+      .value_or(KnobY());
 }
 
 void SliderScript::SetIsEnabled(bool value) {

@@ -168,8 +168,12 @@ void GameUIScreenScript::ExitGameScreen() {
   bAnimation = true;
   sliderHeld_ = false;
   if (links_.seats != nullptr) {
-    for (match::PlayerInfoScript* seat : links_.seats->PlayersInfoList())
+    for (match::PlayerInfoScript* seat : links_.seats->PlayersInfoList()) {
+      // The match is left: the seat playing now goes dark (nothing would end its light
+      // later), and the panel's next turn starts its timer afresh.
+      if (match::PlayerView* view = seat->PlayerInfoView()) view->SetShowTimer(false);
       seat->SetPlayerInfoView(nullptr);
+    }
   }
   SetShown(GameScreenDefaultElements, false);
   SetShown(GameScreenDefaultElementsBackLayer, false);

@@ -188,6 +188,30 @@ TEST(MatchApp, OnlyTheSeatWhoseTurnItIsGlows) {
   EXPECT_GE(litSeats.size(), 2u) << "both seats had their turn lit";
 }
 
+// Leaving the match in the middle of a turn leaves no seat glowing on the menus' board.
+TEST(MatchApp, LeavingTheMatchPutsTheTurnLightOut) {
+  std::unique_ptr<MatchApp> app;
+  engine::Engine engine(3);
+  app = Build(engine, false);
+  ASSERT_NE(app, nullptr);
+  RunFor(engine, 9.0);
+  match::CarromManager& carrom = match::CarromManager::Instance();
+  ASSERT_TRUE(carrom.isMyTurn);
+  const physics::CollisionScript* board = carrom.refs.CollisionsController;
+  auto lit = [board] {
+    int n = 0;
+    for (int angle : {0, 90, 180, 270}) {
+      const screens::TurnLightScript* light = screens::TurnLightScript::ForAngle(board, angle);
+      if (light != nullptr && light->IsAnimating()) ++n;
+    }
+    return n;
+  };
+  ASSERT_EQ(lit(), 1);
+  carrom.Display().ShowScreen("LOBBY_SCREEN");
+  RunFor(engine, 0.5);
+  EXPECT_EQ(lit(), 0);
+}
+
 // The knob stays off while the camera flies to the seat and comes on when it lands; the
 // colour popup waits for the game screen and then shows for its four seconds.
 TEST(MatchApp, TheGameScreenOpensWithTheColourThenThePowerControlAfterTheFlight) {

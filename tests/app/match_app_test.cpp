@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/match_app.h"
+#include "engine/audio/audio_source.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
@@ -20,6 +21,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "match/carrom_manager.h"
+#include "match/ui_sound_script.h"
 #include "physics/collision_script.h"
 #include "screens/disc_popup_script.h"
 #include "screens/exit_alert_script.h"
@@ -210,6 +212,23 @@ TEST(MatchApp, LeavingTheMatchPutsTheTurnLightOut) {
   carrom.Display().ShowScreen("LOBBY_SCREEN");
   RunFor(engine, 0.5);
   EXPECT_EQ(lit(), 0);
+}
+
+// The error bar is silent: its message is the whole answer.
+TEST(MatchApp, TheErrorBarPlaysNoSound) {
+  std::unique_ptr<MatchApp> app;
+  engine::Engine engine(3);
+  app = Build(engine, false);
+  ASSERT_NE(app, nullptr);
+  RunFor(engine, 9.0);
+  ASSERT_TRUE(match::UISoundScript::HasInstance());
+  const engine::audio::AudioClipPtr& error = match::UISoundScript::Instance().ErrorSound;
+  ASSERT_NE(error, nullptr);
+  match::CarromManager& carrom = match::CarromManager::Instance();
+  carrom.ShowError("QueenOnScreen");
+  engine.Frame(1.0 / 60);
+  for (const auto* source : carrom.gameObject().GetComponentsInChildren<engine::audio::AudioSource>(true))
+    EXPECT_FALSE(source->isPlaying() && source->clip() == error);
 }
 
 // The knob stays off while the camera flies to the seat and comes on when it lands; the

@@ -161,7 +161,8 @@ class ScriptedTouches : public engine::Component {
 
 // The turn of the sandbox: a shot runs until every body has rested for a second, then
 // the striker goes back to its spot and the slider is on again. A cleared board is set up
-// again. Also keeps the status line and the counters up to date, and asks before leaving on Escape.
+// again. Also keeps the status line and the counters up to date, and asks before leaving
+// on Escape.
 class SandboxTurn : public engine::Component {
  public:
   SandboxTurn(Session& session, physics::BoardScene board, shot::StrikerScript& striker,

@@ -1,6 +1,7 @@
 // NamedPanelScript: a full-screen panel that answers to one screen name. It shows the
 // screen's title over the menu backdrop and a Back button, and hands the back key to the
-// screen manager's back-key table. The screens that are not built yet are such panels, so
+// screen manager's back-key table. Every panel but the game screen takes the presses
+// that none of its own buttons take, so nothing under it (a live match) reacts. The screens that are not built yet are such panels, so
 // every name can be shown and left; the real screens replace them one by one.
 // Dependencies: base_screen.h, back_key.h, screen_widgets.h. Threads: main thread only.
 #pragma once

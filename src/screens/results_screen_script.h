@@ -2,10 +2,10 @@
 // shows it and then sets IsWinner. The winner of an online match sees the win graphic,
 // then 1.2 s later is credited twice the table's entry fee and one win (once per match,
 // however often the screen shows), and watches the coins count up; everyone else (a
-// loser, any offline player) goes straight to the players panel and receives nothing here. The win
-// sound plays whatever the outcome. Dependencies: named_panel_script.h, the results panels, match
-// (CarromManager fees, GameManager, UISoundScript), profile (PlayerStats). Threads: main thread
-// only.
+// loser, any offline player) goes straight to the players panel and receives nothing
+// here. The win sound plays whatever the outcome.
+// Dependencies: named_panel_script.h, the results panels, match (CarromManager fees,
+// GameManager, UISoundScript), profile (PlayerStats). Threads: main thread only.
 #pragma once
 
 #include "engine/event.h"

@@ -5,8 +5,8 @@
 // redirect), moves the scene camera to the screen's camera point and shows the stats
 // header, the banner ad and the menu particles only where the screen has the header.
 // Once the server reports this version as outdated, every request shows the version screen.
-// It owns the shared popups (confirmation, coins, settings, message), runs the back-key
-// table, and routes friend challenges: a challenge that arrives during a match or while
+// It owns the shared popups (confirmation, coins, settings, message), runs the back key
+// (an open popup closes first, then the screen's entry of the back-key table), and routes friend challenges: a challenge that arrives during a match or while
 // waiting asks first.
 // The services outside the screens arrive as the interfaces of screen_seams.h (and the
 // match's offline opponent and the aim arrow); a missing one skips its step.

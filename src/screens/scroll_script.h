@@ -1,12 +1,13 @@
 // ScrollScript: a horizontal carousel of equally wide items (the lobby's games, the
 // tables). The items sit side by side from the carousel's x; the one nearest the middle of
 // the strip is drawn largest (1.25) and the outer ones shrink down to 0.75. The pointer
-// drags it (a press on what lies over its screen, such as a
-// popup, does not); released, it glides on and slows down. It never goes so far that the first
-// item passes the right edge or the last one leaves the left.
+// drags it (a press on what lies over its screen, such as a popup, does not); released,
+// it glides on and slows down. It never goes so far that the first item passes the right
+// edge or the last one leaves the left.
 // Positions are canvas units along the strip the carousel lies on (its parent), whose
 // width counts as the screen width.
-// Dependencies: engine (Component, Input, Time, UI rect transforms). Threads: main thread only.
+// Dependencies: engine (Component, Input, Time, UI rect transforms, EventSystem),
+// base_screen.h. Threads: main thread only.
 #pragma once
 
 #include <vector>

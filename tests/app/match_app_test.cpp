@@ -83,6 +83,17 @@ std::unique_ptr<MatchApp> Build(engine::Engine& engine, bool autoplay) {
   return BuildMatchApp(engine, options);
 }
 
+// A match app for one test; the app outlives the engine's objects.
+class MatchAppTest : public ::testing::Test {
+ protected:
+  void Open(bool autoplay) {
+    app = Build(engine, autoplay);
+    ASSERT_NE(app, nullptr);
+  }
+  std::unique_ptr<MatchApp> app;
+  engine::Engine engine{3};
+};
+
 TEST(MatchApp, OpensOnTheGameScreenWithThisPlayersTurnAndThePowerControlOn) {
   std::unique_ptr<MatchApp> app;
   engine::Engine engine(3);
@@ -117,11 +128,8 @@ TEST(MatchApp, WithAutoplayTheComputerPlaysBothSeats) {
 
 // A screen over the match takes every press: neither the game's buttons (back, chat,
 // emoticons), nor its power knob, nor the board under them react.
-TEST(MatchApp, TapsOnTheWaitingAndResultsScreensNeverReachTheGame) {
-  std::unique_ptr<MatchApp> app;
-  engine::Engine engine(3);
-  app = Build(engine, false);
-  ASSERT_NE(app, nullptr);
+TEST_F(MatchAppTest, TapsOnTheWaitingAndResultsScreensNeverReachTheGame) {
+  ASSERT_NO_FATAL_FAILURE(Open(false));
   match::CarromManager& carrom = match::CarromManager::Instance();
   const char* const points[] = {"BackButton", "ChatButton", "EmoticonButton", "PowerButton"};
   const engine::ui::EventSystem* events = engine::ui::EventSystem::Instance();
@@ -164,11 +172,8 @@ TEST(MatchApp, TapsOnTheWaitingAndResultsScreensNeverReachTheGame) {
 }
 
 // The glow along a baseline marks the seat that plays now, and only that one.
-TEST(MatchApp, OnlyTheSeatWhoseTurnItIsGlows) {
-  std::unique_ptr<MatchApp> app;
-  engine::Engine engine(3);
-  app = Build(engine, true);
-  ASSERT_NE(app, nullptr);
+TEST_F(MatchAppTest, OnlyTheSeatWhoseTurnItIsGlows) {
+  ASSERT_NO_FATAL_FAILURE(Open(true));
   RunFor(engine, 0.1);
   const physics::CollisionScript* board =
       match::CarromManager::Instance().refs.CollisionsController;
@@ -191,11 +196,8 @@ TEST(MatchApp, OnlyTheSeatWhoseTurnItIsGlows) {
 }
 
 // Leaving the match in the middle of a turn leaves no seat glowing on the menus' board.
-TEST(MatchApp, LeavingTheMatchPutsTheTurnLightOut) {
-  std::unique_ptr<MatchApp> app;
-  engine::Engine engine(3);
-  app = Build(engine, false);
-  ASSERT_NE(app, nullptr);
+TEST_F(MatchAppTest, LeavingTheMatchPutsTheTurnLightOut) {
+  ASSERT_NO_FATAL_FAILURE(Open(false));
   RunFor(engine, 9.0);
   match::CarromManager& carrom = match::CarromManager::Instance();
   ASSERT_TRUE(carrom.isMyTurn);
@@ -215,11 +217,8 @@ TEST(MatchApp, LeavingTheMatchPutsTheTurnLightOut) {
 }
 
 // The error bar is silent: its message is the whole answer.
-TEST(MatchApp, TheErrorBarPlaysNoSound) {
-  std::unique_ptr<MatchApp> app;
-  engine::Engine engine(3);
-  app = Build(engine, false);
-  ASSERT_NE(app, nullptr);
+TEST_F(MatchAppTest, TheErrorBarPlaysNoSound) {
+  ASSERT_NO_FATAL_FAILURE(Open(false));
   RunFor(engine, 9.0);
   ASSERT_TRUE(match::UISoundScript::HasInstance());
   const engine::audio::AudioClipPtr& error = match::UISoundScript::Instance().ErrorSound;
@@ -233,11 +232,8 @@ TEST(MatchApp, TheErrorBarPlaysNoSound) {
 
 // The knob stays off while the camera flies to the seat and comes on when it lands; the
 // colour popup waits for the game screen and then shows for its four seconds.
-TEST(MatchApp, TheGameScreenOpensWithTheColourThenThePowerControlAfterTheFlight) {
-  std::unique_ptr<MatchApp> app;
-  engine::Engine engine(3);
-  app = Build(engine, false);
-  ASSERT_NE(app, nullptr);
+TEST_F(MatchAppTest, TheGameScreenOpensWithTheColourThenThePowerControlAfterTheFlight) {
+  ASSERT_NO_FATAL_FAILURE(Open(false));
   match::CarromManager& carrom = match::CarromManager::Instance();
   engine::GameObject* popup = engine.Find("DiscPopup");
   ASSERT_NE(popup, nullptr);
@@ -280,15 +276,13 @@ TEST(MatchApp, TheGameScreenOpensWithTheColourThenThePowerControlAfterTheFlight)
 
 // Start-up names each hook the app leaves empty, once, so a wiring gap shows in the log;
 // the version screen's browser is wired.
-TEST(MatchApp, StartUpNamesEachUnwiredHookOnce) {
+TEST_F(MatchAppTest, StartUpNamesEachUnwiredHookOnce) {
   std::vector<std::string> warnings;
   engine::log::SetSink([&warnings](engine::LogLevel level, std::string_view tag, std::string_view message) {
     if (level == engine::LogLevel::Warning && tag == "screens" && message.find("hook") != std::string_view::npos)
       warnings.emplace_back(message);
   });
-  std::unique_ptr<MatchApp> app;
-  engine::Engine engine(3);
-  app = Build(engine, false);
+  Open(false);
   RunFor(engine, 1.0);
   engine::log::SetSink({});
   ASSERT_NE(app, nullptr);

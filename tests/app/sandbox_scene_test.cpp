@@ -36,6 +36,13 @@ void RunFor(engine::Engine& engine, double seconds) {
   for (int i = 0; i < frames; ++i) engine.Frame(1.0 / 60);
 }
 
+// The sandbox on a phone-sized screen, in virtual time as headless runs play it.
+std::unique_ptr<SandboxScene> BuildSandbox(engine::Engine& engine, SandboxOptions options) {
+  engine.input().SetScreenSize({540, 960});
+  options.threadMode = physics::ThreadMode::Synchronous;
+  return BuildSandboxScene(engine, options);
+}
+
 TEST(Sandbox, AScriptedFingerPlacesAimsAndShootsThenTheStrikerResets) {
   std::unique_ptr<SandboxScene> scene;
   engine::Engine engine(7);
@@ -93,12 +100,10 @@ TEST(Sandbox, AScriptedFingerPlacesAimsAndShootsThenTheStrikerResets) {
 TEST(Sandbox, APocketedStrikerComesBackAtRestOnItsSpot) {
   std::unique_ptr<SandboxScene> scene;
   engine::Engine engine(7);
-  engine.input().SetScreenSize({540, 960});
   SandboxOptions options;
   options.aimDegrees = -12.0f;
   options.pull = 0.8f;
-  options.threadMode = physics::ThreadMode::Synchronous;
-  scene = BuildSandboxScene(engine, options);
+  scene = BuildSandbox(engine, options);
   ASSERT_NE(scene, nullptr);
   auto& striker = Part<shot::StrikerScript>(engine, "Striker");
   auto& slider = Part<shot::SliderScript>(engine, "PowerSlider");
@@ -134,10 +139,7 @@ TEST(Sandbox, APocketedStrikerComesBackAtRestOnItsSpot) {
 TEST(Sandbox, TheBackKeyAsksBeforeQuitting) {
   std::unique_ptr<SandboxScene> scene;
   engine::Engine engine(7);
-  engine.input().SetScreenSize({540, 960});
-  SandboxOptions options;
-  options.threadMode = physics::ThreadMode::Synchronous;
-  scene = BuildSandboxScene(engine, options);
+  scene = BuildSandbox(engine, {});
   ASSERT_NE(scene, nullptr);
   RunFor(engine, 0.1);
   auto& popup = Part<screens::ExitAlertScript>(engine, "ExitPopup");

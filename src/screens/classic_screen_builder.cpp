@@ -96,6 +96,7 @@ shot::SliderScript& BuildPowerSlider(engine::Transform& parent, shot::TouchConte
 namespace {
 
 struct SideChip {
+  ui::RectTransform* pill = nullptr;
   ui::Image* disc = nullptr;
   ui::Text* total = nullptr;
 };
@@ -106,6 +107,7 @@ SideChip BuildSideChip(const std::string& name, engine::Transform& parent, float
                                     ui::shapes::RoundedRect(25));
   pill.SetType(ui::Image::Type::Sliced);
   SideChip chip;
+  chip.pill = &ui::RectOf(pill);
   chip.disc = &ui::CreateImage("Disc", pill.transform(), {0.5f, 0.5f}, {-54, 0}, {36, 36}, Color::White(),
                                sprites.WhiteDiscSprite);
   chip.total = &ui::CreateText("Total", pill.transform(), {0.5f, 0.5f}, {34, 0}, {96, 44}, "x 0", theme::kSmallSize + 4,
@@ -160,6 +162,8 @@ ClassicScreenScript& BuildClassicScreen(engine::Transform& canvas, ClassicScreen
   screen.PlayerScoreTotal_4Players = own.total;
   screen.Opponent_4PlayerDiscImage = other.disc;
   screen.OpponentScoreTotal_4Players = other.total;
+  screen.PlayerTotalChip = own.pill;
+  screen.OpponentTotalChip = other.pill;
   four.gameObject().SetActive(false);
   return screen;
 }

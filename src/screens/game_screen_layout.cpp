@@ -19,12 +19,17 @@ constexpr float kSideBySideGain = 1.05f;
 
 struct Row {
   bool four = false;
+  bool partnersStacked = false;  // four players: partners one above the other
   Vec2 size;
 };
 
-Row RowFor(int players) {
-  if (players == 2) return {false, kWidePanel};
-  return {true, {2 * kCompactPanel.x + kCompactGap, kCompactPanel.y + kChipGap + kChip.y}};
+// A side's row: partners side by side under or over the board, one above the other in
+// the narrow column beside it.
+Row RowFor(int players, bool column) {
+  if (players == 2) return {false, false, kWidePanel};
+  if (column)
+    return {true, true, {kCompactPanel.x, 2 * kCompactPanel.y + kCompactGap + kChipGap + kChip.y}};
+  return {true, false, {2 * kCompactPanel.x + kCompactGap, kCompactPanel.y + kChipGap + kChip.y}};
 }
 
 float SliderScaleFor(float board) {
@@ -53,12 +58,22 @@ void PlaceRow(const Row& shape, Rect row, bool chipOnTop, std::vector<Rect>& pan
     chip = {};
     return;
   }
-  const float cardsY =
-      chipOnTop ? row.y + kCompactPanel.y * 0.5f : row.y + row.height - kCompactPanel.y * 0.5f;
+  // The cards' block fills the row but for the chip's strip.
+  const float block = row.height - kChipGap - kChip.y;
+  const float blockY = chipOnTop ? row.y : row.y + kChip.y + kChipGap;
   const float chipY = chipOnTop ? row.y + row.height - kChip.y * 0.5f : row.y + kChip.y * 0.5f;
-  const float offset = (kCompactPanel.x + kCompactGap) * 0.5f;
-  panels.push_back(Centred({cx - offset, cardsY}, kCompactPanel));
-  panels.push_back(Centred({cx + offset, cardsY}, kCompactPanel));
+  if (shape.partnersStacked) {
+    // The first partner on top.
+    const float offset = (kCompactPanel.y + kCompactGap) * 0.5f;
+    const float mid = blockY + block * 0.5f;
+    panels.push_back(Centred({cx, mid + offset}, kCompactPanel));
+    panels.push_back(Centred({cx, mid - offset}, kCompactPanel));
+  } else {
+    const float offset = (kCompactPanel.x + kCompactGap) * 0.5f;
+    const float cardsY = blockY + block * 0.5f;
+    panels.push_back(Centred({cx - offset, cardsY}, kCompactPanel));
+    panels.push_back(Centred({cx + offset, cardsY}, kCompactPanel));
+  }
   chip = Centred({cx, chipY}, kChip);
 }
 
@@ -72,27 +87,29 @@ void PlaceSlider(GameScreenLayout& layout) {
 }  // namespace
 
 GameScreenLayout LayOutGameScreen(Vec2 canvasSize, int players) {
-  const Row row = RowFor(players);
+  const Row row = RowFor(players, false);
+  const Row column = RowFor(players, true);
   const float w = canvasSize.x;
   const float h = canvasSize.y;
   // The space under the top bar's band.
   const Rect free{kMargin, kMargin, w - 2 * kMargin, h - kTopBand - kMargin};
 
   const float stacked = std::min(BoardForWidth(free.width), free.height - 2 * (row.size.y + kGap));
-  float side = std::min(free.height, BoardForWidth(free.width - row.size.x - kGap));
-  if (side < 2 * row.size.y + kGap) side = 0;  // the column would not fit beside the board
+  float side = std::min(free.height, BoardForWidth(free.width - column.size.x - kGap));
+  if (side < 2 * column.size.y + kGap) side = 0;  // the column would not fit beside the board
 
   GameScreenLayout layout;
   layout.topBar = {0, h - kTopBand, w, kTopBand};
   layout.sideBySide = side > stacked * kSideBySideGain;
   if (layout.sideBySide) {
-    const float groupWidth = row.size.x + kGap + side + kGap + kSlider.x * SliderScaleFor(side);
+    const Vec2 c = column.size;
+    const float groupWidth = c.x + kGap + side + kGap + kSlider.x * SliderScaleFor(side);
     const float left = free.x + (free.width - groupWidth) * 0.5f;
-    layout.board = {left + row.size.x + kGap, free.y + (free.height - side) * 0.5f, side, side};
+    layout.board = {left + c.x + kGap, free.y + (free.height - side) * 0.5f, side, side};
     const Rect& b = layout.board;
-    PlaceRow(row, {left, b.y + b.height - row.size.y, row.size.x, row.size.y}, false,
-             layout.opponentPanels, layout.opponentChip);
-    PlaceRow(row, {left, b.y, row.size.x, row.size.y}, true, layout.ownPanels, layout.ownChip);
+    PlaceRow(column, {left, b.y + b.height - c.y, c.x, c.y}, false, layout.opponentPanels,
+             layout.opponentChip);
+    PlaceRow(column, {left, b.y, c.x, c.y}, true, layout.ownPanels, layout.ownChip);
   } else {
     const float s = std::max(0.0f, stacked);
     const float groupWidth = s + kGap + kSlider.x * SliderScaleFor(s);

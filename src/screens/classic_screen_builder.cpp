@@ -22,7 +22,8 @@ namespace ui = engine::ui;
 using engine::Color;
 using engine::Vec2;
 
-// Where things sit, canvas units from the bottom-left corner.
+// Where things sit (canvas units from the bottom-left corner) until the game screen is laid
+// out for its window (game_screen_layout.h).
 constexpr Vec2 kBoardCentre{330, 640};
 constexpr float kBoardSize = 600;
 constexpr float kOwnRowY = 196;        // this device's side, under the board

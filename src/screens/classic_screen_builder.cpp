@@ -22,7 +22,8 @@ namespace ui = engine::ui;
 using engine::Color;
 using engine::Vec2;
 
-// Where things sit, canvas units from the bottom-left corner.
+// Where things sit (canvas units from the bottom-left corner) until the game screen is laid
+// out for its window (game_screen_layout.h).
 constexpr Vec2 kBoardCentre{330, 640};
 constexpr float kBoardSize = 600;
 constexpr float kOwnRowY = 196;        // this device's side, under the board
@@ -96,6 +97,7 @@ shot::SliderScript& BuildPowerSlider(engine::Transform& parent, shot::TouchConte
 namespace {
 
 struct SideChip {
+  ui::RectTransform* pill = nullptr;
   ui::Image* disc = nullptr;
   ui::Text* total = nullptr;
 };
@@ -106,6 +108,7 @@ SideChip BuildSideChip(const std::string& name, engine::Transform& parent, float
                                     ui::shapes::RoundedRect(25));
   pill.SetType(ui::Image::Type::Sliced);
   SideChip chip;
+  chip.pill = &ui::RectOf(pill);
   chip.disc = &ui::CreateImage("Disc", pill.transform(), {0.5f, 0.5f}, {-54, 0}, {36, 36}, Color::White(),
                                sprites.WhiteDiscSprite);
   chip.total = &ui::CreateText("Total", pill.transform(), {0.5f, 0.5f}, {34, 0}, {96, 44}, "x 0", theme::kSmallSize + 4,
@@ -160,6 +163,8 @@ ClassicScreenScript& BuildClassicScreen(engine::Transform& canvas, ClassicScreen
   screen.PlayerScoreTotal_4Players = own.total;
   screen.Opponent_4PlayerDiscImage = other.disc;
   screen.OpponentScoreTotal_4Players = other.total;
+  screen.PlayerTotalChip = own.pill;
+  screen.OpponentTotalChip = other.pill;
   four.gameObject().SetActive(false);
   return screen;
 }

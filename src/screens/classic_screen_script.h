@@ -62,6 +62,8 @@ class ClassicScreenScript : public engine::Component, public IGameMode {
   engine::ui::Text* OpponentScoreTotal_4Players = nullptr;
   engine::ui::Image* Player_4PlayerDiscImage = nullptr;
   engine::ui::Image* Opponent_4PlayerDiscImage = nullptr;
+  engine::ui::RectTransform* PlayerTotalChip = nullptr;  ///< the pills holding the side totals
+  engine::ui::RectTransform* OpponentTotalChip = nullptr;
   engine::ui::RectTransform* BoardRect = nullptr;  ///< the board fits here (factor 0.95)
   engine::ui::RectTransform* TableRect = nullptr;  ///< the table fits here (factor 1.0)
 

@@ -15,10 +15,13 @@
 #include "screens/arcade_screen_builder.h"
 #include "screens/classic_screen_builder.h"
 #include "screens/disc_popup_script.h"
+#include "screens/error_bar_script.h"
 #include "screens/game_screen_default_elements_script.h"
+#include "screens/game_screen_layout_script.h"
 #include "screens/game_screen_script.h"
 #include "screens/match_overlays_builder.h"
 #include "screens/player_info_view_builder.h"
+#include "screens/queen_animation_script.h"
 #include "screens/screen_manager_script.h"
 #include "screens/screen_widgets.h"
 #include "screens/ui_theme.h"
@@ -35,8 +38,11 @@ using engine::Vec3;
 // The board's share of its rectangle, and the table's.
 constexpr float kBoardShare = 0.95f;
 constexpr float kTableShare = 1.0f;
-// The top bar of the game screen, canvas units from the bottom-left.
-constexpr float kTopBarY = 1226;
+// The top bar runs along the canvas's top edge: the back button and the purse pinned at
+// its left, the chat and emoticon buttons at its right (canvas units from those corners).
+constexpr float kTopBarY = -layout_sizes::kTopButtonFromTop;
+constexpr Vec2 kTopLeft{0, 1};
+constexpr Vec2 kTopRight{1, 1};
 constexpr Vec2 kErrorBarAt{360, 890};
 // How much of the menus' backdrop lets the board behind them show through.
 constexpr float kBackdropOpacity = 0.8f;
@@ -55,9 +61,9 @@ UIPointsScript::Canvas3DObject Fit(ui::RectTransform* rect, engine::Transform* o
   return fit;
 }
 
-ui::Image& Card(const std::string& name, engine::Transform& parent, Vec2 at, Vec2 size,
+ui::Image& Card(const std::string& name, engine::Transform& parent, Vec2 anchor, Vec2 at, Vec2 size,
                 const std::string& title) {
-  ui::Image& card = ui::CreateImage(name, parent, {0, 0}, at, size, theme::kPanelSolid,
+  ui::Image& card = ui::CreateImage(name, parent, anchor, at, size, theme::kPanelSolid,
                                     ui::shapes::RoundedRect(24));
   card.SetType(ui::Image::Type::Sliced);
   widgets::Label("Title", card.transform(), {0.5f, 1.0f}, {0, -36}, {size.x - 40, 44}, title,
@@ -70,7 +76,7 @@ ui::Image& Card(const std::string& name, engine::Transform& parent, Vec2 at, Vec
 void BuildTopBar(engine::Transform& canvas, GameUIScreenScript& gameUI, GameScreenParts& parts) {
   ui::RectTransform& back = widgets::FullScreen("GameScreenDefaultElementsBackLayer", canvas);
   gameUI.GameScreenDefaultElementsBackLayer = &back.gameObject();
-  ui::Image& purse = ui::CreateImage("Purse", back.transform(), {0, 0}, {330, kTopBarY}, {250, 60},
+  ui::Image& purse = ui::CreateImage("Purse", back.transform(), kTopLeft, {330, kTopBarY}, {250, 60},
                                      theme::kPanel, ui::shapes::RoundedRect(30));
   purse.SetType(ui::Image::Type::Sliced);
   ui::CreateImage("Coin", purse.transform(), {0, 0.5f}, {26, 0}, {30, 30}, theme::kGold,
@@ -92,12 +98,12 @@ void BuildTopBar(engine::Transform& canvas, GameUIScreenScript& gameUI, GameScre
   parts.defaultElements = &defaults;
 
   const ui::ButtonParts backButton = widgets::Button(
-      "BackButton", e, {0, 0}, {84, kTopBarY}, "Back", widgets::ButtonStyle::Quiet, {136, 60});
+      "BackButton", e, kTopLeft, {84, kTopBarY}, "Back", widgets::ButtonStyle::Quiet, {136, 60});
   parts.gameScreen->BindBackButton(*backButton.button);
-  const ui::ButtonParts chat = widgets::Button("ChatButton", e, {0, 0}, {548, kTopBarY}, "Chat",
+  const ui::ButtonParts chat = widgets::Button("ChatButton", e, kTopRight, {-172, kTopBarY}, "Chat",
                                                widgets::ButtonStyle::Secondary, {112, 60});
   const ui::ButtonParts emoticon =
-      widgets::Button("EmoticonButton", e, {0, 0}, {654, kTopBarY}, "\u263A",
+      widgets::Button("EmoticonButton", e, kTopRight, {-66, kTopBarY}, "\u263A",
                       widgets::ButtonStyle::Secondary, {76, 60});
 
   // Under the chat screen, over everything else: a tap anywhere closes the chat.
@@ -108,14 +114,14 @@ void BuildTopBar(engine::Transform& canvas, GameUIScreenScript& gameUI, GameScre
   hitButton.SetPressedScale(1.0f);
   defaults.HitArea = &hit.gameObject();
 
-  ui::Image& chatScreen = Card("ChatScreen", e, {360, 700}, {600, 640}, "Chat");
+  ui::Image& chatScreen = Card("ChatScreen", e, {0.5f, 0.5f}, {0, 60}, {600, 640}, "Chat");
   const ui::ButtonParts phrases =
       widgets::Button("ChatPanelButton", chatScreen.transform(), {0.5f, 0}, {0, 70},
                       "Quick phrases", widgets::ButtonStyle::Secondary, {320, 72});
   defaults.ChatScreen = &chatScreen.gameObject();
-  defaults.ChatPanel = &Card("ChatPanel", e, {360, 300}, {600, 180}, "Quick phrases").gameObject();
+  defaults.ChatPanel = &Card("ChatPanel", e, {0.5f, 0}, {0, 300}, {600, 180}, "Quick phrases").gameObject();
   defaults.EmoticonPanel =
-      &Card("EmoticonPanel", e, {540, 1080}, {340, 150}, "Emoticons").gameObject();
+      &Card("EmoticonPanel", e, kTopRight, {-180, -200}, {340, 150}, "Emoticons").gameObject();
   defaults.BindButtons(chat.button, phrases.button, emoticon.button, &hitButton);
 }
 
@@ -223,6 +229,17 @@ GameScreenParts BuildGameScreen(GameScreenBuild build) {
   parts.errorBar = &BuildErrorBar(*canvas, kErrorBarAt);
   parts.discPopup = &BuildDiscPopup(*canvas);
   parts.queenAnimation = &BuildQueenAnimation(*canvas);
+
+  // The standard layout follows the window's shape and the match's player count.
+  ui::RectTransform& layoutRoot = widgets::FullScreen("GameScreenLayout", *canvas);
+  auto& layout = layoutRoot.gameObject().AddComponent<GameScreenLayoutScript>();
+  layout.ClassicScreen = parts.classic;
+  layout.ErrorBar = &ui::RectOf(*parts.errorBar);
+  layout.DiscPopup = &ui::RectOf(*parts.discPopup);
+  layout.QueenAnimation = &ui::RectOf(*parts.queenAnimation);
+  layout.Players = build.classicLinks.TurnOrderCount;
+  parts.layout = &layout;
+  gameUI.Layout = &layout;
 
   GameScreenMatchDisplay::Parts display;
   display.gameUI = &gameUI;

@@ -41,6 +41,7 @@ namespace screens {
 class DiscPopupScript;
 class ErrorBarScript;
 class GameScreenDefaultElementsScript;
+class GameScreenLayoutScript;
 class GameScreenScript;
 class QueenAnimationScript;
 class ScreenManagerScript;
@@ -87,6 +88,7 @@ struct GameScreenParts {
   ClassicScreenScript* classic = nullptr;
   ArcadeScreenScript* arcade = nullptr;
   GameScreenDefaultElementsScript* defaultElements = nullptr;
+  GameScreenLayoutScript* layout = nullptr;
   GameScreenScript* gameScreen = nullptr;
   ErrorBarScript* errorBar = nullptr;
   QueenAnimationScript* queenAnimation = nullptr;

@@ -13,6 +13,7 @@
 #include "screens/arcade_screen_script.h"
 #include "screens/classic_screen_script.h"
 #include "screens/set_shown.h"
+#include "screens/game_screen_layout_script.h"
 #include "screens/status_message_script.h"
 #include "shot/slider_script.h"
 
@@ -77,12 +78,34 @@ void GameUIScreenScript::Init() {
 }
 
 void GameUIScreenScript::Update() {
-  if (sizingStep_ > 0) SizingStep();
+  if (sizingStep_ > 0) {
+    SizingStep();
+  } else if (isGameMode && Relayout()) {
+    // The window changed shape during play: the board takes its new place at once.
+    ApplySeatFit();
+    if (!bAnimation && camera != nullptr) {
+      camera->transform().SetPosition(GamePlayPosition);
+      camera->transform().SetRotation(targetRotation);
+    }
+  }
+}
+
+// Lays the standard layout out for the window and the player count now, when either
+// changed, and measures every seat's fit again from the new board rectangle.
+bool GameUIScreenScript::Relayout() {
+  if (Layout == nullptr || !Layout->Stale() || !Layout->Arrange()) return false;
+  if (ClassicScreen != nullptr) {
+    for (int i = 0; i < static_cast<int>(ClassicScreen->UI3DPoints.size()); ++i) ClassicScreen->CalculateFit(i);
+  }
+  return true;
 }
 
 // One step per frame: the canvas has laid out its rectangles by the first of them.
 void GameUIScreenScript::SizingStep() {
   switch (sizingStep_) {
+    case 1:
+      if (Layout != nullptr) Layout->Arrange();
+      break;
     case 2:
       if (ClassicScreen != nullptr) ClassicScreen->CalculateFit(0);
       if (ArcadeScreen != nullptr) ArcadeScreen->CalculateSize();
@@ -149,6 +172,7 @@ void GameUIScreenScript::ShowGameScreen() {
     BackLayerGoldText->SetText(std::to_string(links_.Gold()));
   if (BackLayerGemsText != nullptr && links_.Gems)
     BackLayerGemsText->SetText(std::to_string(links_.Gems()));
+  Relayout();
   ApplySeatFit();
 }
 

@@ -42,6 +42,7 @@ namespace screens {
 
 class ArcadeScreenScript;
 class ClassicScreenScript;
+class GameScreenLayoutScript;
 class IGameMode;
 
 class GameUIScreenScript : public engine::Component,
@@ -88,6 +89,8 @@ class GameUIScreenScript : public engine::Component,
   engine::Vec3 GamePlayRotation{90.0f, 90.0f, 0.0f};  ///< seat 0's view
   ClassicScreenScript* ClassicScreen = nullptr;
   ArcadeScreenScript* ArcadeScreen = nullptr;
+  /// Lays the standard layout out for the window; without it the layout stays as built.
+  GameScreenLayoutScript* Layout = nullptr;
   engine::GameObject* GameScreenDefaultElements = nullptr;
   engine::GameObject* GameScreenDefaultElementsBackLayer = nullptr;
   engine::ui::Text* BackLayerGoldText = nullptr;
@@ -143,6 +146,7 @@ class GameUIScreenScript : public engine::Component,
   shot::SliderScript* Slider() const;
   void SizingStep();
   void ApplySeatFit();
+  bool Relayout();
   void RunShowAnimation(float dt);
   void RunExitAnimation(float dt);
   void FadeIn(float dt);

@@ -12,8 +12,8 @@
 #include "match/player_info_script.h"
 #include "screens/arcade_screen_script.h"
 #include "screens/classic_screen_script.h"
-#include "screens/set_shown.h"
 #include "screens/game_screen_layout_script.h"
+#include "screens/set_shown.h"
 #include "screens/status_message_script.h"
 #include "shot/slider_script.h"
 

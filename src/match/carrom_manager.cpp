@@ -386,6 +386,10 @@ void CarromManager::ShowError(std::string_view messageKey) {
   if (UISoundScript::HasInstance()) UISoundScript::Instance().PlayErrorSound();
 }
 
+void CarromManager::ShowNotice(const std::string& text) {
+  Display().ShowNotice(text);
+}
+
 void CarromManager::SetQueenBlinking(const std::string& playerId, bool blinking) {
   PlayerInfoScript* seat = SeatOf(playerId);
   if (seat != nullptr && seat->PlayerInfoView() != nullptr) {

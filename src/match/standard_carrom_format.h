@@ -17,6 +17,7 @@
 
 #include "match/carrom_format.h"
 #include "match/rules_context.h"
+#include "match/shot_notice.h"
 #include "match/standard_carrom_ai_rule.h"
 
 namespace online {
@@ -50,8 +51,12 @@ class StandardCarromFormat : public CarromFormat {
   IAIRule* AIRule() const override { return standardCarromAIRule.get(); }
 
   /// The foul penalty: one pocketed disc of `player`'s colour back on the board, and his
-  /// side's count one lower. A side with nothing pocketed owes nothing.
-  void ReturnOwnDisc(online::PlayerObject& player);
+  /// side's count one lower. A side with nothing pocketed owes nothing (false).
+  bool ReturnOwnDisc(online::PlayerObject& player);
+  /// A disc of `player`'s colour that the other side pocketed goes back: his side's
+  /// extra score (both partners') one lower; his own count when it holds none. False when
+  /// the side had nothing to give back.
+  bool ReturnHandedDisc(online::PlayerObject& player);
   /// The first body of the main board's Discs that is pocketed and of `kind`, or nullptr.
   Body* FindPottedDiscByType(physics::DiscType kind) const;
 
@@ -71,6 +76,8 @@ class StandardCarromFormat : public CarromFormat {
   /// Discs of `player`'s colour off the board: score + extraScore, plus the partner's
   /// score with four players.
   int SideCount(const online::PlayerObject& player) const;
+  /// Whether `shooter` is this device's player, his partner or on the other side.
+  ShotBy SeenFromHere(const online::PlayerObject& shooter) const;
   bool QueenOnBoard() const;
   void PutBack(Body* disc);
   void EndOfMatch();

@@ -91,6 +91,11 @@ TEST_F(GameScreenDisplayTest, OverlaysShowTheControllersMessages) {
   display->ShowError("QueenOnScreen");
   EXPECT_TRUE(rig->parts.errorBar->IsShowing());
   EXPECT_EQ(rig->parts.errorBar->ErrorText->text(), "Pot the 'Queen' before your last disc");
+  // A line that explains a foul takes the same bar.
+  display->ShowNotice("Foul: striker pocketed, one of your discs returns");
+  EXPECT_TRUE(rig->parts.errorBar->IsShowing());
+  EXPECT_EQ(rig->parts.errorBar->ErrorText->text(),
+            "Foul: striker pocketed, one of your discs returns");
 
   display->ShowDiscPopup("Your Disc Is White", "WHITE_DISC");
   EXPECT_TRUE(rig->parts.discPopup->gameObject().activeSelf());

@@ -404,8 +404,8 @@ void CarromManager::AnimateQueen(const std::string& playerId) {
 }
 
 void CarromManager::ShowResults(bool isWinner) {
+  // The results screen plays the win sound as it shows, once per match.
   Display().ShowResults(isWinner);
-  if (isWinner && UISoundScript::HasInstance()) UISoundScript::Instance().PlayWinSound();
 }
 
 }  // namespace match

@@ -2,7 +2,6 @@
 #include "match/shot_notice.h"
 
 #include <string_view>
-#include <vector>
 
 namespace match {
 
@@ -39,23 +38,26 @@ std::string ShotNotice(const ShotPenalty& penalty, ShotBy shooter) {
   // The shooter's discs are this device's colour unless the other side shot.
   const std::string own = shooter == ShotBy::Opponent ? "their" : "your";
   const std::string other = shooter == ShotBy::Opponent ? "your" : "their";
-  std::vector<std::string> back;  // the pieces that went back, the queen first
-  if (penalty.queenBack) back.push_back("the queen");
-  if (penalty.ownDiscBack) back.push_back("one of " + own + " discs");
-  if (penalty.otherDiscBack) back.push_back(other + " last disc");
-  if (back.empty()) return line;
-  if (back.size() == 1) {
+  // The discs that went back. When each side lost one the words are few, so that the
+  // longest line still fits the error bar in two lines.
+  const bool eachSide = penalty.ownDiscBack && penalty.otherDiscBack;
+  std::string discs;
+  if (eachSide) {
+    discs = penalty.queenBack ? "two discs" : "a disc of each side";
+  } else if (penalty.ownDiscBack) {
+    discs = "one of " + own + " discs";
+  } else if (penalty.otherDiscBack) {
+    discs = other + " last disc";
+  }
+  if (penalty.queenBack && !discs.empty()) return line + ", the queen and " + discs + " go back";
+  if (penalty.queenBack) {
     // A lead that names the queen already says which piece goes back.
     const bool queenLead =
         penalty.reason == Reason::QueenNotCovered || penalty.reason == Reason::QueenTooEarly;
-    if (penalty.queenBack) return line + (queenLead ? ", it goes back" : ", the queen goes back");
-    return line + ", " + back.front() + " returns";
+    return line + (queenLead ? ", it goes back" : ", the queen goes back");
   }
-  line += ", " + back.front();
-  for (std::size_t i = 1; i < back.size(); ++i) {
-    line += (i + 1 == back.size() ? " and " : ", ") + back[i];
-  }
-  return line + " go back";
+  if (discs.empty()) return line;
+  return line + ", " + discs + (eachSide ? " goes back" : " returns");
 }
 
 }  // namespace match

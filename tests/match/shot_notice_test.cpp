@@ -1,6 +1,7 @@
 // The line that explains a shot's penalty, worded from this device's side: the shooter's
-// own discs are "your" discs unless the other side shot, the pieces that went back are
-// named in one list, and a shot with nothing to explain gives no line.
+// own discs are "your" discs unless the other side shot, every piece that went back is
+// named, and a shot with nothing to explain gives no line. (That every line fits the
+// error bar is tested with the bar itself.)
 #include "match/shot_notice.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +42,7 @@ TEST(ShotNotice, NamesTheFoulAndWhatWentBackFromThisDevicesSide) {
        "Last disc before the queen, one of their discs returns"},
       {{Reason::WrongColour, true, true, true},
        ShotBy::Self,
-       "Foul: wrong colour pocketed, the queen, one of your discs and their last disc go back"},
+       "Foul: wrong colour pocketed, the queen and two discs go back"},
   };
   for (const auto& c : cases) EXPECT_EQ(ShotNotice(c.penalty, c.shooter), c.line);
 }

@@ -1,14 +1,18 @@
 // StandardCarromFormat: the rules of a standard match with two or four players. Each side
 // pockets the nine discs of its colour; a pocketed queen must be covered by an own disc
 // on the same or the next shot; pocketing the striker or the other colour is a foul that
-// costs one own disc; no side may pocket its last disc while the queen is on the board.
+// costs one own disc; no side may pocket its last disc while the queen is on the board,
+// so a side's ninth disc comes back whenever the queen is still on the board after a shot.
+// Every penalty is explained in one line (shot_notice.h) unless the error bar's own
+// message already says it.
 //
 // The format keeps no board of its own: it reads and writes the room model (turn order,
 // players and their counters, always through the records' setters so the display
 // follows) and reaches the match through RulesContext. Every device of an online match
 // runs it on its own simulation of the same shot and reaches the same decision.
-// Dependencies: carrom_format.h, rules_context.h, standard_carrom_ai_rule.h, online
-// (room model), physics (bodies, world). Threads: main thread only.
+// Dependencies: carrom_format.h, rules_context.h, shot_notice.h, side_count.h,
+// standard_carrom_ai_rule.h, online (room model), physics (bodies, world).
+// Threads: main thread only.
 #pragma once
 
 #include <memory>

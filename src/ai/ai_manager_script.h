@@ -79,8 +79,9 @@ class AIManagerScript : public engine::Component, public match::OfflineOpponent 
                                          engine::Vec3& target) const;
   engine::Vec3 GetAngleAndPositionValues(const Body& disc, const Body& pocket,
                                          engine::Vec3& target) const;
-  /// The shot: its force (the striker's initial velocity), and in `target` the striker
-  /// centre at first contact. (0, 1, 0) when no disc may be aimed at.
+  /// The shot: its force (the striker's initial velocity, at most the aim arrow's
+  /// full-power speed), and in `target` the striker centre at first contact. (0, 1, 0)
+  /// when no disc may be aimed at.
   engine::Vec3 GetAngleAndForce(engine::Vec3& target);
   /// The straightest pocket that `disc` can be struck into from the striker's spot. True
   /// when some visible cut is not backwards; `angle` and `strikerPosition` then hold its

@@ -147,7 +147,12 @@ engine::Vec3 AIManagerScript::GetAngleAndForce(engine::Vec3& target) {
   const float halfDepth = setup_.world->boardExtents.z;
   const float scale = 0.5f * halfDepth;
   if (!(scale > 0.0f)) return engine::Vec3(0.0f, 1.0f, 0.0f);
-  return direction * (a + b) * k / scale;
+  const engine::Vec3 force = direction * (a + b) * k / scale;
+  // No harder than a person can shoot: the power control's full speed.
+  const float fullPower = setup_.arrow != nullptr ? setup_.arrow->maxSpeed : 0.0f;
+  const float speed = glm::length(force);
+  if (fullPower > 0.0f && speed > fullPower) return force * (fullPower / speed);
+  return force;
 }
 
 }  // namespace ai

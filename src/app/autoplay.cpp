@@ -114,14 +114,16 @@ AutoplayMatch PlayAutoplayMatch(std::uint64_t seed, int players,
   }
   result.finished = true;
   result.localSideWon = scene.display->results.back();
-  out(fmt::format("result: {} wins after {} turns, {:.1f} s simulated",
+  result.queenOnBoard = OffTheBoard(board, DiscType::Queen) == 0;
+  out(fmt::format("result: {} wins after {} turns, {:.1f} s simulated{}",
                   result.localSideWon ? "White (this seat's side)" : "Black (the computer's side)",
-                  result.turns, result.simulatedSeconds));
+                  result.turns, result.simulatedSeconds,
+                  result.queenOnBoard ? ", the queen still on the board" : ""));
   return result;
 }
 
 std::string AutoplaySummary(const std::vector<AutoplayMatch>& matches) {
-  int whiteWins = 0, blackWins = 0, unfinished = 0, within60 = 0, fouls = 0;
+  int whiteWins = 0, blackWins = 0, unfinished = 0, within60 = 0, fouls = 0, queenOnBoard = 0;
   int ownTurns = 0, allTurns = 0, ownFirstHalf = 0, firstHalf = 0;
   std::vector<int> turns;
   for (const AutoplayMatch& m : matches) {
@@ -133,6 +135,7 @@ std::string AutoplaySummary(const std::vector<AutoplayMatch>& matches) {
       ++blackWins;
     }
     if (m.finished && m.turns <= 60) ++within60;
+    if (m.finished && m.queenOnBoard) ++queenOnBoard;
     fouls += m.fouls;
     turns.push_back(m.turns);
     const std::size_t half = m.ownPots.size() / 2;
@@ -155,10 +158,12 @@ std::string AutoplaySummary(const std::vector<AutoplayMatch>& matches) {
       "summary: {} matches  wins White {} Black {} unfinished {}\n"
       "turns: mean {:.1f}  median {:.1f}  within 60: {} ({:.1f} %)\n"
       "own disc pocketed: {:.1f} % of turns, {:.1f} % in the first half of a match\n"
-      "fouls per match: {:.2f}",
+      "fouls per match: {:.2f}\n"
+      "ended with the queen on the board: {}",
       n, whiteWins, blackWins, unfinished, mean, median, within60,
-      share(within60, static_cast<int>(n)), share(ownTurns, allTurns), share(ownFirstHalf, firstHalf),
-      static_cast<double>(fouls) / static_cast<double>(n));
+      share(within60, static_cast<int>(n)), share(ownTurns, allTurns),
+      share(ownFirstHalf, firstHalf), static_cast<double>(fouls) / static_cast<double>(n),
+      queenOnBoard);
 }
 
 }  // namespace app

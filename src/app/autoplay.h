@@ -21,6 +21,9 @@ struct AutoplayMatch {
   int turns = 0;             ///< decided shots
   double simulatedSeconds = 0.0;
   int fouls = 0;  ///< shots that pocketed the striker or the other side's colour
+  /// The match ended with the queen still on the board (a side cleared its colour before
+  /// the queen was won, which the rules must never allow).
+  bool queenOnBoard = false;
   /// Per decided shot: the shooter's side pocketed a disc of its own colour (the queen
   /// does not count).
   std::vector<bool> ownPots;
@@ -34,7 +37,7 @@ AutoplayMatch PlayAutoplayMatch(std::uint64_t seed, int players,
 
 /// The balancing summary of several matches: wins per side, mean and median turns, share
 /// of turns that pocketed an own disc (overall and in the first half of each match), fouls
-/// per match, matches within 60 turns.
+/// per match, matches within 60 turns, matches that ended with the queen on the board.
 std::string AutoplaySummary(const std::vector<AutoplayMatch>& matches);
 
 }  // namespace app

@@ -18,7 +18,6 @@
 #include "match/match_display.h"
 #include "match/match_scene.h"
 #include "match/root_seams.h"
-#include "match/ui_sound_script.h"
 #include "online/server_manager.h"
 #include "physics/board_definition.h"
 #include "profile/player_stats.h"
@@ -95,9 +94,6 @@ class MatchLinks : public match::ScreenNavigation,
   }
 
   // screens::PlayerPanelHost.
-  void PlayWinSound() override {
-    if (match::UISoundScript::HasInstance()) match::UISoundScript::Instance().PlayWinSound();
-  }
   void ShowResultsScreen(bool isWinner) override {
     if (display != nullptr) display->ShowResults(isWinner);
   }

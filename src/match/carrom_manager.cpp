@@ -386,6 +386,10 @@ void CarromManager::ShowError(std::string_view messageKey) {
   Display().ShowError(messageKey);
 }
 
+void CarromManager::ShowNotice(const std::string& text) {
+  Display().ShowNotice(text);
+}
+
 void CarromManager::SetQueenBlinking(const std::string& playerId, bool blinking) {
   PlayerInfoScript* seat = SeatOf(playerId);
   if (seat != nullptr && seat->PlayerInfoView() != nullptr) {
@@ -400,8 +404,8 @@ void CarromManager::AnimateQueen(const std::string& playerId) {
 }
 
 void CarromManager::ShowResults(bool isWinner) {
+  // The results screen plays the win sound as it shows, once per match.
   Display().ShowResults(isWinner);
-  if (isWinner && UISoundScript::HasInstance()) UISoundScript::Instance().PlayWinSound();
 }
 
 }  // namespace match

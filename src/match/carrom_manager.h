@@ -250,6 +250,7 @@ class CarromManager : public engine::Component,
   Body* QueenDisc() const override;
   std::optional<TurnSeat> TurnPlayerInfo() const override;
   void ShowError(std::string_view messageKey) override;
+  void ShowNotice(const std::string& text) override;
   void SetQueenBlinking(const std::string& playerId, bool blinking) override;
   void AnimateQueen(const std::string& playerId) override;
   void ShowResults(bool isWinner) override;

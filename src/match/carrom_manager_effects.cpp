@@ -1,6 +1,7 @@
 // CarromManager: returned discs, rings and points popups over discs, the sound pool and
 // the table fees.
 #include <algorithm>
+#include <mutex>
 
 #include "engine/audio/audio_source.h"
 #include "engine/engine.h"
@@ -46,18 +47,23 @@ int CarromManager::GetCoinsByTableID() {
 }
 
 void CarromManager::PutTheDiscBack(Body& disc) {
+  physics::CollisionScript* board = refs.CollisionsController;
+  // One hold of the body lock over the whole put-back: a worker step between the un-pot
+  // and the move would find the disc in play at its pocket's mouth and pocket it again.
+  std::unique_lock<std::recursive_mutex> lock;
+  if (board != nullptr) lock = board->LockBodies();
   disc.SetIsPotted(false);
   disc.SetVisible(true);
   disc.SetVelocity(physics::FixVector3());
-  physics::CollisionScript* board = refs.CollisionsController;
-  const Body* queen = QueenDisc();
   if (board == nullptr) return;
+  const Body* queen = QueenDisc();
   const physics::FixVector3 centre =
       queen != nullptr ? queen->OriginalPosition() : physics::FixVector3(board->boardPosition);
   const ReturnSpot spot = FindReturnSpot(*board, disc, centre);
   if (!spot.free)
     engine::log::Warning(kTag, "no free spot for a returned disc; it goes to the centre");
   disc.SetPosition(spot.position);
+  lock.unlock();
   AddWave(disc, *board, refs.WaveTemplateColor, 1.0f);
 }
 

@@ -110,12 +110,11 @@ void CarromManager::OnGameRejoinedError() {
 void CarromManager::HandleSyncDataDelegate(const Positions& positions, const std::string& turnId) {
   physics::CollisionScript* board = refs.CollisionsController;
   if (board != nullptr && positions.size() != board->Discs.size()) {
-    // A board that does not match ours body for body cannot be applied in part.
-    engine::log::Warning(kTag, "sync dropped: {} positions for {} bodies", positions.size(),
-                         board->Discs.size());
-    return;
-  }
-  if (board != nullptr) {
+    // A board that does not match ours body for body cannot be applied in part; the turn
+    // it carries still holds, or this device would wait on a turn that has passed.
+    engine::log::Warning(kTag, "sync positions skipped: {} positions for {} bodies",
+                         positions.size(), board->Discs.size());
+  } else if (board != nullptr) {
     board->Pause(true);
     PlaceBodies(positions, true);
     board->Pause(false);

@@ -47,6 +47,8 @@ class MatchDisplay {
   virtual void ShowGameScreen() = 0;
   /// The error bar shows the message of `messageKey` ("QueenNotAllowed", "QueenOnScreen").
   virtual void ShowError(std::string_view messageKey) = 0;
+  /// The error bar shows `text`, a line that explains a foul or a returned piece.
+  virtual void ShowNotice(const std::string& text) = 0;
   /// The queen flies to `panel` (the seat panel of the player who won it; may be null).
   virtual void AnimateQueen(PlayerView* panel) = 0;
   /// The disc popup: `text` ("Your Disc Is White") with the picture `discPicture`
@@ -78,6 +80,7 @@ class BasicMatchDisplay : public MatchDisplay, public ScreenNavigation {
   /// With no waiting screen to switch to the game, the game screen is shown here.
   void ShowGameScreen() override;
   void ShowError(std::string_view messageKey) override { errors.emplace_back(messageKey); }
+  void ShowNotice(const std::string& text) override { notices.push_back(text); }
   void AnimateQueen(PlayerView* panel) override { queenFlights.push_back(panel); }
   void ShowDiscPopup(const std::string& text, std::string_view discPicture) override;
   void HideDiscPopup() override { discPopupVisible = false; }
@@ -90,6 +93,7 @@ class BasicMatchDisplay : public MatchDisplay, public ScreenNavigation {
   engine::Event<> animationComplete;
   engine::Quaternion targetRotation = engine::quaternion::Identity();
   std::vector<std::string> errors;        ///< error bar keys, in order
+  std::vector<std::string> notices;       ///< error bar lines that explain a shot, in order
   std::vector<PlayerView*> queenFlights;  ///< panels the queen flew to
   std::string discPopupText;
   std::string discPopupPicture;

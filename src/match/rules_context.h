@@ -2,7 +2,8 @@
 // interface that the match controller implements and injects when it makes a format:
 // the room model, the main board and its queen, returning a pocketed body to the board,
 // the rings on pocketed discs, the turn player's seat, and the display services (the
-// standard error bar, the queen's blinking and flight to a player's view, the results).
+// standard error bar and the line that explains a foul, the queen's blinking and flight
+// to a player's view, the results).
 // Tests implement it with a fake that records what it was asked.
 // Dependencies: physics (bodies, world), online (room model). Threads: main thread only.
 #pragma once
@@ -48,6 +49,8 @@ class RulesContext {
 
   /// Sets the standard error bar's message key ("QueenNotAllowed", "QueenOnScreen").
   virtual void ShowError(std::string_view messageKey) = 0;
+  /// Shows a line that explains a foul or a returned piece, worded for this device.
+  virtual void ShowNotice(const std::string& text) = 0;
   /// Starts or stops the queen icon blinking on the view of `playerId`'s seat; nothing
   /// when the player has no seat.
   virtual void SetQueenBlinking(const std::string& playerId, bool blinking) = 0;

@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "match/side_count.h"
 #include "online/server_manager.h"
 
 namespace match {
@@ -15,11 +16,12 @@ std::vector<physics::DiscType> StandardCarromAIRule::GetEligibleDiscsType() cons
   const int playerCount = room.userCount();
   if (playerCount != 2 && playerCount != 4) return {};
 
-  // With four players the seat shows the player's own discs only; the discs of his colour
-  // that the other side pocketed count for him too.
+  // With four players the seat shows the player's own discs only; what matters is the
+  // side's count (his partner's discs and those the other side pocketed for them): a
+  // side at eight must go for the queen, or every pot of its last disc comes back.
   int s = seat->Score;
   if (playerCount == 4) {
-    if (const auto record = server->TurnPlayer()) s += record->ExtraScore();
+    if (const auto record = server->TurnPlayer()) s = SideCount(room, *record);
   }
 
   const physics::DiscType own = seat->discType;

@@ -2,6 +2,7 @@
 // penalty and the end of the match.
 #include "match/standard_carrom_format.h"
 
+#include "match/side_count.h"
 #include "online/server_manager.h"
 
 namespace match {
@@ -46,11 +47,15 @@ int StandardCarromFormat::PlayerCount() const {
 }
 
 int StandardCarromFormat::SideCount(const online::PlayerObject& player) const {
-  int count = Pocketed(player);
-  if (PlayerCount() == 4) {
-    if (PlayerRef partner = Partner(player)) count += partner->Score();
-  }
-  return count;
+  const online::ServerManager* server = context_.Server();
+  return server != nullptr ? match::SideCount(server->Room(), player) : Pocketed(player);
+}
+
+ShotBy StandardCarromFormat::SeenFromHere(const online::PlayerObject& shooter) const {
+  const online::ServerManager* server = context_.Server();
+  const PlayerRef self = server != nullptr ? server->CurrentPlayer() : nullptr;
+  if (self == nullptr || shooter.DiscType != self->DiscType) return ShotBy::Opponent;
+  return shooter.id == server->PlayerID() ? ShotBy::Self : ShotBy::Partner;
 }
 
 bool StandardCarromFormat::QueenOnBoard() const {
@@ -116,6 +121,7 @@ void StandardCarromFormat::CheckForTurn(const std::vector<Body*>& PottedDiscs, b
   int ownCount = 0;
   bool queenPot = false;
   bool foulPot = false;
+  bool strikerPot = false;
   for (const Body* disc : PottedDiscs) {
     if (disc == nullptr) continue;
     if (disc->Type == shooter->DiscType) {
@@ -124,6 +130,7 @@ void StandardCarromFormat::CheckForTurn(const std::vector<Body*>& PottedDiscs, b
       queenPot = true;
     } else {
       foulPot = true;  // the other colour, or the striker itself
+      strikerPot = strikerPot || disc->Type == DiscType::Striker;
     }
   }
   const bool ownPot = ownCount > 0;
@@ -134,10 +141,23 @@ void StandardCarromFormat::CheckForTurn(const std::vector<Body*>& PottedDiscs, b
   isQueenEligible = offBoard > 0;
   const bool cleanOwn = ownPot && !foulPot;
 
+  // What the shot cost, for the line that explains it.
+  using Reason = ShotPenalty::Reason;
+  ShotPenalty penalty;
+  if (foulPot) penalty.reason = strikerPot ? Reason::Striker : Reason::WrongColour;
+  bool messageShown = false;  // one of the error bar's own messages explains the shot
+  const auto showError = [&](std::string_view key) {
+    if (!wasMyTurn) return;
+    context_.ShowError(key);
+    messageShown = true;
+  };
+
   if (queenPot) {
     if (!isQueenEligible) {
       PutBack(context_.QueenDisc());
-      if (wasMyTurn) context_.ShowError(kQueenNotAllowed);
+      penalty.queenBack = true;
+      if (!foulPot) penalty.reason = Reason::QueenTooEarly;
+      showError(kQueenNotAllowed);
       passTurn = true;
     } else if (!foulPot) {
       if (cleanOwn) {
@@ -149,6 +169,7 @@ void StandardCarromFormat::CheckForTurn(const std::vector<Body*>& PottedDiscs, b
       passTurn = false;
     } else {
       PutBack(context_.QueenDisc());
+      penalty.queenBack = true;
       passTurn = true;
     }
   } else if (bCoverTurn) {
@@ -159,29 +180,41 @@ void StandardCarromFormat::CheckForTurn(const std::vector<Body*>& PottedDiscs, b
       context_.AnimateQueen(shooter->id);
     } else if (foulPot) {
       PutBack(context_.QueenDisc());
-      ReturnOwnDisc(*shooter);
+      penalty.queenBack = true;
+      penalty.ownDiscBack = ReturnOwnDisc(*shooter);
       passTurn = true;
     } else {
       PutBack(context_.QueenDisc());
+      penalty.queenBack = true;
+      penalty.reason = Reason::QueenNotCovered;
       passTurn = true;
     }
     bCoverTurn = false;
   } else if (foulPot) {
-    ReturnOwnDisc(*shooter);
-    // A foul may not hand the other side its last disc while the queen is on the board.
-    if (next != nullptr && QueenOnBoard() && SideCount(*next) >= kDiscsPerColour) {
-      PutBack(FindPottedDiscByType(next->DiscType));
-      next->SetExtraScore(next->ExtraScore() - 1);
-      if (PlayerRef nextPartner = Partner(*next)) {
-        nextPartner->SetExtraScore(nextPartner->ExtraScore() - 1);
-      }
-    }
+    penalty.ownDiscBack = ReturnOwnDisc(*shooter);
     passTurn = true;
   } else if (ownPot && QueenOnBoard() && SideCount(*shooter) >= kDiscsPerColour) {
     // The last disc may not be pocketed before the queen.
-    ReturnOwnDisc(*shooter);
-    if (wasMyTurn) context_.ShowError(kQueenOnScreen);
+    penalty.ownDiscBack = ReturnOwnDisc(*shooter);
+    penalty.reason = Reason::LastDiscFirst;
+    showError(kQueenOnScreen);
     passTurn = true;
+  }
+
+  // Whatever the shot was, no side keeps its last disc while the queen is on the board: a
+  // foul that also returned the queen, or that handed the other side its ninth, would
+  // otherwise end the match with the queen never won.
+  while (QueenOnBoard() && SideCount(*shooter) >= kDiscsPerColour && ReturnOwnDisc(*shooter)) {
+    penalty.ownDiscBack = true;
+  }
+  while (next != nullptr && QueenOnBoard() && SideCount(*next) >= kDiscsPerColour &&
+         ReturnHandedDisc(*next)) {
+    penalty.otherDiscBack = true;
+  }
+
+  if (!messageShown) {
+    const std::string line = ShotNotice(penalty, SeenFromHere(*shooter));
+    if (!line.empty()) context_.ShowNotice(line);
   }
 
   context_.SetQueenBlinking(shooter->id, bCoverTurn);
@@ -198,16 +231,9 @@ void StandardCarromFormat::EndOfMatch() {
   const online::ServerManager* server = context_.Server();
   const PlayerRef& self = server->CurrentPlayer();
   const PlayerRef opponent = server->OpponentPlayer();
-  // Two players: score + extraScore; four: the side count, partner's score included.
-  const auto count = [this](const PlayerRef& p) {
-    if (p == nullptr) return 0;
-    if (PlayerCount() == 2) return Pocketed(*p);
-    const PlayerRef partner = Partner(*p);
-    return Pocketed(*p) + (partner ? partner->Score() : 0);
-  };
-  if (self != nullptr && count(self) >= kDiscsPerColour) {
+  if (self != nullptr && SideCount(*self) >= kDiscsPerColour) {
     context_.ShowResults(true);
-  } else if (opponent != nullptr && count(opponent) >= kDiscsPerColour) {
+  } else if (opponent != nullptr && SideCount(*opponent) >= kDiscsPerColour) {
     context_.ShowResults(false);
   }
 }
@@ -226,12 +252,12 @@ void StandardCarromFormat::HighlightEligibleDiscs() {
   }
 }
 
-void StandardCarromFormat::ReturnOwnDisc(online::PlayerObject& player) {
+bool StandardCarromFormat::ReturnOwnDisc(online::PlayerObject& player) {
   if (Pocketed(player) <= 0) {
-    if (PlayerCount() != 4) return;
+    if (PlayerCount() != 4) return false;
     // The partner's pocketed discs are the same colour: the side pays with one of those.
     const PlayerRef partner = Partner(player);
-    if (partner == nullptr || Pocketed(*partner) <= 0) return;
+    if (partner == nullptr || Pocketed(*partner) <= 0) return false;
     PutBack(FindPottedDiscByType(player.DiscType));
     if (partner->Score() > 0) {
       partner->SetScore(partner->Score() - 1);
@@ -239,7 +265,7 @@ void StandardCarromFormat::ReturnOwnDisc(online::PlayerObject& player) {
       partner->SetExtraScore(partner->ExtraScore() - 1);
       player.SetExtraScore(player.ExtraScore() - 1);
     }
-    return;
+    return true;
   }
   PutBack(FindPottedDiscByType(player.DiscType));
   if (player.Score() > 0) {
@@ -248,6 +274,16 @@ void StandardCarromFormat::ReturnOwnDisc(online::PlayerObject& player) {
     player.SetExtraScore(player.ExtraScore() - 1);
     if (PlayerRef partner = Partner(player)) partner->SetExtraScore(partner->ExtraScore() - 1);
   }
+  return true;
+}
+
+bool StandardCarromFormat::ReturnHandedDisc(online::PlayerObject& player) {
+  // The shooter's foul put the disc into the other side's extra score, on both partners.
+  if (player.ExtraScore() <= 0) return ReturnOwnDisc(player);
+  PutBack(FindPottedDiscByType(player.DiscType));
+  player.SetExtraScore(player.ExtraScore() - 1);
+  if (PlayerRef partner = Partner(player)) partner->SetExtraScore(partner->ExtraScore() - 1);
+  return true;
 }
 
 StandardCarromFormat::Body* StandardCarromFormat::FindPottedDiscByType(DiscType kind) const {
@@ -263,7 +299,15 @@ void StandardCarromFormat::OnTimeOut() {
   if (!bCoverTurn) return;
   bCoverTurn = false;
   PutBack(context_.QueenDisc());
-  if (PlayerRef shooter = Shooter()) shooter->SetIsQueenPotted(false);
+  const PlayerRef shooter = Shooter();
+  if (shooter == nullptr) return;
+  shooter->SetIsQueenPotted(false);
+  // The cover is lost: the icon that asked for it stops blinking.
+  context_.SetQueenBlinking(shooter->id, false);
+  ShotPenalty penalty;
+  penalty.reason = ShotPenalty::Reason::QueenNotCovered;
+  penalty.queenBack = true;
+  context_.ShowNotice(ShotNotice(penalty, SeenFromHere(*shooter)));
 }
 
 }  // namespace match

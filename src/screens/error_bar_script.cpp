@@ -33,13 +33,19 @@ void ErrorBarScript::Awake() {
 }
 
 void ErrorBarScript::SetError(std::string_view key) {
+  if (key == QueenNotAllowed) {
+    SetMessage(QueenNotAllowedString);
+  } else if (key == QueenOnScreen) {
+    SetMessage(QueenOnScreenString);
+  } else {
+    SetMessage("");
+  }
+}
+
+void ErrorBarScript::SetMessage(std::string_view text) {
   gameObject().SetActive(true);
   bShow = true;
-  if (ErrorText != nullptr) {
-    ErrorText->SetText("");
-    if (key == QueenNotAllowed) ErrorText->SetText(std::string(QueenNotAllowedString));
-    if (key == QueenOnScreen) ErrorText->SetText(std::string(QueenOnScreenString));
-  }
+  if (ErrorText != nullptr) ErrorText->SetText(std::string(text));
   waitCount = 0.0f;
   SetAlpha(BG, 0.0f);
   SetAlpha(ErrorText, 0.0f);

@@ -37,6 +37,8 @@ class ErrorBarScript : public engine::Component {
   /// Shows the text of `key` ("QueenNotAllowed", "QueenOnScreen"; any other key shows an
   /// empty bar), fading in from transparent.
   void SetError(std::string_view key);
+  /// Shows `text` itself (a line that explains a foul), fading in the same way.
+  void SetMessage(std::string_view text);
   /// True from SetError until the hold ends.
   bool IsShowing() const { return bShow; }
 

@@ -54,6 +54,10 @@ void GameScreenMatchDisplay::ShowError(std::string_view messageKey) {
   if (parts_.errorBar != nullptr) parts_.errorBar->SetError(messageKey);
 }
 
+void GameScreenMatchDisplay::ShowNotice(const std::string& text) {
+  if (parts_.errorBar != nullptr) parts_.errorBar->SetMessage(text);
+}
+
 void GameScreenMatchDisplay::AnimateQueen(match::PlayerView* panel) {
   // The queen flies to a panel of this display; any other view has no icon to land on.
   auto* target = dynamic_cast<PlayerInfoViewScript*>(panel);

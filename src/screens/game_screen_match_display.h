@@ -48,6 +48,7 @@ class GameScreenMatchDisplay : public match::MatchDisplay {
   /// waiting screen the versus view switches to the game, which shows them then.
   void ShowGameScreen() override;
   void ShowError(std::string_view messageKey) override;
+  void ShowNotice(const std::string& text) override;
   void AnimateQueen(match::PlayerView* panel) override;
   void ShowDiscPopup(const std::string& text, std::string_view discPicture) override;
   void HideDiscPopup() override;

@@ -150,9 +150,8 @@ void PlayerInfoViewScript::LeftAndWin() {
   // A second notice must not ask for the results twice.
   StopTimer(leftTimer);
   leftTimer = StartTimer(kResultsDelaySeconds, [this] {
-    if (host_ == nullptr) return;
-    host_->PlayWinSound();
-    host_->ShowResultsScreen(true);
+    // The results screen plays the win sound as it shows.
+    if (host_ != nullptr) host_->ShowResultsScreen(true);
   });
 }
 

@@ -43,7 +43,6 @@ struct PanelSprites {
 class PlayerPanelHost {
  public:
   virtual ~PlayerPanelHost() = default;
-  virtual void PlayWinSound() = 0;
   /// Shows the "RESULTS_SCREEN" with its IsWinner flag.
   virtual void ShowResultsScreen(bool isWinner) = 0;
 };

@@ -140,6 +140,24 @@ TEST_F(ShotChoice, StraightShotAimsAtTheGhostBallWithTheStraightFactor) {
   EXPECT_TRUE(white.IsPotted());
 }
 
+// Never harder than a person can shoot: a force above the power control's full speed
+// keeps its direction at that speed; one below it is left alone.
+TEST_F(ShotChoice, TheForceIsCappedAtThePowerControlsFullSpeed) {
+  const engine::Vec3 p = pockets[0];
+  Body& white = Nth(DiscType::White);
+  Prepare({{&white, striker + (p - striker) * 0.6f}});
+  engine::Vec3 target(0.0f);
+  const engine::Vec3 free = opponent->GetAngleAndForce(target);
+  const float size = glm::length(free);
+  ASSERT_GT(size, 0.0f);
+  ASSERT_LT(size, rig->arrow->maxSpeed);
+
+  rig->arrow->maxSpeed = 0.5f * size;
+  const engine::Vec3 capped = opponent->GetAngleAndForce(target);
+  EXPECT_NEAR(glm::length(capped), 0.5f * size, 1e-5f);
+  ExpectNear(capped, free * 0.5f, 1e-5f, "the same direction");
+}
+
 // When every pair is either a backward cut or hidden, the force takes its direction and
 // aim point from the last pair examined and its size from the nearest pair.
 TEST_F(ShotChoice, NoPairPassingFallsBackToTheLastDirectionAndTheNearestPairsSize) {

@@ -38,6 +38,21 @@ TEST(Autoplay, AFourPlayerMatchEndsWithAResultAndTheSummaryCountsIt) {
   const std::string summary = AutoplaySummary({four, two});
   EXPECT_NE(summary.find("summary: 2 matches"), std::string::npos) << summary;
   EXPECT_NE(summary.find("unfinished 0"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("ended with the queen on the board: 0"), std::string::npos) << summary;
+}
+
+// A finished match that left the queen on the board is counted, so a rule hole that lets
+// a side clear its colour first shows in every balancing run.
+TEST(Autoplay, TheSummaryCountsMatchesThatEndedWithTheQueenOnTheBoard) {
+  AutoplayMatch won;
+  won.finished = true;
+  won.turns = 30;
+  AutoplayMatch queenLeft = won;
+  queenLeft.queenOnBoard = true;
+  AutoplayMatch unfinished;
+  unfinished.queenOnBoard = true;  // no result: nothing to count
+  const std::string summary = AutoplaySummary({won, queenLeft, queenLeft, unfinished});
+  EXPECT_NE(summary.find("ended with the queen on the board: 2"), std::string::npos) << summary;
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "screens/disc_popup_script.h"
 #include "screens/exit_alert_script.h"
 #include "screens/game_ui_screen_script.h"
+#include "screens/player_info_view_script.h"
 #include "screens/turn_light_script.h"
 #include "shot/slider_script.h"
 
@@ -296,6 +297,46 @@ TEST_F(MatchAppTest, StartUpNamesEachUnwiredHookOnce) {
   EXPECT_EQ(named("entry.openURL"), 0);
   EXPECT_EQ(named("screens.matchDisplay"), 0);
   EXPECT_EQ(named("screens.resetBoards"), 0);
+}
+
+// Sources of the controller's sound pool that play the win sound now.
+int WinSoundsPlaying() {
+  const engine::audio::AudioClipPtr& clip = match::UISoundScript::Instance().WinSound;
+  int playing = 0;
+  for (const auto& component : match::CarromManager::Instance().gameObject().components()) {
+    const auto* source = dynamic_cast<const engine::audio::AudioSource*>(component.get());
+    if (source != nullptr && source->clip() == clip && source->isPlaying()) ++playing;
+  }
+  return playing;
+}
+
+// A won match plays its jingle once, whether the rules end it or the opponent leaves: the
+// results screen plays it as it shows, and nothing else does.
+TEST(MatchApp, AWonMatchPlaysTheWinSoundOnce) {
+  for (const bool opponentLeft : {false, true}) {
+    SCOPED_TRACE(opponentLeft ? "the opponent left" : "the rules ended the match");
+    std::unique_ptr<MatchApp> app;
+    engine::Engine engine(3);
+    app = Build(engine, false);
+    ASSERT_NE(app, nullptr);
+    RunFor(engine, 7.0);
+    match::CarromManager& carrom = match::CarromManager::Instance();
+    ASSERT_EQ(carrom.CurrentScreenName(), "GAME_SCREEN");
+    ASSERT_NE(match::UISoundScript::Instance().WinSound, nullptr);
+    ASSERT_EQ(WinSoundsPlaying(), 0);
+    if (opponentLeft) {
+      auto* panel = dynamic_cast<screens::PlayerInfoViewScript*>(
+          carrom.Seats().OpponentInfo1.PlayerInfoView());
+      ASSERT_NE(panel, nullptr);
+      panel->LeftAndWin();
+      RunFor(engine, 1.6);
+    } else {
+      carrom.ShowResults(true);  // as the rules do when this side clears its colour
+      RunFor(engine, 0.1);
+    }
+    EXPECT_EQ(carrom.CurrentScreenName(), "RESULTS_SCREEN");
+    EXPECT_EQ(WinSoundsPlaying(), 1);
+  }
 }
 
 }  // namespace

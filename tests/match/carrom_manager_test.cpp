@@ -273,17 +273,12 @@ TEST_F(Controller, ARejoinPlacesTheListedBodiesAndTakesTheRoomsTurn) {
   EXPECT_EQ(display().currentScreen, "LOBBY_SCREEN");
 }
 
-TEST_F(Controller, ASyncPlacesEveryBodyAndHidesThePocketedOnesButNeedsTheWholeBoard) {
+TEST_F(Controller, ASyncPlacesEveryBodyAndHidesThePocketedOnes) {
   StartOffline(2);
   Positions positions = BoardPositions();
   positions[1].isPotted = true;
   const engine::Vec3 moved(-1.5f, board().Discs[0]->Position().ToVector3().y, 0.5f);
   positions[0].Position = Raw(moved);
-
-  Positions shortList(positions.begin(), positions.end() - 1);
-  scene.serverEvents->SyncDataEvent.Raise(shortList, Player(1).id);
-  EXPECT_NE(board().Discs[0]->Position(), FixVector3(moved));
-  EXPECT_TRUE(carrom().isMyTurn);
 
   scene.serverEvents->SyncDataEvent.Raise(positions, Player(1).id);
   EXPECT_EQ(board().Discs[0]->Position(), FixVector3(moved));
@@ -291,6 +286,29 @@ TEST_F(Controller, ASyncPlacesEveryBodyAndHidesThePocketedOnesButNeedsTheWholeBo
   EXPECT_FALSE(board().Discs[1]->Visible());
   EXPECT_FALSE(carrom().isMyTurn);
   EXPECT_TRUE(carrom().isCountDownEnabled);
+}
+
+// A list that does not match the board body for body cannot be placed in part, but the
+// turn it carries still holds: dropping it would leave this device waiting on a turn
+// that has passed.
+TEST_F(Controller, ASyncWithTheWrongNumberOfBodiesStillGivesTheTurn) {
+  StartOffline(2);
+  Positions positions = BoardPositions();
+  const engine::Vec3 moved(-1.5f, board().Discs[0]->Position().ToVector3().y, 0.5f);
+  positions[0].Position = Raw(moved);
+  Positions longList = positions;
+  longList.push_back(positions.back());
+  const Positions shortList(positions.begin(), positions.end() - 1);
+  bool mine = true;
+  for (const Positions& list : {shortList, longList, Positions{}}) {
+    SCOPED_TRACE(list.size());
+    carrom().isCountDownEnabled = false;
+    mine = !mine;
+    scene.serverEvents->SyncDataEvent.Raise(list, mine ? Player(0).id : Player(1).id);
+    EXPECT_NE(board().Discs[0]->Position(), FixVector3(moved));
+    EXPECT_EQ(carrom().isMyTurn, mine);
+    EXPECT_TRUE(carrom().isCountDownEnabled);
+  }
 }
 
 TEST_F(Controller, AnotherDevicesShotIsPlayedOnTheMainBoard) {

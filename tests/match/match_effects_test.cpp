@@ -3,6 +3,9 @@
 // points popups (appear, hold, disappear, longer with the multiplier badge).
 #include <gtest/gtest.h>
 
+#include <mutex>
+#include <thread>
+
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
@@ -70,6 +73,40 @@ TEST_F(Effects, AReturnedDiscComesBackAtRestOnAFreeSpotWithARing) {
     EXPECT_GE(glm::length(d->Position().ToVector3() - white.Position().ToVector3()),
               2.0f * white.Radius().ToFloat() - 1e-5f);
   }
+}
+
+// The board's worker must not step between the un-pot and the move: it would find the
+// disc in play at its pocket's mouth. Another thread tries the body lock while the disc
+// is being placed; it must find it held.
+TEST_F(Effects, AReturnedDiscIsPutBackUnderOneHoldOfTheBodyLock) {
+  Body& white = Free(DiscType::White);
+  white.SetIsPotted(true);
+  std::recursive_mutex* bodies = board().LockBodies().mutex();
+  int tries = 0;
+  int freeTries = 0;
+  engine::Subscription placed = white.OnPositionUpdatedEvent.Subscribe([&](engine::Vec3) {
+    std::thread worker([&] {
+      ++tries;
+      if (bodies->try_lock()) {
+        ++freeTries;
+        bodies->unlock();
+      }
+    });
+    worker.join();
+  });
+  carrom().PutTheDiscBack(white);
+  EXPECT_EQ(tries, 1);
+  EXPECT_EQ(freeTries, 0);
+  EXPECT_FALSE(white.IsPotted());
+  // Released afterwards.
+  std::thread after([&] {
+    if (bodies->try_lock()) {
+      ++freeTries;
+      bodies->unlock();
+    }
+  });
+  after.join();
+  EXPECT_EQ(freeTries, 1);
 }
 
 TEST_F(Effects, ARingCoversItsDiscThenGrowsFadesAndGoesAway) {

@@ -95,6 +95,7 @@ TEST_F(RulesTest, WithFourPlayersTheComputerCountsTheOtherSidesPocketsToo) {
   FourPlayers();
   server->Room().turnIndex = 1;
   online::PlayerObject& left = Player(1);
+  left.SetScore(3);
   left.SetExtraScore(4);
   StandardCarromAIRule rule(context);
   context.turnSeat = TurnSeat{3, left.DiscType, false};  // 3 + 4 = 7: own colour only
@@ -110,6 +111,33 @@ TEST_F(RulesTest, WithFourPlayersTheComputerCountsTheOtherSidesPocketsToo) {
   // A room of any other size has no rule.
   server->Room().playersDictionary.Remove(server->Room().turnIndices[3]);
   EXPECT_TRUE(rule.GetEligibleDiscsType().empty());
+}
+
+// The side's count decides, the partner's discs included: a player whose side is at eight
+// goes for the queen whatever his own seat shows, or each pot of the side's last disc
+// would come back.
+TEST_F(RulesTest, WithFourPlayersTheComputerCountsItsPartnersDiscs) {
+  FourPlayers();  // turn order: self (white), left (black), partner (white), right (black)
+  StandardCarromAIRule rule(context);
+  struct Case {
+    int turn, own, partner, extra;  // the shooter's score, his partner's, the side's extra
+    std::vector<DiscType> eligible;
+  };
+  for (const Case& c : {Case{1, 3, 2, 3, {DiscType::Queen}}, Case{1, 0, 8, 0, {DiscType::Queen}},
+                        Case{3, 2, 5, 0, {DiscType::Black}},
+                        Case{2, 1, 2, 0, {DiscType::White, DiscType::Queen}}}) {
+    SCOPED_TRACE(::testing::Message() << "turn " << c.turn << " own " << c.own << " partner "
+                                      << c.partner << " extra " << c.extra);
+    server->Room().turnIndex = c.turn;
+    online::PlayerObject& shooter = Player(c.turn);
+    online::PlayerObject& partner = Player((c.turn + 2) % 4);
+    shooter.SetScore(c.own);
+    partner.SetScore(c.partner);
+    shooter.SetExtraScore(c.extra);
+    partner.SetExtraScore(c.extra);
+    context.turnSeat = TurnSeat{c.own, shooter.DiscType, false};  // the seat shows his own
+    EXPECT_EQ(rule.GetEligibleDiscsType(), c.eligible);
+  }
 }
 
 }  // namespace

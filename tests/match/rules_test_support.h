@@ -40,6 +40,7 @@ class FakeRulesContext : public RulesContext {
   }
   std::optional<TurnSeat> TurnPlayerInfo() const override { return turnSeat; }
   void ShowError(std::string_view key) override { errors.emplace_back(key); }
+  void ShowNotice(const std::string& text) override { notices.push_back(text); }
   void SetQueenBlinking(const std::string& id, bool blinking) override { blinking_[id] = blinking; }
   void AnimateQueen(const std::string& id) override { animated.push_back(id); }
   void ShowResults(bool won) override { results.push_back(won); }
@@ -61,6 +62,7 @@ class FakeRulesContext : public RulesContext {
   std::vector<Body*> returned;
   std::vector<Wave> waves;
   std::vector<std::string> errors;
+  std::vector<std::string> notices;
   std::vector<std::string> animated;
   std::vector<bool> results;
   std::map<std::string, bool> blinking_;

@@ -10,7 +10,9 @@
 
 #include <memory>
 
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "match/shot_notice.h"
 #include "screens/disc_popup_script.h"
 #include "screens/error_bar_script.h"
 #include "screens/exit_alert_script.h"
@@ -91,6 +93,11 @@ TEST_F(GameScreenDisplayTest, OverlaysShowTheControllersMessages) {
   display->ShowError("QueenOnScreen");
   EXPECT_TRUE(rig->parts.errorBar->IsShowing());
   EXPECT_EQ(rig->parts.errorBar->ErrorText->text(), "Pot the 'Queen' before your last disc");
+  // A line that explains a foul takes the same bar.
+  display->ShowNotice("Foul: striker pocketed, one of your discs returns");
+  EXPECT_TRUE(rig->parts.errorBar->IsShowing());
+  EXPECT_EQ(rig->parts.errorBar->ErrorText->text(),
+            "Foul: striker pocketed, one of your discs returns");
 
   // The colour popup is seen on the game screen, for its full time even when the match
   // asks to hide it sooner.
@@ -108,6 +115,36 @@ TEST_F(GameScreenDisplayTest, OverlaysShowTheControllersMessages) {
   EXPECT_FALSE(rig->parts.queenAnimation->IsAnimating());
   display->AnimateQueen(rig->parts.classic->Player2Info);
   EXPECT_TRUE(rig->parts.queenAnimation->IsAnimating());
+}
+
+// Every line that can explain a shot is read whole: at the bar's own size and font it
+// takes at most the two lines the bar has room for, in windows large and small.
+TEST_F(GameScreenDisplayTest, EveryShotNoticeFitsTheErrorBarInTwoLines) {
+  using Reason = match::ShotPenalty::Reason;
+  engine::ui::Text& text = *rig->parts.errorBar->ErrorText;
+  const auto* rect = text.gameObject().GetComponent<engine::ui::RectTransform>();
+  ASSERT_NE(rect, nullptr);
+  const float width = rect->sizeDelta().x;
+  int shown = 0;
+  for (int reason = 0; reason <= static_cast<int>(Reason::LastDiscFirst); ++reason) {
+    for (const match::ShotBy shooter :
+         {match::ShotBy::Self, match::ShotBy::Partner, match::ShotBy::Opponent}) {
+      for (int pieces = 0; pieces < 8; ++pieces) {
+        const match::ShotPenalty penalty{static_cast<Reason>(reason), (pieces & 1) != 0,
+                                         (pieces & 2) != 0, (pieces & 4) != 0};
+        const std::string line = match::ShotNotice(penalty, shooter);
+        if (line.empty()) continue;
+        display->ShowNotice(line);
+        ++shown;
+        EXPECT_EQ(text.text(), line);
+        // Window scales: 720 x 1280, 540 x 960 and the small 405 x 720.
+        for (const float scale : {1.0f, 0.75f, 0.5625f}) {
+          EXPECT_LE(text.Lines(width, scale).size(), 2u) << line << " at " << scale;
+        }
+      }
+    }
+  }
+  EXPECT_GT(shown, 100);
 }
 
 TEST_F(GameScreenDisplayTest, BackButtonAsksThenLeavesForTheReplayWithBothBoardsReset) {

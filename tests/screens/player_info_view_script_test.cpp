@@ -115,7 +115,6 @@ TEST_F(PlayerPanelTest, LeftAndWinGrowsTheOverlayThenAsksForTheResultsOnce) {
   Run(0.9);
   EXPECT_EQ(host.results, 0);
   Run(0.2);
-  EXPECT_EQ(host.winSounds, 1);
   EXPECT_EQ(host.results, 1);
   EXPECT_TRUE(host.winner);
   Run(2.0);

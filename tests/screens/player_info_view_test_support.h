@@ -26,12 +26,10 @@ class DisplayScene : public engine::ui::testing::UiScene {
 
 class CountingHost : public PlayerPanelHost {
  public:
-  void PlayWinSound() override { ++winSounds; }
   void ShowResultsScreen(bool isWinner) override {
     ++results;
     winner = isWinner;
   }
-  int winSounds = 0;
   int results = 0;
   bool winner = false;
 };

@@ -1,7 +1,9 @@
 #include "app/command_line.h"
 
+#include <algorithm>
 #include <charconv>
 #include <functional>
+#include <set>
 
 #include <fmt/format.h>
 
@@ -43,12 +45,12 @@ const std::vector<Flag>& Flags() {
          o.help = true;
          return std::string();
        }},
-      {"--headless", nullptr, "run without a window or sound, in virtual time, as fast as possible",
+      {"--headless", nullptr, "run without a window or sound, in virtual time, as fast as possible (with --frames or --autoplay)",
        [](Options& o, const std::string&) {
          o.headless = true;
          return std::string();
        }},
-      {"--frames", "N", "headless: stop after N frames (default: run until the game quits)",
+      {"--frames", "N", "headless, without --autoplay: stop after N frames",
        [](Options& o, const std::string& v) {
          if (!ParseNumber(v, o.frames) || o.frames < 0) return fmt::format("--frames needs a whole number >= 0, not '{}'", v);
          return std::string();
@@ -107,6 +109,7 @@ const std::vector<Flag>& Flags() {
            return fmt::format("--aim needs degrees from -360 to 360, not '{}'", v);
          }
          o.aim = degrees;
+         o.sandbox = true;  // a scripted tap is always on the practice board
          return std::string();
        }},
       {"--striker-shift", "UNITS", "sandbox, with --aim: first drag the striker this far along its baseline (+ is left)",
@@ -153,10 +156,83 @@ const std::vector<Flag>& Flags() {
   return flags;
 }
 
+// How a flag depends on the others given with it. A flag that would do nothing in a
+// combination is refused instead of being silently ignored, and so is a combination that
+// would run for ever without a word.
+enum class Relation {
+  NeedsOneOf,  // at least one of `others` must be given too
+  Excludes,    // none of `others` may be given
+};
+
+struct Combination {
+  const char* flag;
+  Relation relation;
+  std::vector<const char*> others;
+  const char* reason;  // why, completing the error line
+};
+
+const std::vector<Combination>& Combinations() {
+  static const std::vector<Combination> rules = {
+      {"--headless", Relation::NeedsOneOf, {"--frames", "--autoplay"},
+       "without either it runs for ever and shows nothing"},
+      {"--headless", Relation::Excludes, {"--screenshot"},
+       "a screenshot is always drawn offscreen"},
+      {"--frames", Relation::NeedsOneOf, {"--headless"}, "it counts headless frames only"},
+      {"--frames", Relation::Excludes, {"--autoplay"}, "autoplay plays each match to its end"},
+      {"--matches", Relation::NeedsOneOf, {"--headless"},
+       "only a headless run plays several matches"},
+      {"--matches", Relation::NeedsOneOf, {"--autoplay"}, "it counts autoplay matches"},
+      {"--from-login", Relation::NeedsOneOf, {"--headless"},
+       "only a headless run taps through the screens"},
+      {"--from-login", Relation::NeedsOneOf, {"--autoplay"}, "it leads to an autoplay match"},
+      {"--from-login", Relation::Excludes, {"--matches"}, "the route plays one match"},
+      {"--players", Relation::NeedsOneOf, {"--autoplay"},
+       "it seats the players of an autoplay match"},
+      {"--after", Relation::NeedsOneOf, {"--screenshot"}, "it times the screenshot"},
+      {"--striker-shift", Relation::NeedsOneOf, {"--aim"}, "it scripts the shot that --aim starts"},
+      {"--pull", Relation::NeedsOneOf, {"--aim"}, "it scripts the shot that --aim starts"},
+      {"--size", Relation::Excludes, {"--headless"}, "a headless run has no window and no picture"},
+      {"--demo", Relation::Excludes, {"--sandbox", "--aim", "--autoplay"},
+       "each of them shows a scene of its own"},
+      {"--autoplay", Relation::Excludes, {"--sandbox", "--aim"},
+       "each of them shows a scene of its own"},
+  };
+  return rules;
+}
+
+// "--a", "--a or --b", "--a, --b or --c".
+std::string JoinFlags(const std::vector<const char*>& flags) {
+  std::string text;
+  for (size_t i = 0; i < flags.size(); ++i) {
+    if (i > 0) text += i + 1 == flags.size() ? " or " : ", ";
+    text += flags[i];
+  }
+  return text;
+}
+
+// The first broken rule among the flags `given`, as one line; empty when none is broken.
+std::string CheckCombinations(const std::set<std::string, std::less<>>& given) {
+  auto isGiven = [&given](const char* flag) { return given.contains(std::string_view(flag)); };
+  for (const Combination& rule : Combinations()) {
+    if (!isGiven(rule.flag)) continue;
+    if (rule.relation == Relation::NeedsOneOf &&
+        std::none_of(rule.others.begin(), rule.others.end(), isGiven)) {
+      return fmt::format("{} needs {}: {}", rule.flag, JoinFlags(rule.others), rule.reason);
+    }
+    if (rule.relation == Relation::Excludes) {
+      auto clash = std::find_if(rule.others.begin(), rule.others.end(), isGiven);
+      if (clash != rule.others.end())
+        return fmt::format("{} does nothing with {}: {}", rule.flag, *clash, rule.reason);
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   ParseResult result;
+  std::set<std::string, std::less<>> given;
   for (size_t i = 0; i < args.size(); ++i) {
     std::string name = args[i];
     std::string value;
@@ -175,7 +251,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       return result;
     }
     if (flag->argument != nullptr && !inlineValue) {
-      if (i + 1 >= args.size()) {
+      // "--profile --headless" lacks the profile's name; it does not name a profile
+      // "--headless". A value that does start with "--" is written --profile=VALUE.
+      if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
         result.error = fmt::format("{} needs a value: {} {}", flag->name, flag->name, flag->argument);
         return result;
       }
@@ -188,7 +266,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       result.error = error;
       return result;
     }
+    given.emplace(flag->name);
   }
+  // Help asked for is shown whatever else the line holds.
+  if (std::string error = result.options.help ? std::string() : CheckCombinations(given);
+      !error.empty())
+    result.error = error;
   return result;
 }
 
@@ -201,6 +284,9 @@ std::string HelpText() {
     std::string left = f.argument ? fmt::format("{} {}", f.name, f.argument) : std::string(f.name);
     text += fmt::format("  {:<22} {}\n", left, f.help);
   }
+  text +=
+      "\nA flag that would do nothing with the others given is refused (exit code 2).\n"
+      "A value that starts with \"--\" is written --flag=VALUE.\n";
   return text;
 }
 

@@ -1,5 +1,6 @@
 // The command line of `carrom`: a table of flags, each with its help text, parsed into
-// Options. An unknown flag or a bad value is a one-line error (exit code 2).
+// Options, and a table of how flags combine. An unknown flag, a bad or missing value, or a
+// flag that would do nothing with the others given is a one-line error (exit code 2).
 #pragma once
 
 #include <cstdint>

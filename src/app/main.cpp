@@ -5,6 +5,7 @@
 
 #include "app/command_line.h"
 #include "app/game_app.h"
+#include "app/player_files.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -17,5 +18,10 @@ int main(int argc, char** argv) {
     std::fputs(app::HelpText().c_str(), stdout);
     return 0;
   }
+  // A --set that cannot apply is a mistake on the command line, like a bad flag.
+  std::vector<std::string> refused = app::CheckSettingOverrides(parsed.options);
+  for (const std::string& problem : refused)
+    std::fprintf(stderr, "carrom: --set: %s\n", problem.c_str());
+  if (!refused.empty()) return 2;
   return app::RunGame(parsed.options);
 }

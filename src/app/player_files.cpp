@@ -4,6 +4,10 @@
 
 namespace app {
 
+std::vector<std::string> CheckSettingOverrides(const Options& options) {
+  return engine::Settings::CheckOverrides(engine::AssetsDir() / "settings.json", options.settings);
+}
+
 std::optional<PlayerFiles> OpenPlayerFiles(const Options& options, std::string* error) {
   std::optional<engine::ProfilePaths> profile = engine::OpenProfileFolder(options.profile, error);
   if (!profile) return std::nullopt;

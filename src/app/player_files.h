@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/command_line.h"
 #include "engine/credential_store.h"
@@ -23,6 +24,10 @@ struct PlayerFiles {
   std::unique_ptr<engine::CredentialStore> credentials;
   std::unique_ptr<profile::PlayerStats> stats;  // read from the two stores above
 };
+
+/// One line for each --set pair of the options that the shipped settings refuse (unknown
+/// key, wrong type, out of range); empty when all of them apply.
+std::vector<std::string> CheckSettingOverrides(const Options& options);
 
 /// Opens the profile named by the options (creating its folder) and loads its files.
 /// Returns nullopt with a one-line `error` when the profile folder cannot be opened.

@@ -53,6 +53,31 @@ int RenameNoReplace(const fs::path& from, const fs::path& to) {
   return 0;
 }
 
+// The process's file creation mask. Read from /proc so that no other thread ever sees a
+// changed mask; umask() itself can only be read by setting it.
+mode_t CurrentUmask() {
+  if (FILE* status = std::fopen("/proc/self/status", "re")) {
+    char line[256];
+    unsigned mask = 0;
+    bool found = false;
+    while (!found && std::fgets(line, sizeof line, status))
+      found = std::sscanf(line, "Umask: %o", &mask) == 1;
+    std::fclose(status);
+    if (found) return static_cast<mode_t>(mask);
+  }
+  mode_t mask = ::umask(077);
+  ::umask(mask);
+  return mask;
+}
+
+const char* KindOf(mode_t mode) {
+  if (S_ISLNK(mode)) return "a symbolic link";
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISFIFO(mode)) return "a pipe";
+  return "not a regular file";
+}
+
 std::string UtcStamp() {
   std::time_t now = std::time(nullptr);
   std::tm tm{};
@@ -73,6 +98,7 @@ ReadResult ReadFile(const fs::path& path) {
     if (errno == ENOENT) {
       result.missing = true;
     } else {
+      result.denied = errno == EACCES || errno == EPERM;
       result.error = ErrnoText(errno);
     }
     return result;
@@ -102,7 +128,8 @@ ReadResult ReadFile(const fs::path& path) {
   return result;
 }
 
-AtomicWriter::AtomicWriter(fs::path target) : target_(std::move(target)) {}
+AtomicWriter::AtomicWriter(fs::path target, WriteOptions options)
+    : target_(std::move(target)), options_(options) {}
 
 AtomicWriter::~AtomicWriter() {
   if (fd_ >= 0) ::close(fd_);
@@ -114,8 +141,20 @@ bool AtomicWriter::Fail(std::string what) {
   return false;
 }
 
+bool AtomicWriter::TargetMayBeReplaced() {
+  if (!options_.onlyOverRegularFile) return true;
+  struct stat st {};
+  if (::lstat(target_.c_str(), &st) != 0) {
+    if (errno == ENOENT) return true;
+    return Fail(ErrnoText(errno));
+  }
+  if (S_ISREG(st.st_mode)) return true;
+  return Fail(fmt::format("it is {}, which is left as it is", KindOf(st.st_mode)));
+}
+
 bool AtomicWriter::Write(std::string_view contents) {
   if (!temporary_.empty()) return Fail("the writer was already used");
+  if (!TargetMayBeReplaced()) return false;
   // mkostemp creates the file 0600 with a unique name, so two processes never share one.
   std::string pattern = TemporaryPrefix(target_) + "XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
@@ -123,6 +162,8 @@ bool AtomicWriter::Write(std::string_view contents) {
   fd_ = ::mkostemp(name.data(), O_CLOEXEC);
   if (fd_ < 0) return Fail(ErrnoText(errno));
   temporary_ = name.data();
+  if (!options_.ownerOnly && ::fchmod(fd_, 0666 & ~CurrentUmask()) != 0)
+    return Fail(ErrnoText(errno));
   size_t done = 0;
   while (done < contents.size()) {
     ssize_t n = ::write(fd_, contents.data() + done, contents.size() - done);
@@ -130,6 +171,7 @@ bool AtomicWriter::Write(std::string_view contents) {
       if (errno == EINTR) continue;
       return Fail(ErrnoText(errno));
     }
+    if (n == 0) return Fail("the disk took no more bytes");
     done += static_cast<size_t>(n);
   }
   if (::fsync(fd_) != 0) return Fail(ErrnoText(errno));
@@ -145,6 +187,7 @@ bool AtomicWriter::Write(std::string_view contents) {
 bool AtomicWriter::Commit() {
   if (!written_) return Fail("nothing was written");
   if (committed_) return true;
+  if (!TargetMayBeReplaced()) return false;  // looked at again: it may have changed since
   if (::rename(temporary_.c_str(), target_.c_str()) != 0) return Fail(ErrnoText(errno));
   committed_ = true;
   std::string folderError;
@@ -154,8 +197,9 @@ bool AtomicWriter::Commit() {
   return true;
 }
 
-bool WriteFileAtomically(const fs::path& target, std::string_view contents, std::string* error) {
-  AtomicWriter writer(target);
+bool WriteFileAtomically(const fs::path& target, std::string_view contents, std::string* error,
+                         WriteOptions options) {
+  AtomicWriter writer(target, options);
   if (writer.Write(contents) && writer.Commit()) return true;
   if (error) *error = writer.error();
   return false;
@@ -173,8 +217,11 @@ void RemoveStaleTemporaries(const fs::path& target, std::chrono::seconds maxAge)
     std::string name = it->path().filename().string();
     if (name.compare(0, prefix.size(), prefix) != 0) continue;
     std::error_code timeError;
-    auto written = fs::last_write_time(it->path(), timeError);
-    if (!timeError && now - written > maxAge) fs::remove(it->path(), timeError);
+    if (maxAge.count() > 0) {
+      auto written = fs::last_write_time(it->path(), timeError);
+      if (timeError || now - written <= maxAge) continue;
+    }
+    fs::remove(it->path(), timeError);
   }
 }
 

@@ -19,11 +19,22 @@ namespace engine::file_io {
 struct ReadResult {
   std::optional<std::string> contents;  // the whole file; empty when it could not be read
   bool missing = false;                 // true when nothing exists at the path
+  bool denied = false;                  // true when access rights forbid reading it
   std::string error;                    // why it could not be read (when not missing)
 };
 
 /// Reads a whole regular file. A missing file is `missing`, not an error.
 ReadResult ReadFile(const std::filesystem::path& path);
+
+/// How an atomic replacement treats the new file and what it may replace.
+struct WriteOptions {
+  /// The new file is owner read/write only (0600); false gives it the rights any new file
+  /// of this process gets (0666 less the umask), for files meant to be shared (pictures).
+  bool ownerOnly = true;
+  /// Refuses to replace anything at the target but a regular file: a symbolic link, a
+  /// device, a pipe or a folder stays as it is and the write fails.
+  bool onlyOverRegularFile = false;
+};
 
 /// One atomic replacement of `target`, in two steps so callers (and tests) can see the
 /// state between them: Write() leaves the new bytes durable in a temporary file beside the
@@ -31,12 +42,13 @@ ReadResult ReadFile(const std::filesystem::path& path);
 /// its temporary file; a process that dies in between leaves the target untouched.
 class AtomicWriter {
  public:
-  explicit AtomicWriter(std::filesystem::path target);
+  explicit AtomicWriter(std::filesystem::path target, WriteOptions options = {});
   AtomicWriter(const AtomicWriter&) = delete;
   AtomicWriter& operator=(const AtomicWriter&) = delete;
   ~AtomicWriter();
 
-  /// Creates the temporary file (0600), writes all of `contents` and fsyncs it.
+  /// Creates the temporary file (0600 from the first byte), writes all of `contents`,
+  /// fsyncs and closes it; any failure on the way (a full disk, a file size limit) fails.
   bool Write(std::string_view contents);
   /// Renames the temporary file over the target and fsyncs the folder.
   bool Commit();
@@ -46,8 +58,11 @@ class AtomicWriter {
 
  private:
   bool Fail(std::string what);
+  // False (with the error set) when the options forbid replacing what is at the target.
+  bool TargetMayBeReplaced();
 
   std::filesystem::path target_;
+  WriteOptions options_;
   std::filesystem::path temporary_;
   int fd_ = -1;
   bool written_ = false;
@@ -57,13 +72,15 @@ class AtomicWriter {
 
 /// Write() then Commit(). On failure returns false with `error` set; the target is unchanged.
 bool WriteFileAtomically(const std::filesystem::path& target, std::string_view contents,
-                         std::string* error);
+                         std::string* error, WriteOptions options = {});
 
 /// The prefix of the temporary files that replacements of `target` create.
 std::string TemporaryPrefix(const std::filesystem::path& target);
 
 /// Removes temporary files of `target` older than `maxAge` (left by a process that died
-/// while writing). Younger ones may belong to another copy of the game that is writing now.
+/// while writing). Younger ones may belong to another copy of the game that is writing now;
+/// a caller that knows no write is in progress (it holds the FileLock that every writer
+/// takes) passes 0 and every one goes.
 void RemoveStaleTemporaries(const std::filesystem::path& target, std::chrono::seconds maxAge);
 
 /// Renames `file` to "<name>.<tag>-<UTC time>[-N]" in the same folder, never replacing an

@@ -7,7 +7,8 @@
 
 namespace engine {
 namespace {
-// A temporary file this old was left by a process that died while writing.
+// Where the file system cannot lock, a temporary file this old was surely left by a
+// process that died while writing; a younger one may be another copy's write in progress.
 constexpr std::chrono::seconds kStaleTemporaryAge{600};
 }  // namespace
 
@@ -21,17 +22,35 @@ json::Json JsonObjectFile::Load() {
     return json::Json::object();
   }
   file_io::FileLock lock(file_);
-  file_io::RemoveStaleTemporaries(file_, kStaleTemporaryAge);
-  std::optional<json::Json> object = ReadLocked(&error);
+  // Every write of ours makes its temporary file while holding this lock, so with the lock
+  // held any temporary file there is the leftover of a process that died mid-write.
+  file_io::RemoveStaleTemporaries(file_,
+                                  lock.locked() ? std::chrono::seconds(0) : kStaleTemporaryAge);
+  bool denied = false;
+  std::optional<json::Json> object = ReadLocked(&error, nullptr, &denied);
+  if (denied)
+    log::Error(tag_,
+               "{}; it is left as it is, this run starts from defaults and saves nothing "
+               "until its owner or access rights are fixed",
+               error);
   return object ? std::move(*object) : json::Json::object();
 }
 
-std::optional<json::Json> JsonObjectFile::ReadLocked(std::string* error) {
+std::optional<json::Json> JsonObjectFile::ReadLocked(std::string* error,
+                                                     const json::Json* ifDamaged, bool* denied) {
   file_io::ReadResult read = file_io::ReadFile(file_);
   if (read.missing) return json::Json::object();
+  if (read.denied) {
+    // Not damage: the contents may be fine, and moving the file aside would hide the
+    // player's data from every later start.
+    if (denied) *denied = true;
+    if (error) *error = fmt::format("{} may not be read ({})", file_.string(), read.error);
+    return std::nullopt;
+  }
   std::string problem;
   if (read.contents) {
-    std::optional<json::Json> parsed = json::Parse(*read.contents, &problem);
+    std::optional<json::Json> parsed =
+        json::ParseWithDepthLimit(*read.contents, kMaxDepth, &problem);
     if (parsed && parsed->is_object()) return parsed;
     if (parsed) problem = "it holds JSON but not an object";
   } else {
@@ -48,15 +67,17 @@ std::optional<json::Json> JsonObjectFile::ReadLocked(std::string* error) {
     if (error) *error = fmt::format("{} is damaged and could not be moved aside", file_.string());
     return std::nullopt;
   }
-  log::Warning(tag_, "{} was unreadable ({}); kept it as {} and started from defaults",
-               file_.string(), problem, kept->string());
-  return json::Json::object();
+  log::Warning(
+      tag_, "{} was unreadable ({}); kept it as {} and {}", file_.string(), problem, kept->string(),
+      ifDamaged ? "writes the values held by this run in its place" : "started from defaults");
+  return ifDamaged ? *ifDamaged : json::Json::object();
 }
 
-std::optional<json::Json> JsonObjectFile::Merge(const Changes& changes, std::string* error) {
+std::optional<json::Json> JsonObjectFile::Merge(const Changes& changes, std::string* error,
+                                                const json::Json* ifDamaged) {
   if (!file_io::EnsureDirectory(file_.parent_path(), error)) return std::nullopt;
   file_io::FileLock lock(file_);
-  std::optional<json::Json> object = ReadLocked(error);
+  std::optional<json::Json> object = ReadLocked(error, ifDamaged);
   if (!object) return std::nullopt;
   for (const auto& [key, value] : changes) {
     if (value) {
@@ -65,7 +86,7 @@ std::optional<json::Json> JsonObjectFile::Merge(const Changes& changes, std::str
       object->erase(key);
     }
   }
-  if (!file_io::WriteFileAtomically(file_, json::Dump(*object, /*pretty=*/true) + "\n", error))
+  if (!file_io::WriteFileAtomically(file_, json::DumpOneMemberPerLine(*object) + "\n", error))
     return std::nullopt;
   return object;
 }

@@ -33,11 +33,8 @@ class ErrorLocator : public nlohmann::json_sax<Json> {
   }
 };
 
-std::string DescribeError(std::string_view text) {
-  ErrorLocator locator;
-  Json::sax_parse(text.begin(), text.end(), &locator);
-  // The parser counts a position one past the character it stopped at.
-  std::size_t stop = locator.position > 0 ? locator.position - 1 : 0;
+// "line L, column C" of the byte at `stop`.
+std::string Position(std::string_view text, std::size_t stop) {
   std::size_t line = 1, column = 1;
   for (std::size_t i = 0; i < stop && i < text.size(); ++i) {
     if (text[i] == '\n') {
@@ -47,8 +44,41 @@ std::string DescribeError(std::string_view text) {
       ++column;
     }
   }
+  return fmt::format("line {}, column {}", line, column);
+}
+
+std::string DescribeError(std::string_view text) {
+  ErrorLocator locator;
+  Json::sax_parse(text.begin(), text.end(), &locator);
+  // The parser counts a position one past the character it stopped at.
+  std::size_t stop = locator.position > 0 ? locator.position - 1 : 0;
   const char* what = stop >= text.size() ? "unexpected end of text" : "syntax error";
-  return fmt::format("line {}, column {}: {}", line, column, what);
+  return fmt::format("{}: {}", Position(text, stop), what);
+}
+
+// The offset of the first bracket that opens level `maxDepth` + 1, or npos when the text
+// nests no deeper. Brackets inside strings do not count; the text need not be valid JSON
+// (the parser judges that afterwards).
+std::size_t FindTooDeep(std::string_view text, int maxDepth) {
+  int depth = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') {
+        ++i;  // the escaped character, a quote included
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > maxDepth) return i;
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return std::string_view::npos;
 }
 
 }  // namespace
@@ -62,8 +92,32 @@ std::optional<Json> Parse(std::string_view text, std::string* error) {
   return value;
 }
 
+std::optional<Json> ParseWithDepthLimit(std::string_view text, int maxDepth, std::string* error) {
+  if (std::size_t deep = FindTooDeep(text, maxDepth); deep != std::string_view::npos) {
+    if (error)
+      *error = fmt::format("{}: nested deeper than {} levels", Position(text, deep), maxDepth);
+    return std::nullopt;
+  }
+  return Parse(text, error);
+}
+
 std::string Dump(const Json& value, bool pretty) {
   return value.dump(pretty ? 2 : -1, ' ', false, Json::error_handler_t::replace);
+}
+
+std::string DumpOneMemberPerLine(const Json& value) {
+  if (!value.is_object() || value.empty()) return Dump(value);
+  std::string text = "{";
+  const char* separator = "\n  ";
+  for (const auto& [key, member] : value.items()) {
+    text += separator;
+    text += Dump(Json(key));
+    text += ": ";
+    text += Dump(member);
+    separator = ",\n  ";
+  }
+  text += "\n}";
+  return text;
 }
 
 std::optional<float> AsFloat(const Json& value) {

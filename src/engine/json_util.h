@@ -24,9 +24,21 @@ using Json = nlohmann::json;
 /// may be logged even when the text holds a secret.
 std::optional<Json> Parse(std::string_view text, std::string* error = nullptr);
 
+/// Parse, refusing text whose arrays and objects nest deeper than `maxDepth` levels (a
+/// top-level object is one level) before anything is built. Writing a value back is
+/// recursive, so a file that is read, changed and rewritten needs such a bound.
+std::optional<Json> ParseWithDepthLimit(std::string_view text, int maxDepth,
+                                        std::string* error = nullptr);
+
 /// Serialises `value` (indented with two spaces when `pretty`). Strings that are not valid
 /// UTF-8 are written with U+FFFD in place of the bad bytes instead of failing.
 std::string Dump(const Json& value, bool pretty = false);
+
+/// An object with one member per line and each member's value compact: as readable as the
+/// pretty form for flat objects, and never larger than a compact dump by more than a few
+/// characters per member however deeply the values nest (the pretty form grows with the
+/// square of the depth). Other values are dumped compact.
+std::string DumpOneMemberPerLine(const Json& value);
 
 // Conversions of one value; nullopt when the value has another type or does not fit.
 std::optional<float> AsFloat(const Json& value);

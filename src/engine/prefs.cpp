@@ -17,9 +17,12 @@ Prefs::Prefs(std::filesystem::path file) : store_(std::move(file), kTag), values
 }
 
 Prefs::~Prefs() {
-  if (HasPendingChanges() && !Save())
-    log::Error(kTag, "{} change(s) could not be written to {} and are lost", pending_.size(),
-               file().string());
+  if (HasPendingChanges() && !Save()) {
+    std::string keys;
+    for (const auto& [key, value] : pending_) keys += (keys.empty() ? "'" : ", '") + key + "'";
+    log::Error(kTag, "{} change(s) could not be written to {} and are lost: {}", pending_.size(),
+               file().string(), keys);
+  }
   if (g_instance == this) g_instance = nullptr;
 }
 
@@ -83,6 +86,10 @@ void Prefs::DeleteKey(std::string_view key) {
 
 void Prefs::Change(std::string_view key, std::optional<json::Json> value) {
   std::string name(key);
+  // Writing the value a key already holds (or deleting a missing key) changes nothing, so
+  // it is no write and never a change that a failed save could lose.
+  const json::Json* held = Lookup(name);
+  if (value ? held != nullptr && *held == *value : held == nullptr) return;
   if (value) {
     values_[name] = *value;
   } else {
@@ -96,7 +103,9 @@ void Prefs::Change(std::string_view key, std::optional<json::Json> value) {
 bool Prefs::Save() {
   if (pending_.empty()) return true;
   std::string error;
-  std::optional<json::Json> merged = store_.Merge(pending_, &error);
+  // Should the file on disk be damaged now, what this run holds is the best copy there
+  // is: it is written whole, not just the pending keys.
+  std::optional<json::Json> merged = store_.Merge(pending_, &error, &values_);
   if (!merged) {
     // Logged once per failing streak; the next change or Save() tries again.
     if (!lastSaveFailed_) log::Error(kTag, "{}; keeping the change(s) to retry", error);

@@ -8,9 +8,11 @@
 // A missing key reads 0 or "" (or the default passed). A value of another type reads as
 // missing for that key only, and is kept in the file untouched until a setter replaces it.
 // Strings are stored as UTF-8; bytes that are not valid UTF-8 are written as U+FFFD.
-// A damaged file is kept aside and the game starts from defaults (json_object_file.h).
+// A damaged file is kept aside and the game starts from defaults (json_object_file.h);
+// a file damaged while the game runs is kept aside and replaced by every value this run
+// holds. A file we may not read is left untouched and nothing is saved to it.
 // A failed write is logged; the change stays in memory and pending, and every later
-// change or Save() retries it.
+// change or Save() retries it. Setting a key to the value it holds writes nothing.
 // One Prefs is current at a time (Prefs::Instance), created by start-up for the profile.
 // Threads: main thread only.
 #pragma once

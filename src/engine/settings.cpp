@@ -68,6 +68,42 @@ std::optional<json::Json> FromText(const json::Json& reference, const std::strin
   return Conform(reference, *parsed);
 }
 
+// Ranges and forms that a setting's type alone does not say; empty when `value` is fine.
+std::string RuleProblem(std::string_view key, const json::Json& value) {
+  if (key == "gameServerPort") {
+    std::optional<int> port = json::AsInt(value);
+    if (port && (*port < 1 || *port > 65535)) return "a TCP port from 1 to 65535";
+  } else if (key == "backendBaseUrl") {
+    if (value.is_string() && !value.get<std::string>().ends_with('/'))
+      return "an address ending in \"/\" (endpoint names are appended to it)";
+  } else if (key == "graphApiHost") {
+    if (value.is_string() && value.get<std::string>().ends_with('/'))
+      return "an address without a trailing \"/\"";
+  }
+  return {};
+}
+
+// The value of the command-line pair `key`=`text`, checked against the known settings
+// `values`; nullopt with `problem` (naming the key, never the value) when it is unusable.
+std::optional<json::Json> OverrideValue(const json::Json& values, const std::string& key,
+                                        const std::string& text, std::string* problem) {
+  const json::Json* reference = json::Find(values, key);
+  if (reference == nullptr) {
+    *problem = fmt::format("unknown setting '{}'", key);
+    return std::nullopt;
+  }
+  std::optional<json::Json> value = FromText(*reference, text);
+  if (!value) {
+    *problem = fmt::format("setting '{}' must be {}", key, KindName(*reference));
+    return std::nullopt;
+  }
+  if (std::string rule = RuleProblem(key, *value); !rule.empty()) {
+    *problem = fmt::format("setting '{}' must be {}", key, rule);
+    return std::nullopt;
+  }
+  return value;
+}
+
 // The JSON object in `file`, or nullopt with `problem` saying what is wrong with it.
 std::optional<json::Json> ReadObjectFile(const std::filesystem::path& file, std::string* problem,
                                          bool* missing = nullptr) {
@@ -144,9 +180,10 @@ void Settings::LoadOverrideFile(const std::filesystem::path& file) {
       continue;
     }
     std::optional<json::Json> conformed = Conform(*reference, value);
-    if (!conformed) {
+    std::string rule = conformed ? RuleProblem(key, *conformed) : std::string();
+    if (!conformed || !rule.empty()) {
       log::Warning(kTag, "{}: setting '{}' must be {}; keeping the previous value", file.string(),
-                   key, KindName(*reference));
+                   key, conformed ? rule.c_str() : KindName(*reference));
       continue;
     }
     values_[key] = std::move(*conformed);
@@ -156,19 +193,28 @@ void Settings::LoadOverrideFile(const std::filesystem::path& file) {
 }
 
 void Settings::ApplyOverride(const std::string& key, const std::string& text) {
-  const json::Json* reference = Known(key);
-  if (reference == nullptr) {
-    log::Warning(kTag, "--set: unknown setting '{}' ignored", key);
-    return;
-  }
-  std::optional<json::Json> value = FromText(*reference, text);
+  std::string problem;
+  std::optional<json::Json> value = OverrideValue(values_, key, text, &problem);
   if (!value) {
-    log::Warning(kTag, "--set: setting '{}' must be {}; keeping the previous value", key,
-                 KindName(*reference));
+    log::Warning(kTag, "--set: {}; keeping the previous value", problem);
     return;
   }
   values_[key] = std::move(*value);
   log::Info(kTag, "setting '{}' overridden on the command line", key);
+}
+
+std::vector<std::string> Settings::CheckOverrides(const std::filesystem::path& defaultsFile,
+                                                  const Overrides& overrides) {
+  if (overrides.empty()) return {};
+  std::string problem;
+  std::optional<json::Json> defaults = ReadObjectFile(defaultsFile, &problem);
+  if (!defaults)
+    return {fmt::format("{} {}, so no --set can be checked", defaultsFile.string(), problem)};
+  std::vector<std::string> problems;
+  for (const auto& [key, text] : overrides) {
+    if (!OverrideValue(*defaults, key, text, &problem)) problems.push_back(problem);
+  }
+  return problems;
 }
 
 const json::Json* Settings::Known(std::string_view key) const {

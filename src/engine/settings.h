@@ -3,8 +3,9 @@
 //      settings there are, and the type of each default is the type of the setting,
 //   2. <profile>/settings.json: the player's or tester's overrides (optional),
 //   3. command-line pairs (--set KEY=VALUE), converted to the setting's type.
-// A malformed file, an unknown key or a value of the wrong type is one log line, and the
-// value of the layer before stays. Log lines name keys, never values.
+// A malformed file, an unknown key, a value of the wrong type or out of its range is one
+// log line, and the value of the layer before stays. Start-up refuses bad command-line
+// pairs before loading (CheckOverrides). Log lines name keys, never values.
 //
 // The settings (assets/settings.json holds their defaults):
 //   "backendBaseUrl"      string  account backend base address, ending in "/"; endpoint names
@@ -12,7 +13,7 @@
 //   "backendRsaPublicKey" string  the backend's RSA public key, XML key-value form
 //                                 (<RSAKeyValue><Modulus>..</Modulus><Exponent>..</Exponent>)
 //   "gameServerHost"      string  host name or address of the game server for a manual connect
-//   "gameServerPort"      int     TCP port of the game server's WebSocket (3000)
+//   "gameServerPort"      int     TCP port of the game server's WebSocket (3000), 1..65535
 //   "graphApiHost"        string  base address of the social network's Graph API, no
 //                                 trailing "/"
 //   "adGameId"            string  the ad service's game identifier
@@ -42,6 +43,12 @@ class Settings {
   Settings(const Settings&) = delete;
   Settings& operator=(const Settings&) = delete;
   ~Settings();
+
+  /// One line (naming the key, never the value) for each command-line pair that the
+  /// defaults in `defaultsFile` make unusable: an unknown key, a value of the wrong type or
+  /// out of range. Empty when every pair would apply.
+  static std::vector<std::string> CheckOverrides(const std::filesystem::path& defaultsFile,
+                                                 const Overrides& overrides);
 
   /// The current settings. Asserts that they exist.
   static Settings& Instance();

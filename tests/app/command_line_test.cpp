@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/player_files.h"
+
 namespace app {
 namespace {
 
@@ -47,6 +49,117 @@ TEST(CommandLine, AutoplayTakesPlayersAndMatches) {
   EXPECT_EQ(r.options.players, 4);
   EXPECT_EQ(r.options.matches, 20);
   EXPECT_EQ(ParseCommandLine({"--autoplay"}).options.players, 2);
+}
+
+TEST(CommandLine, AValueStartingWithTwoDashesIsAMissingValue) {
+  ParseResult r = ParseCommandLine({"--profile", "--headless", "--frames", "1"});
+  ASSERT_TRUE(r.error);
+  EXPECT_EQ(*r.error, "--profile needs a value: --profile NAME");
+  EXPECT_EQ(r.options.profile, "default");  // no profile named "--headless"
+  // One dash is a value (a negative angle); "=" says outright that "--..." is meant.
+  r = ParseCommandLine({"--sandbox", "--aim", "-30", "--striker-shift=-2"});
+  ASSERT_FALSE(r.error) << *r.error;
+  EXPECT_EQ(r.options.aim, -30.0f);
+  EXPECT_EQ(r.options.strikerShift, -2.0f);
+  EXPECT_EQ(ParseCommandLine({"--screenshot=--odd.png"}).options.screenshot, "--odd.png");
+}
+
+TEST(CommandLine, FlagsThatWouldDoNothingOrNeverEndAreRefused) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* error;  // the start of the error line
+  };
+  const Case refused[] = {
+      {{"--headless"}, "--headless needs --frames or --autoplay"},
+      {{"--headless", "--seed", "3"}, "--headless needs --frames or --autoplay"},
+      {{"--headless", "--sandbox"}, "--headless needs --frames or --autoplay"},
+      {{"--headless", "--frames", "9", "--screenshot", "a.png"},
+       "--headless does nothing with --screenshot"},
+      {{"--frames", "60"}, "--frames needs --headless"},
+      {{"--headless", "--autoplay", "--frames", "60"}, "--frames does nothing with --autoplay"},
+      {{"--from-login"}, "--from-login needs --headless"},
+      {{"--headless", "--frames", "9", "--from-login"}, "--from-login needs --autoplay"},
+      {{"--autoplay", "--from-login"}, "--from-login needs --headless"},
+      {{"--headless", "--autoplay", "--from-login", "--matches", "5"},
+       "--from-login does nothing with --matches"},
+      {{"--headless", "--frames", "9", "--matches", "5"}, "--matches needs --autoplay"},
+      {{"--autoplay", "--matches", "5"}, "--matches needs --headless"},
+      {{"--players", "4"}, "--players needs --autoplay"},
+      {{"--headless", "--frames", "9", "--players", "4"}, "--players needs --autoplay"},
+      {{"--after", "2"}, "--after needs --screenshot"},
+      {{"--sandbox", "--pull", "0.5"}, "--pull needs --aim"},
+      {{"--striker-shift", "1"}, "--striker-shift needs --aim"},
+      {{"--headless", "--frames", "9", "--size", "720x1280"},
+       "--size does nothing with --headless"},
+      {{"--demo", "--sandbox"}, "--demo does nothing with --sandbox"},
+      {{"--demo", "--autoplay"}, "--demo does nothing with --autoplay"},
+      {{"--autoplay", "--aim", "10"}, "--autoplay does nothing with --aim"},
+  };
+  for (const Case& c : refused) {
+    ParseResult r = ParseCommandLine(c.args);
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    ASSERT_TRUE(r.error);
+    EXPECT_EQ(r.error->rfind(c.error, 0), 0u) << *r.error;
+    EXPECT_EQ(r.error->find('\n'), std::string::npos);
+  }
+
+  const std::vector<std::vector<std::string>> accepted = {
+      {},
+      {"--headless", "--frames", "120"},
+      {"--headless", "--frames", "120", "--sandbox", "--aim", "30", "--pull", "1"},
+      {"--headless", "--autoplay", "--seed", "5", "--players", "4", "--matches", "200"},
+      {"--headless", "--autoplay", "--from-login", "--players", "4"},
+      {"--autoplay", "--players", "4", "--size", "720x1280"},
+      {"--screenshot", "a.png", "--after", "3", "--autoplay", "--players", "4"},
+      {"--screenshot", "a.png", "--aim", "30", "--striker-shift", "1", "--pull", "0.8"},
+      {"--profile", "bob", "--set", "gameServerPort=3001", "--sandbox"},
+      {"--help", "--players", "4"},  // help is shown whatever else is given
+  };
+  for (const auto& args : accepted) {
+    ParseResult r = ParseCommandLine(args);
+    EXPECT_FALSE(r.error) << ::testing::PrintToString(args) << ": " << *r.error;
+  }
+}
+
+TEST(CommandLine, AimAloneOpensThePracticeBoard) {
+  // Headless, a scene is built only for the demo or the practice board: --aim without
+  // --sandbox would otherwise tap an empty scene.
+  ParseResult r = ParseCommandLine({"--headless", "--frames", "60", "--aim", "45"});
+  ASSERT_FALSE(r.error) << *r.error;
+  EXPECT_TRUE(r.options.sandbox);
+}
+
+TEST(CommandLine, SetPairsTheShippedSettingsRefuseAreReported) {
+  struct Case {
+    const char* pair;
+    const char* problem;  // empty: accepted
+  };
+  const Case cases[] = {
+      {"gameServerPort=3001", ""},
+      {"gameServerPort=65535", ""},
+      {"gameServerPort=99999", "setting 'gameServerPort' must be a TCP port from 1 to 65535"},
+      {"gameServerPort=0", "setting 'gameServerPort' must be a TCP port from 1 to 65535"},
+      {"gameServerPort=3o00", "setting 'gameServerPort' must be a whole number"},
+      {"backendBaseUrl=http://10.0.0.5:8080/", ""},
+      {"backendBaseUrl=http://10.0.0.5:8080",
+       "setting 'backendBaseUrl' must be an address ending in \"/\""},
+      {"graphApiHost=http://10.0.0.5/graph/", "setting 'graphApiHost' must be an address without"},
+      {"gameServerHots=10.0.0.5", "unknown setting 'gameServerHots'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pair);
+    ParseResult r = ParseCommandLine({"--set", c.pair});
+    ASSERT_FALSE(r.error) << *r.error;
+    std::vector<std::string> problems = CheckSettingOverrides(r.options);
+    if (std::string(c.problem).empty()) {
+      EXPECT_TRUE(problems.empty()) << problems.front();
+    } else {
+      ASSERT_EQ(problems.size(), 1u);
+      EXPECT_EQ(problems[0].rfind(c.problem, 0), 0u) << problems[0];
+      EXPECT_EQ(problems[0].find(c.pair + std::string(c.pair).find('=') + 1), std::string::npos)
+          << "the line names the key, not the value";
+    }
+  }
 }
 
 TEST(CommandLine, HelpListsEveryFlag) {

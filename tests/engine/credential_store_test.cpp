@@ -201,5 +201,25 @@ TEST(CredentialStore, DamagedFileIsKeptAsideWithoutLoggingItsContents) {
   EXPECT_NE(ReadText(dir / kept[0]).find(kSecret), std::string::npos);  // nothing destroyed
 }
 
+TEST(CredentialStore, DeeplyNestedFileIsKeptAsideAndTheStoreGoesOn) {
+  TempDir dir;
+  const auto file = dir / "credentials.json";
+  // Valid JSON, so only a nesting bound tells it from a usable file; writing it back
+  // would recurse once per level.
+  const std::string deep =
+      "{\"password\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
+  WriteText(file, deep);
+  LogCapture log;
+  CredentialStore store("p", file, nullptr);
+  EXPECT_EQ(store.Get("password"), std::nullopt);
+  EXPECT_NE(log.All().find("nested deeper than"), std::string::npos) << log.All();
+  auto kept = testing::FilesStartingWith(dir.path(), "credentials.json.corrupt-");
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(ReadText(dir / kept[0]), deep);
+  EXPECT_TRUE(store.Set("password", kSecret));
+  EXPECT_EQ(store.Get("password"), kSecret);
+  EXPECT_LT(std::filesystem::file_size(file), 64u);
+}
+
 }  // namespace
 }  // namespace engine

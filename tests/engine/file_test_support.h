@@ -1,9 +1,13 @@
 // Small fixtures for tests that touch files, the environment or the log: a temporary
-// folder removed afterwards, an environment variable set for one scope, and a capture of
-// every log line written while it lives.
+// folder removed afterwards, an environment variable set for one scope, a capture of
+// every log line written while it lives, and a child process for what must not happen
+// in the test process itself (being killed, a file size limit, other access rights).
 #pragma once
 
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -94,6 +98,52 @@ class LogCapture {
  private:
   LogLevel level_;
   std::vector<Line> lines_;
+};
+
+/// Another process running `body` (its return value is the exit code). One that is still
+/// running when the test ends, failed or not, is killed, so no writer outlives its test.
+class ChildProcess {
+ public:
+  template <typename Body>
+  explicit ChildProcess(Body body) : pid_(::fork()) {
+    if (pid_ == 0) ::_exit(body());
+  }
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+  ~ChildProcess() {
+    if (pid_ > 0 && !reaped_) Kill();
+  }
+
+  bool started() const { return pid_ > 0; }
+  /// Waits for the exit; returns the exit code, or -1 when it did not exit normally.
+  int Wait() {
+    int status = 0;
+    reaped_ = ::waitpid(pid_, &status, 0) == pid_;
+    return reaped_ && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  void Kill() {
+    ::kill(pid_, SIGKILL);
+    Wait();
+  }
+
+ private:
+  pid_t pid_;
+  bool reaped_ = false;
+};
+
+/// Checks made inside a ChildProcess, whose own test failures the test cannot see: the
+/// number of the first check that failed is the exit code (0 when every one held).
+class ChildChecks {
+ public:
+  void Expect(bool ok) {
+    ++count_;
+    if (!ok && first_ == 0) first_ = count_;
+  }
+  int ExitCode() const { return first_; }
+
+ private:
+  int count_ = 0;
+  int first_ = 0;
 };
 
 inline std::string ReadText(const std::filesystem::path& path) {

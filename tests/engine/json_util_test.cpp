@@ -102,5 +102,42 @@ TEST(JsonDump, InvalidUtf8IsReplacedInsteadOfThrowing) {
             "cd");
 }
 
+TEST(JsonParse, DepthLimitCountsOnlyBracketsOutsideStrings) {
+  struct Case {
+    const char* text;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {R"({"a": [1, {"b": 2}]})", true},        // three levels
+      {R"({"a": [1, {"b": [2]}]})", false},     // four
+      {R"([[[]], [[]], [[]]])", true},          // siblings do not add up
+      {R"({"a": "[[[[{{{{"})", true},           // brackets in a string
+      {R"({"a": "\"[[[[", "b": 1})", true},     // ...after an escaped quote
+      {R"({"a": "\\", "b": [[[1]]]})", false},  // an escaped backslash ends no string
+      {R"({"a": [[[)", false},                  // too deep before it is cut off
+      {R"({"a": [)", false},                    // shallow but malformed
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string error;
+    EXPECT_EQ(json::ParseWithDepthLimit(c.text, 3, &error).has_value(), c.accepted) << error;
+    EXPECT_EQ(error.empty(), c.accepted);
+  }
+  std::string error;
+  const std::string deep = "{\"secret-key\":\n" + std::string(500, '[');
+  EXPECT_FALSE(json::ParseWithDepthLimit(deep, 64, &error));
+  EXPECT_EQ(error, "line 2, column 64: nested deeper than 64 levels");
+}
+
+TEST(JsonDump, OneMemberPerLineIsThePrettyFormForFlatObjects) {
+  // Files written before keep their exact bytes when nothing in them nests.
+  const json::Json flat = json::Json::parse(R"({"uid": "u-1", "gold": 10, "x": 1.5, "n": null})");
+  EXPECT_EQ(json::DumpOneMemberPerLine(flat), json::Dump(flat, /*pretty=*/true));
+  EXPECT_EQ(json::DumpOneMemberPerLine(json::Json::object()), "{}");
+  const json::Json nested = json::Json::parse(R"({"a": [[1, 2], {"b": [3]}], "c": 1})");
+  EXPECT_EQ(json::DumpOneMemberPerLine(nested), "{\n  \"a\": [[1,2],{\"b\":[3]}],\n  \"c\": 1\n}");
+  EXPECT_EQ(json::Parse(json::DumpOneMemberPerLine(nested)), nested);
+}
+
 }  // namespace
 }  // namespace engine::json

@@ -1,8 +1,8 @@
 #include "engine/prefs.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -15,6 +15,7 @@
 namespace engine {
 namespace {
 
+using testing::ChildProcess;
 using testing::FilesStartingWith;
 using testing::LogCapture;
 using testing::ReadText;
@@ -24,37 +25,6 @@ using testing::WriteText;
 std::optional<json::Json> ParseFile(const std::filesystem::path& file) {
   return json::Parse(ReadText(file));
 }
-
-/// Another process running `body` (its return value is the exit code). One that is still
-/// running when the test ends, failed or not, is killed, so no writer outlives its test.
-class ChildProcess {
- public:
-  template <typename Body>
-  explicit ChildProcess(Body body) : pid_(::fork()) {
-    if (pid_ == 0) ::_exit(body());
-  }
-  ChildProcess(const ChildProcess&) = delete;
-  ChildProcess& operator=(const ChildProcess&) = delete;
-  ~ChildProcess() {
-    if (pid_ > 0 && !reaped_) Kill();
-  }
-
-  bool started() const { return pid_ > 0; }
-  /// Waits for the exit; returns the exit code, or -1 when it did not exit normally.
-  int Wait() {
-    int status = 0;
-    reaped_ = ::waitpid(pid_, &status, 0) == pid_;
-    return reaped_ && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  void Kill() {
-    ::kill(pid_, SIGKILL);
-    Wait();
-  }
-
- private:
-  pid_t pid_;
-  bool reaped_ = false;
-};
 
 TEST(Prefs, ValuesSurviveAReopenAndMissingKeysReadDefaults) {
   TempDir dir;
@@ -125,22 +95,15 @@ TEST(Prefs, CrashBeforeRenameLeavesThePreviousFile) {
   std::vector<std::string> leftovers = FilesStartingWith(dir.path(), "prefs.json.tmp-");
   ASSERT_EQ(leftovers.size(), 1u);
 
-  {
-    LogCapture log;
-    Prefs prefs(file);
-    EXPECT_EQ(prefs.GetInt("gold"), 100);
-    EXPECT_EQ(log.Count(LogLevel::Warning), 0) << log.All();  // nothing to complain about
-    prefs.SetInt("won", 1);
-  }
-  // A young leftover may be another copy's write in progress and is left alone; an old
-  // one is cleared on the next start.
-  EXPECT_EQ(FilesStartingWith(dir.path(), "prefs.json.tmp-").size(), 1u);
-  std::filesystem::last_write_time(
-      dir / leftovers[0], std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
+  // Every write takes the profile's lock first, so a start that holds the lock knows that
+  // no write is in progress: the leftover goes at once, whatever its age.
+  LogCapture log;
   Prefs prefs(file);
   EXPECT_EQ(prefs.GetInt("gold"), 100);
-  EXPECT_EQ(prefs.GetInt("won"), 1);
+  EXPECT_EQ(log.Count(LogLevel::Warning), 0) << log.All();  // nothing to complain about
   EXPECT_TRUE(FilesStartingWith(dir.path(), "prefs.json.tmp-").empty());
+  prefs.SetInt("won", 1);
+  EXPECT_EQ(Prefs(file).GetInt("won"), 1);
 }
 
 TEST(Prefs, KilledAtAnyMomentTheFileIsWholeAndConsistent) {
@@ -319,6 +282,169 @@ TEST(Prefs, AFailedWriteKeepsTheChangeAndRetries) {
   EXPECT_EQ(reread.GetInt("gold"), 2);
   EXPECT_EQ(reread.GetString("uid"), "u1");
   EXPECT_EQ(reread.GetInt("won"), 1);
+}
+
+// `depth` arrays, one inside the other, around a number: [[[1]]] has depth 3.
+std::string NestedArrays(int depth) {
+  return std::string(depth, '[') + "1" + std::string(depth, ']');
+}
+
+TEST(Prefs, AFileDamagedWhileTheGameRunsIsReplacedByEveryValueHeld) {
+  struct Case {
+    const char* name;
+    std::string damage;
+  };
+  const Case cases[] = {
+      {"garbage", "\x01\x02 not json"},
+      {"truncated", "{\"uid\": \"u-"},
+      {"not an object", "[\"uid\"]"},
+      {"nested too deep", "{\"uid\": " + NestedArrays(5000) + "}"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const auto file = dir / "prefs.json";
+    Prefs prefs(file);
+    prefs.SetString("uid", "u-42");
+    prefs.SetString("fbId", "fb-7");
+    prefs.SetInt("IsSoundOff", 1);
+    prefs.SetInt("gone", 1);
+    prefs.DeleteKey("gone");
+    WriteText(file, c.damage);  // another program or a disk fault, while the game runs
+
+    LogCapture log;
+    prefs.SetInt("won", 3);
+    EXPECT_FALSE(prefs.HasPendingChanges());
+    EXPECT_EQ(prefs.GetString("uid"), "u-42");  // still held, still the truth
+    json::Json onDisk = *ParseFile(file);
+    EXPECT_EQ(onDisk, json::Json::parse(R"({"uid": "u-42", "fbId": "fb-7", "IsSoundOff": 1,
+                                            "won": 3})"));
+    std::vector<std::string> kept = FilesStartingWith(dir.path(), "prefs.json.corrupt-");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(ReadText(dir / kept[0]), c.damage);  // the damaged bytes are kept as they were
+    EXPECT_NE(log.All().find(kept[0]), std::string::npos) << log.All();
+    EXPECT_EQ(Prefs(file).GetString("fbId"), "fb-7");  // and the next start finds the account
+  }
+}
+
+TEST(Prefs, DeeplyNestedFilesAreKeptAsideAndNeverGrowWhenRewritten) {
+  struct Case {
+    const char* name;
+    std::string contents;
+    bool damaged;
+  };
+  const std::string atLimit = "{\"deep\": " + NestedArrays(JsonObjectFile::kMaxDepth - 1) + "}";
+  const Case cases[] = {
+      {"at the limit", atLimit, false},
+      {"one level more", "{\"deep\": " + NestedArrays(JsonObjectFile::kMaxDepth) + "}", true},
+      {"100000 levels", "{\"deep\": " + NestedArrays(100000) + "}", true},
+      {"100000 objects", std::string(100000, '{'), true},
+      {"brackets in a string do not nest", R"({"uid": "[[[[{{{{\"[[[["})", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const auto file = dir / "prefs.json";
+    WriteText(file, c.contents);
+    LogCapture log;
+    Prefs prefs(file);
+    EXPECT_EQ(FilesStartingWith(dir.path(), "prefs.json.corrupt-").size(), c.damaged ? 1u : 0u);
+    EXPECT_EQ(log.Count(LogLevel::Warning), c.damaged ? 1 : 0) << log.All();
+    prefs.SetInt("gold", 5);  // a rewrite: it must neither crash nor blow the file up
+    EXPECT_LE(std::filesystem::file_size(file), c.damaged ? 64u : c.contents.size() + 64);
+    EXPECT_EQ(Prefs(file).GetInt("gold"), 5);
+  }
+
+  // Many values nested near the limit: the pretty form would indent each level on a line
+  // of its own, the rewrite grows only by a few bytes per key.
+  TempDir dir;
+  const auto file = dir / "prefs.json";
+  json::Json wide = json::Json::object();
+  for (int i = 0; i < 200; ++i)
+    wide[fmt::format("k{}", i)] = *json::Parse(NestedArrays(JsonObjectFile::kMaxDepth - 1));
+  const std::string compact = json::Dump(wide);
+  WriteText(file, compact);
+  Prefs(file).SetInt("gold", 1);
+  EXPECT_LT(std::filesystem::file_size(file), compact.size() + 200 * 8 + 64);
+  EXPECT_EQ(json::Find(*ParseFile(file), "k7")->dump(), wide["k7"].dump());
+}
+
+TEST(Prefs, AFileWeMayNotReadIsLeftAloneAndItsValuesComeBackOnceItIsReadable) {
+  TempDir dir;
+  const auto file = dir / "prefs.json";
+  const std::string original = R"({"uid": "u-42", "fbId": "fb-7", "gold": 900})";
+  WriteText(file, original);
+  // Root reads anything, so as root the check runs as "nobody", owner of the folder and
+  // the file; a normal user runs it as itself.
+  const bool root = ::geteuid() == 0;
+  constexpr uid_t kNobody = 65534;
+  if (root) {
+    ASSERT_EQ(::chown(dir.path().c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(::chown(file.c_str(), kNobody, kNobody), 0);
+  }
+  ASSERT_EQ(::chmod(file.c_str(), 0), 0);
+
+  ChildProcess child([&] {
+    testing::ChildChecks check;
+    if (root && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+      return 100;
+    if (::access(file.c_str(), R_OK) == 0) return 101;  // the rights would not be tested
+    {
+      LogCapture log;
+      Prefs prefs(file);
+      check.Expect(prefs.GetString("uid").empty());  // defaults for this run...
+      check.Expect(log.Count(LogLevel::Error) == 1);
+      check.Expect(log.All().find("may not be read") != std::string::npos);
+      check.Expect(log.Count(LogLevel::Warning) == 0);  // ...and no "damaged" story
+      prefs.SetInt("won", 1);
+      check.Expect(prefs.HasPendingChanges());  // nothing is written over the player's file
+      check.Expect(FilesStartingWith(dir.path(), "prefs.json.").size() == 1);  // the lock only
+
+      // Rights fixed while the game runs: the next save merges, and the account is back.
+      check.Expect(::chmod(file.c_str(), 0600) == 0);
+      check.Expect(prefs.Save());
+      check.Expect(prefs.GetString("uid") == "u-42");
+    }
+    check.Expect(Prefs(file).GetInt("won") == 1);
+    return check.ExitCode();
+  });
+  ASSERT_TRUE(child.started());
+  EXPECT_EQ(child.Wait(), 0) << "the number of the first check that failed in the child";
+  EXPECT_TRUE(FilesStartingWith(dir.path(), "prefs.json.corrupt").empty());
+  json::Json onDisk = *ParseFile(file);
+  EXPECT_EQ(onDisk["uid"], "u-42");
+  EXPECT_EQ(onDisk["gold"], 900);
+  EXPECT_EQ(onDisk["won"], 1);
+}
+
+TEST(Prefs, AValueWrittenUnchangedIsNoWriteAndNeverALostChange) {
+  TempDir dir;
+  const auto folder = dir / "profile";
+  const auto file = folder / "prefs.json";
+  { Prefs(file).SetInt("IsSoundOff", 0); }
+  const auto written = std::filesystem::last_write_time(file);
+  LogCapture log;
+  {
+    Prefs prefs(file);
+    prefs.SetInt("IsSoundOff", 0);  // what every start does
+    prefs.DeleteKey("never-there");
+    EXPECT_FALSE(prefs.HasPendingChanges());
+    EXPECT_EQ(std::filesystem::last_write_time(file), written);
+
+    // Every write fails from here on (a file where the profile folder was).
+    std::filesystem::rename(folder, dir / "moved");
+    WriteText(folder, "blocker");
+    prefs.SetInt("IsSoundOff", 0);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0) << log.All();
+    prefs.SetInt("gold", 5);
+    prefs.SetInt("gold", 5);
+  }
+  // One line for the one real change, naming it.
+  EXPECT_EQ(log.Count(LogLevel::Error), 2) << log.All();  // the failing save, then the loss
+  const std::string lost = log.lines().back().text;
+  EXPECT_NE(lost.find("1 change(s)"), std::string::npos) << lost;
+  EXPECT_NE(lost.find("'gold'"), std::string::npos) << lost;
+  EXPECT_EQ(lost.find("IsSoundOff"), std::string::npos) << lost;
 }
 
 }  // namespace

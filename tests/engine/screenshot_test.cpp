@@ -2,9 +2,10 @@
 // few pixels whose colours a regression would change), repeat byte for byte, and reach
 // the disk as a PNG that reads back the same. Also the command line of the screenshot
 // mode and the window's refusal to run without a display.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "app/demo_scene.h"
 #include "app/game_app.h"
 #include "engine/engine.h"
+#include "engine/file_test_support.h"
 #include "engine/render/camera.h"
 #include "engine/sdl/offscreen_backend.h"
 #include "engine/sdl/png_io.h"
@@ -21,6 +23,9 @@
 
 namespace engine {
 namespace {
+
+using testing::ReadText;
+using testing::WriteText;
 
 // Sets an environment variable for the life of the object, then puts it back.
 class ScopedEnv {
@@ -182,13 +187,11 @@ TEST_F(ScreenshotTest, UnwritablePathFailsAndLeavesNothingBehind) {
   EXPECT_FALSE(png::Save(image, (dir / "shot.png").string()));
   EXPECT_FALSE(std::filesystem::exists(dir));
 
-  // An existing picture survives a failed overwrite: a directory cannot replace it.
+  // A file of the player's that happens to sit at "<name>.part" is none of our business.
   const auto kept = TempPath("kept.png");
+  WriteText(kept.string() + ".part", "the player's own file");
   ASSERT_TRUE(png::Save(image, kept.string()));
-  const auto size = std::filesystem::file_size(kept);
-  std::filesystem::create_directory(kept.string() + ".part");
-  EXPECT_FALSE(png::Save(Texture(8, 8), kept.string()));
-  EXPECT_EQ(std::filesystem::file_size(kept), size);
+  EXPECT_EQ(ReadText(kept.string() + ".part"), "the player's own file");
   std::filesystem::remove(kept.string() + ".part");
   std::filesystem::remove(kept);
 
@@ -197,6 +200,95 @@ TEST_F(ScreenshotTest, UnwritablePathFailsAndLeavesNothingBehind) {
   std::ofstream(junk) << "not an image";
   EXPECT_EQ(png::Load(junk.string()), nullptr);
   std::filesystem::remove(junk);
+}
+
+TEST_F(ScreenshotTest, OnlyARegularFileIsEverReplaced) {
+  struct Case {
+    const char* name;
+    void (*make)(const std::filesystem::path& at, const std::filesystem::path& elsewhere);
+  };
+  const Case cases[] = {
+      {"a link to a picture",
+       [](const auto& at, const auto& elsewhere) {
+         WriteText(elsewhere, "old picture");
+         std::filesystem::create_symlink(elsewhere, at);
+       }},
+      {"a dangling link",
+       [](const auto& at, const auto& elsewhere) {
+         std::filesystem::create_symlink(elsewhere, at);
+       }},
+      {"a pipe (a device would be the same)",
+       [](const auto& at, const auto&) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }},
+      {"a folder", [](const auto& at, const auto&) { std::filesystem::create_directory(at); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::TempDir dir;
+    const auto at = dir / "shot.png";
+    const auto elsewhere = dir / "elsewhere.png";
+    c.make(at, elsewhere);
+    const auto before = std::filesystem::symlink_status(at).type();
+    testing::LogCapture log;
+    EXPECT_FALSE(png::Save(Texture(4, 4), at.string()));
+    EXPECT_NE(log.All().find("left as it is"), std::string::npos) << log.All();
+    EXPECT_EQ(std::filesystem::symlink_status(at).type(), before);
+    if (std::filesystem::exists(elsewhere)) {
+      EXPECT_EQ(ReadText(elsewhere), "old picture");
+    }
+    EXPECT_TRUE(testing::FilesStartingWith(dir.path(), "shot.png.").empty());
+  }
+}
+
+TEST(ScreenshotFile, AFullDiskFailsAndKeepsTheOldPicture) {
+  testing::TempDir dir;
+  const auto path = dir / "shot.png";
+  WriteText(path, "the old picture");
+  // Noise does not compress: the PNG is far larger than the limit below.
+  std::vector<std::uint8_t> noise(96 * 96 * 4);
+  std::uint32_t state = 12345;
+  for (auto& byte : noise)
+    byte = static_cast<std::uint8_t>((state = state * 1664525u + 1013904223u) >> 24);
+  const Texture image(96, 96, noise);
+
+  struct Case {
+    const char* name;
+    rlim_t limit;  // bytes any file of the process may reach
+    bool written;
+  };
+  const Case cases[] = {
+      {"nothing fits", 0, false},
+      {"the header fits", 100, false},
+      {"most of the picture fits", 30000, false},
+      {"all of it fits", 1 << 20, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // In a child, so that the limit binds nothing else; a file over the limit raises
+    // SIGXFSZ, which the game would not catch either, so it is ignored as a full disk
+    // would be: the write itself fails.
+    testing::ChildProcess child([&] {
+      ::signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{c.limit, c.limit};
+      if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 100;
+      return png::Save(image, path.string()) ? 1 : 0;
+    });
+    ASSERT_TRUE(child.started());
+    EXPECT_EQ(child.Wait(), c.written ? 1 : 0) << "Save() must report what happened";
+    if (c.written) {
+      // A picture is for sharing: the usual rights of a new file, not the owner-only ones
+      // of the player's data.
+      const mode_t mask = ::umask(022);
+      ::umask(mask);
+      EXPECT_EQ(std::filesystem::status(path).permissions(),
+                static_cast<std::filesystem::perms>(0666 & ~mask));
+      TexturePtr back = png::Load(path.string());
+      ASSERT_TRUE(back);
+      EXPECT_TRUE(back->pixels() == noise);
+    } else {
+      EXPECT_EQ(ReadText(path), "the old picture");
+    }
+    EXPECT_TRUE(testing::FilesStartingWith(dir.path(), "shot.png.").empty());
+  }
 }
 
 TEST(ScreenshotCommandLine, ParsesScreenshotFlagsAndRejectsBadValues) {

@@ -76,6 +76,27 @@ TEST(Settings, BadInputIsLoggedAndThePreviousLayerKept) {
   }
 }
 
+TEST(Settings, ValuesOutOfRangeAreRefusedInEveryLayer) {
+  TempDir dir;
+  WriteText(dir / "defaults.json", R"({"gameServerPort": 3000, "backendBaseUrl": "http://a/",
+                                       "graphApiHost": "http://g"})");
+  WriteText(dir / "profile.json", R"({"gameServerPort": 70000, "backendBaseUrl": "http://b",
+                                      "graphApiHost": "http://h/"})");
+  const Settings::Overrides pairs = {
+      {"gameServerPort", "99999"}, {"backendBaseUrl", "http://c"}, {"graphApiHost", "http://i/"}};
+  LogCapture log;
+  Settings settings(dir / "defaults.json", dir / "profile.json", pairs);
+  EXPECT_EQ(settings.GetInt("gameServerPort"), 3000);
+  EXPECT_EQ(settings.GetString("backendBaseUrl"), "http://a/");
+  EXPECT_EQ(settings.GetString("graphApiHost"), "http://g");
+  EXPECT_EQ(log.Count(LogLevel::Warning), 6) << log.All();
+  EXPECT_EQ(log.All().find("http://"), std::string::npos) << "values stay out of the log";
+  // Start-up asks first, and refuses the run: one line per pair.
+  EXPECT_EQ(Settings::CheckOverrides(dir / "defaults.json", pairs).size(), 3u);
+  EXPECT_TRUE(Settings::CheckOverrides(dir / "defaults.json", {{"gameServerPort", "1"}}).empty());
+  EXPECT_EQ(Settings::CheckOverrides(dir / "missing.json", {{"gameServerPort", "1"}}).size(), 1u);
+}
+
 TEST(Settings, MissingDefaultsAreAnErrorAndGettersFallBack) {
   TempDir dir;
   LogCapture log;

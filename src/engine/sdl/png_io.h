@@ -1,6 +1,8 @@
 // PNG files through SDL_image: reading an image into a Texture and writing pixels out.
-// Writing goes to a temporary file that replaces the target only once it is complete,
-// so an interrupted write never leaves a half-written image under the real name.
+// Writing encodes the whole image in memory, then replaces the target atomically
+// (file_io.h): every write, the flush to disk and the rename are checked, so a full disk
+// or an interrupted write leaves the old picture, never a truncated one. Only a regular
+// file is ever replaced: a symbolic link or a device at the path is refused.
 // Failures log one line with the reason and return false / null.
 // Dependencies: SDL2, SDL2_image. Threads: any (no shared state).
 #pragma once

@@ -7,6 +7,7 @@
 #include "ai/computer_opponent.h"
 #include "app/board_view.h"
 #include "app/local_seat_autoplay.h"
+#include "app/replay_setup.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
@@ -33,6 +34,7 @@
 #include "screens/match_overlays_builder.h"
 #include "screens/player_info_view_script.h"
 #include "screens/queen_animation_script.h"
+#include "screens/replay_screen_script.h"
 #include "screens/screen_manager_script.h"
 #include "screens/screen_seams.h"
 #include "screens/screens_builder.h"
@@ -110,6 +112,7 @@ class Session : public MatchApp {
   BoardView view;
   std::unique_ptr<shot::MatchTouchContext> touch;
   screens::GameScreenParts gameScreen;
+  ReplayParts replays;
 };
 
 // Starts the offline match once everything has started, as the offline button would.
@@ -158,6 +161,7 @@ std::unique_ptr<MatchApp> BuildMatchApp(engine::Engine& engine, const MatchAppOp
                                                              *scene.arrow, session->view.camera);
   AddTouchRegions(def, scene.board, *scene.striker, *session->touch);
   carrom.refs.camera = session->view.camera;
+  session->replays = AddReplays(scene, session->view.camera);
 
   // The game screen: its layouts, top bar and overlays over the board, under the menus.
   engine::ui::Canvas& canvas = engine::ui::CreateCanvas("GameCanvas", screens::kGameScreenCanvasOrder);
@@ -174,7 +178,7 @@ std::unique_ptr<MatchApp> BuildMatchApp(engine::Engine& engine, const MatchAppOp
   shot::StrikerScript* striker = scene.striker;
   online::ServerManager* server = scene.server;
   build.links.CurrentGameMode = [root] { return root->CurrentGameMode(); };
-  build.links.IsReplayPlaying = [] { return false; };
+  build.links.IsReplayPlaying = [] { return IsReplayPlaying(); };
   build.links.ResetStriker = [striker] { striker->Reset(); };
   build.links.Gold = [] { return profile::PlayerStats::HasInstance() ? profile::PlayerStats::Instance().Gold() : 0; };
   build.links.Gems = [] { return profile::PlayerStats::HasInstance() ? profile::PlayerStats::Instance().Gems() : 0; };
@@ -197,9 +201,12 @@ std::unique_ptr<MatchApp> BuildMatchApp(engine::Engine& engine, const MatchAppOp
   physics::CollisionScript* world = scene.board.world;
   setup.services.resetBoards = [world] { world->Reset(); };
   setup.services.banner = &screens::AdService::Create();
-  // No replays are recorded yet: the replay screen's continue goes back to the lobby.
+  setup.services.replay = session->replays.recorder.get();
   MatchLinks* linksPtr = &links;
-  setup.services.replayContinue = [linksPtr] { linksPtr->ShowScreen("LOBBY_SCREEN"); };
+  setup.services.replayContinue = [linksPtr] {
+    if (auto* replays = dynamic_cast<screens::ReplayScreenScript*>(linksPtr->manager->ReplayScreen))
+      replays->OnContinueButtonPressed();
+  };
   links.manager = &screens::BuildScreensCanvas(setup);
   game.ConnectScreenManager(*links.manager);
   screens::EntryLinks entry;
@@ -212,6 +219,7 @@ std::unique_ptr<MatchApp> BuildMatchApp(engine::Engine& engine, const MatchAppOp
   if (options.autoplay) {
     engine::GameObject::Create("LocalSeatAutoplay").AddComponent<LocalSeatAutoplay>(carrom, computer);
   }
+  if (options.autoContinue) AddResultsAutoContinue(*links.manager, kAutoContinueSeconds);
   if (options.startMatch) {
     engine::GameObject::Create("OfflineStart").AddComponent<OfflineStart>(*scene.root, options.players);
   }

@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "engine/audio/audio_source.h"
+#include "engine/log.h"
 #include "engine/math.h"
 #include "engine/time.h"
 #include "match/ui_sound_script.h"
@@ -63,7 +64,7 @@ void ReplaySceneOrganizer::Play() {
   currentReplayIndex = 0;
   if (ReplayPlayer* player = Player()) player->PlayLongShot(0);
   if (ReplayCount() == 0) return;
-  if (OnReplayStartedEvent.HasSubscribers()) OnReplayStartedEvent.Raise(0);
+  Announce(0);
   isMusicFadeOut = false;
   if (links_.playMusic) {
     replayMusic_ = links_.playMusic();
@@ -78,6 +79,11 @@ void ReplaySceneOrganizer::Stop() {
   if (ReplayPlayer* player = Player()) player->SetIsPlayMode(false);
   StopAllTimers();
   StopMusic();
+}
+
+void ReplaySceneOrganizer::Announce(int index) {
+  engine::log::Debug("REPLAY", "replay {}/{} at {:.2f} s", index + 1, ReplayCount(), engine::Time::time());
+  if (OnReplayStartedEvent.HasSubscribers()) OnReplayStartedEvent.Raise(index);
 }
 
 void ReplaySceneOrganizer::OnDiscPotted() {
@@ -104,7 +110,7 @@ void ReplaySceneOrganizer::PlayNext(int index) {
   } else {
     player->PlayLongSingle(index);
   }
-  if (OnReplayStartedEvent.HasSubscribers()) OnReplayStartedEvent.Raise(index);
+  Announce(index);
   const ReplayManager::ReplayInstance& shot = *manager->Replays()[static_cast<std::size_t>(index)];
   OnReplayIndexChangeEvent.Raise(shot.InitialScore, shot.InitialOpponentScore);
 }

@@ -77,6 +77,7 @@ class ReplaySceneOrganizer : public engine::Component {
   void OnDiscPotted();
   void OnReplayEnded();
   void PlayNext(int index);
+  void Announce(int index);
   // The music source while it still plays our clip (the sound pool hands sources on).
   engine::audio::AudioSource* Music() const;
   void StopMusic();

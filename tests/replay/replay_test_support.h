@@ -35,6 +35,10 @@ class ReplayTest : public match::testing::MatchTest {
     organizerLinks.manager = recorder;
     organizerLinks.player = player;
     organizerLinks.world = &board();
+    organizerLinks.playMusic = [this]() -> engine::audio::AudioSource* {
+      ++musicStarts;
+      return nullptr;
+    };
     organizer = &object.AddComponent<ReplaySceneOrganizer>(organizerLinks);
     Step();
     StartOffline(2);
@@ -51,6 +55,7 @@ class ReplayTest : public match::testing::MatchTest {
       opponent.pending = false;
       seat = Player(opponent.turns.back().currentTurnIndex).Angle();
     }
+    Step(30);  // the shooter aims for a moment
     shot(SeatLane(seat));
     ASSERT_TRUE(PlayToDecision());
   }
@@ -75,6 +80,7 @@ class ReplayTest : public match::testing::MatchTest {
   ReplayPlayer* player = nullptr;
   ReplaySceneOrganizer* organizer = nullptr;
   engine::Transform* camera = nullptr;
+  int musicStarts = 0;
 };
 
 }  // namespace replay::testing

@@ -34,7 +34,6 @@
 #include "screens/match_overlays_builder.h"
 #include "screens/player_info_view_script.h"
 #include "screens/queen_animation_script.h"
-#include "screens/replay_screen_script.h"
 #include "screens/screen_manager_script.h"
 #include "screens/screen_seams.h"
 #include "screens/screens_builder.h"
@@ -202,11 +201,6 @@ std::unique_ptr<MatchApp> BuildMatchApp(engine::Engine& engine, const MatchAppOp
   setup.services.resetBoards = [world] { world->Reset(); };
   setup.services.banner = &screens::AdService::Create();
   setup.services.replay = session->replays.recorder.get();
-  MatchLinks* linksPtr = &links;
-  setup.services.replayContinue = [linksPtr] {
-    if (auto* replays = dynamic_cast<screens::ReplayScreenScript*>(linksPtr->manager->ReplayScreen))
-      replays->OnContinueButtonPressed();
-  };
   links.manager = &screens::BuildScreensCanvas(setup);
   game.ConnectScreenManager(*links.manager);
   screens::EntryLinks entry;

@@ -38,10 +38,45 @@ bool ReplayCameraPlacement::Anchors(engine::Vec3& C, engine::Vec3& K, const engi
   if (currentReplayInstance->PocketedDataList.empty()) return false;
   const ReplayManager::PocketedData& first = currentReplayInstance->PocketedDataList.front();
   if (first.Pocket == nullptr || first.Disc == nullptr || first.Disc->Disc == nullptr) return false;
-  C = world->Board != nullptr ? world->Board->WorldBounds().center : world->boardPosition;
+  C = BoardCentre();
   K = first.Pocket->transform().position();
   B = &first.Disc->Disc->transform();
   return true;
+}
+
+engine::Vec3 ReplayCameraPlacement::BoardCentre() const {
+  if (world == nullptr) return engine::Vec3(0.0f);
+  return world->Board != nullptr ? world->Board->WorldBounds().center : world->boardPosition;
+}
+
+// The views that look past the centre toward the pocket's side: the camera starts at
+// `position(C, K, D)`, keeps its view (or follows B) and drifts by `drift(D)`.
+void ReplayCameraPlacement::LookPastCentre(engine::Vec3 (*position)(engine::Vec3, engine::Vec3, engine::Vec3),
+                                           engine::Vec3 (*drift)(engine::Vec3), bool followDisc) {
+  engine::Vec3 C, K;
+  const engine::Transform* B = nullptr;
+  if (!Anchors(C, K, B)) return;
+  isFixedRotation = true;
+  cameraTarget = followDisc ? B : nullptr;
+  direction = engine::math::Normalized(K - C);
+  const engine::Vec3 p = position(C, K, direction);
+  Place(p, LookAt(p, C + 2.5f * direction));
+  targetRotation = camera->rotation();
+  targetPosition = p + drift(direction);
+}
+
+// The views from behind the pocket: the camera looks at the centre, turns toward the far
+// side of the board and drifts by `drift(D)`.
+void ReplayCameraPlacement::BehindThePocket(engine::Vec3 (*drift)(engine::Vec3)) {
+  engine::Vec3 C, K;
+  const engine::Transform* B = nullptr;
+  if (!Anchors(C, K, B)) return;
+  isFixedRotation = false;
+  direction = engine::math::Normalized(K - C);
+  const engine::Vec3 p = K + 10.0f * direction + 4.0f * kUp;
+  Place(p, LookAt(p, C));
+  targetRotation = LookAt(p, C + 7.0f * direction);
+  targetPosition = p + drift(direction);
 }
 
 void ReplayCameraPlacement::Place(engine::Vec3 position, engine::Quaternion rotation) {
@@ -50,40 +85,26 @@ void ReplayCameraPlacement::Place(engine::Vec3 position, engine::Quaternion rota
 }
 
 void ReplayCameraPlacement::CameraPosition4() {
-  engine::Vec3 C, K;
-  const engine::Transform* B = nullptr;
-  if (!Anchors(C, K, B)) return;
-  isFixedRotation = true;
-  cameraTarget = nullptr;
-  direction = engine::math::Normalized(K - C);
-  const engine::Vec3 p = C - 5.0f * direction + 10.0f * kUp;
-  Place(p, LookAt(p, C + 2.5f * direction));
-  targetRotation = camera->rotation();
-  targetPosition = p + 5.0f * kUp;
+  LookPastCentre([](engine::Vec3 C, engine::Vec3, engine::Vec3 D) { return C - 5.0f * D + 10.0f * kUp; },
+                 [](engine::Vec3) { return 5.0f * kUp; }, false);
+}
+
+void ReplayCameraPlacement::CameraPosition5() {
+  LookPastCentre([](engine::Vec3, engine::Vec3 K, engine::Vec3 D) { return K + 3.0f * D + 10.0f * kUp; },
+                 [](engine::Vec3) { return -7.0f * kUp; }, true);
+}
+
+void ReplayCameraPlacement::CameraPosition6() {
+  LookPastCentre([](engine::Vec3 C, engine::Vec3, engine::Vec3 D) { return C - 9.0f * D + 10.0f * kUp; },
+                 [](engine::Vec3 D) { return 11.0f * D - 7.0f * kUp; }, true);
 }
 
 void ReplayCameraPlacement::CameraPosition1() {
-  engine::Vec3 C, K;
-  const engine::Transform* B = nullptr;
-  if (!Anchors(C, K, B)) return;
-  isFixedRotation = false;
-  direction = engine::math::Normalized(K - C);
-  const engine::Vec3 p = K + 10.0f * direction + 4.0f * kUp;
-  Place(p, LookAt(p, C));
-  targetRotation = LookAt(p, C + 7.0f * direction);
-  targetPosition = p - 5.0f * direction + 3.0f * kUp;
+  BehindThePocket([](engine::Vec3 D) { return -5.0f * D + 3.0f * kUp; });
 }
 
 void ReplayCameraPlacement::CameraPosition2() {
-  engine::Vec3 C, K;
-  const engine::Transform* B = nullptr;
-  if (!Anchors(C, K, B)) return;
-  isFixedRotation = false;
-  direction = engine::math::Normalized(K - C);
-  const engine::Vec3 p = K + 10.0f * direction + 4.0f * kUp;
-  Place(p, LookAt(p, C));
-  targetRotation = LookAt(p, C + 7.0f * direction);
-  targetPosition = p + 2.0f * kRight + 5.0f * kUp;
+  BehindThePocket([](engine::Vec3) { return 2.0f * kRight + 5.0f * kUp; });
 }
 
 void ReplayCameraPlacement::CameraPositionPocketFocus() {
@@ -100,32 +121,6 @@ void ReplayCameraPlacement::CameraPositionPocketFocus() {
                                            : engine::quaternion::LookRotation(direction, kUp));
   targetRotation = camera->rotation();
   targetPosition = p - 0.6f * kUp;
-}
-
-void ReplayCameraPlacement::CameraPosition5() {
-  engine::Vec3 C, K;
-  const engine::Transform* B = nullptr;
-  if (!Anchors(C, K, B)) return;
-  isFixedRotation = true;
-  cameraTarget = B;
-  direction = engine::math::Normalized(K - C);
-  const engine::Vec3 p = K + 3.0f * direction + 10.0f * kUp;
-  Place(p, LookAt(p, C + 2.5f * direction));
-  targetRotation = camera->rotation();
-  targetPosition = p - 7.0f * kUp;
-}
-
-void ReplayCameraPlacement::CameraPosition6() {
-  engine::Vec3 C, K;
-  const engine::Transform* B = nullptr;
-  if (!Anchors(C, K, B)) return;
-  isFixedRotation = true;
-  cameraTarget = B;
-  direction = engine::math::Normalized(K - C);
-  const engine::Vec3 p = C - 9.0f * direction + 10.0f * kUp;
-  Place(p, LookAt(p, C + 2.5f * direction));
-  targetRotation = camera->rotation();
-  targetPosition = p + 11.0f * direction - 7.0f * kUp;
 }
 
 void ReplayCameraPlacement::RandomCameraPosition() {
@@ -145,9 +140,7 @@ void ReplayCameraPlacement::Update(int /*currentIndex*/) {
     if (cameraTarget != nullptr) targetRotation = LookAt(camera->position(), cameraTarget->position());
     return;
   }
-  engine::Vec3 C(0.0f);
-  if (world != nullptr) C = world->Board != nullptr ? world->Board->WorldBounds().center : world->boardPosition;
-  targetRotation = LookAt(camera->position(), C - kBoardLookOffset * direction);
+  targetRotation = LookAt(camera->position(), BoardCentre() - kBoardLookOffset * direction);
 }
 
 }  // namespace replay

@@ -68,8 +68,11 @@ class ReplayCameraPlacement {
  private:
   // C, K and B of the current shot; false when the shot or the board is missing.
   bool Anchors(engine::Vec3& C, engine::Vec3& K, const engine::Transform*& B) const;
-  // Puts the camera at `position` looking at `lookAt`, heading for `target`.
+  engine::Vec3 BoardCentre() const;
   void Place(engine::Vec3 position, engine::Quaternion rotation);
+  void LookPastCentre(engine::Vec3 (*position)(engine::Vec3 C, engine::Vec3 K, engine::Vec3 D),
+                      engine::Vec3 (*drift)(engine::Vec3 D), bool followDisc);
+  void BehindThePocket(engine::Vec3 (*drift)(engine::Vec3 D));
 
   const ReplayManager::ReplayInstance* currentReplayInstance = nullptr;
 };

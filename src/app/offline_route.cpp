@@ -57,14 +57,15 @@ bool TapElement(engine::Engine& engine, std::string_view name) {
   return true;
 }
 
-// "replay 2/4  Black_3 into pocket 1, then 1 more  score 3 - 2 to 4 - 2"
+// "replay 2/4  120 frames, struck at 21  Black3 pocketed at 64 and 1 more  score 3 - 2 to 4 - 2"
 std::string DescribeReplay(int index) {
   const replay::ReplayManager& manager = replay::ReplayManager::Instance();
   const auto& shot = *manager.Replays()[static_cast<std::size_t>(index)];
   const auto& first = shot.PocketedDataList.front();
   const std::size_t more = shot.PocketedDataList.size() - 1;
-  return fmt::format("replay {}/{}  {} frames  {} pocketed{}  score {} - {} to {} - {}", index + 1,
-                     manager.Replays().size(), shot.FrameCount(), first.Disc->Disc->gameObject().name(),
+  return fmt::format("replay {}/{}  {} frames, struck at {}  {} pocketed at {}{}  score {} - {} to {} - {}",
+                     index + 1, manager.Replays().size(), shot.FrameCount(), shot.ForceAppliedIndex,
+                     first.Disc->Disc->gameObject().name(), first.Disc->PottedIndex,
                      more > 0 ? fmt::format(" and {} more", more) : "", shot.InitialScore,
                      shot.InitialOpponentScore, shot.FinalScore, shot.FinalOpponentScore);
 }

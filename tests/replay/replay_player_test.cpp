@@ -41,6 +41,19 @@ TEST_F(PlaybackTest, StartsThreeFramesBeforeTheStrikeButNotBeforeTheFirstFrame) 
   EXPECT_EQ(player->currentIndex, 0);
 }
 
+// A shot struck on its first frame that pockets at once: the close-up's step back stops
+// at the first frame instead of reading before it.
+TEST_F(PlaybackTest, TheCloseUpNeverStepsBackBeforeTheFirstFrame) {
+  PotTurn(DiscType::White);
+  Kept(0).ForceAppliedIndex = 0;
+  Kept(0).PocketedDataList.front().Disc->PottedIndex = 4;
+  player->PlayLongShot(0);
+  Step();
+  EXPECT_FALSE(player->bCloseCircuitCamera);
+  EXPECT_EQ(player->currentIndex, 0);
+  EXPECT_GT(PlayOut(), 0);
+}
+
 TEST_F(PlaybackTest, SlowsFromFullSpeedToJustUnderHalfIn80Steps) {
   PotTurn(DiscType::White);
   // The pocketing moved to the end of the frames keeps the shot playing long enough.

@@ -35,7 +35,8 @@ struct RecordedMatch {
     scene = match::BuildMatchScene(*read.board, physics::ThreadMode::Synchronous);
     match::CarromManager& carrom = *scene.carrom;
     ai::AIManagerScript& computer = ai::AddComputerOpponent(carrom, *scene.striker, *scene.arrow);
-    engine::GameObject::Create("LocalSeatAutoplay").AddComponent<app::LocalSeatAutoplay>(carrom, computer);
+    engine::GameObject::Create("LocalSeatAutoplay")
+        .AddComponent<app::LocalSeatAutoplay>(carrom, computer);
     camera = &engine::GameObject::Create("Camera").AddComponent<engine::Camera>();
     replays = app::AddReplays(scene, camera);
     engine.Frame(0.0);
@@ -81,7 +82,8 @@ ReplayManager::ReplayInstance TracksOf(const physics::CollisionScript& world, st
 
 void BM_RecordFrameWhileAiming(benchmark::State& state) {
   RecordedMatch m(0);
-  ReplayManager::ReplayInstance shot = TracksOf(*m.scene.board.world, static_cast<std::size_t>(state.range(0)));
+  ReplayManager::ReplayInstance shot =
+      TracksOf(*m.scene.board.world, static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) shot.RecordFrame();
   state.counters["bodies"] = static_cast<double>(shot.ReplayObjects.size());
 }
@@ -89,7 +91,8 @@ BENCHMARK(BM_RecordFrameWhileAiming)->Arg(20)->Arg(24)->Unit(benchmark::kMicrose
 
 void BM_RecordFrameDuringAShot(benchmark::State& state) {
   RecordedMatch m(0);
-  ReplayManager::ReplayInstance shot = TracksOf(*m.scene.board.world, static_cast<std::size_t>(state.range(0)));
+  ReplayManager::ReplayInstance shot =
+      TracksOf(*m.scene.board.world, static_cast<std::size_t>(state.range(0)));
   shot.OnForceApplied();
   int frames = 0;
   for (auto _ : state) {

@@ -30,7 +30,8 @@ class RecorderSeam : public screens::ReplayRecorder {
 // Waits on the results screen, then presses the players panel's continue.
 class ResultsAutoContinue : public engine::Component {
  public:
-  ResultsAutoContinue(screens::ScreenManagerScript& screens, float seconds) : screens_(screens), seconds_(seconds) {}
+  ResultsAutoContinue(screens::ScreenManagerScript& screens, float seconds)
+      : screens_(screens), seconds_(seconds) {}
 
  protected:
   void Update() override {
@@ -42,7 +43,8 @@ class ResultsAutoContinue : public engine::Component {
     if (shownFor_ < seconds_) return;
     auto* results = dynamic_cast<screens::ResultsScreenScript*>(screens_.ResultsScreen);
     if (results == nullptr) return;
-    for (screens::ResultsPlayersPanelScript* panel : {results->Players_2_Panel, results->Players_4_Panel}) {
+    for (screens::ResultsPlayersPanelScript* panel :
+         {results->Players_2_Panel, results->Players_4_Panel}) {
       if (panel != nullptr && panel->gameObject().activeInHierarchy()) {
         shownFor_ = 0.0f;
         panel->OnContinueButtonPressed();
@@ -87,10 +89,13 @@ ReplayParts AddReplays(match::MatchScene& scene, engine::Camera* camera) {
   return parts;
 }
 
-bool IsReplayPlaying() { return replay::ReplayPlayer::HasInstance() && replay::ReplayPlayer::Instance().IsPlayMode(); }
+bool IsReplayPlaying() {
+  return replay::ReplayPlayer::HasInstance() && replay::ReplayPlayer::Instance().IsPlayMode();
+}
 
 void AddResultsAutoContinue(screens::ScreenManagerScript& screens, float seconds) {
-  engine::GameObject::Create("ResultsAutoContinue").AddComponent<ResultsAutoContinue>(screens, seconds);
+  engine::GameObject::Create("ResultsAutoContinue")
+      .AddComponent<ResultsAutoContinue>(screens, seconds);
 }
 
 }  // namespace app

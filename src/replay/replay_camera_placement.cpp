@@ -25,15 +25,18 @@ engine::Quaternion LookAt(engine::Vec3 from, engine::Vec3 to) {
   return engine::quaternion::LookRotation(forward, kUp);
 }
 
-ReplayCameraPlacement::ReplayCameraPlacement(engine::Transform* cam, physics::CollisionScript* board,
-                                             engine::Random* rng)
+ReplayCameraPlacement::ReplayCameraPlacement(engine::Transform* cam,
+                                             physics::CollisionScript* board, engine::Random* rng)
     : camera(cam), world(board), random(rng) {
-  backCameraFunctions = {&ReplayCameraPlacement::CameraPosition1, &ReplayCameraPlacement::CameraPosition2,
+  backCameraFunctions = {&ReplayCameraPlacement::CameraPosition1,
+                         &ReplayCameraPlacement::CameraPosition2,
                          &ReplayCameraPlacement::CameraPosition4};
-  frontCameraFunctions = {&ReplayCameraPlacement::CameraPosition5, &ReplayCameraPlacement::CameraPosition6};
+  frontCameraFunctions = {&ReplayCameraPlacement::CameraPosition5,
+                          &ReplayCameraPlacement::CameraPosition6};
 }
 
-bool ReplayCameraPlacement::Anchors(engine::Vec3& C, engine::Vec3& K, const engine::Transform*& B) const {
+bool ReplayCameraPlacement::Anchors(engine::Vec3& C, engine::Vec3& K,
+                                    const engine::Transform*& B) const {
   if (camera == nullptr || world == nullptr || currentReplayInstance == nullptr) return false;
   if (currentReplayInstance->PocketedDataList.empty()) return false;
   const ReplayManager::PocketedData& first = currentReplayInstance->PocketedDataList.front();
@@ -51,7 +54,8 @@ engine::Vec3 ReplayCameraPlacement::BoardCentre() const {
 
 // The views that look past the centre toward the pocket's side: the camera starts at
 // `position(C, K, D)`, keeps its view (or follows B) and drifts by `drift(D)`.
-void ReplayCameraPlacement::LookPastCentre(engine::Vec3 (*position)(engine::Vec3, engine::Vec3, engine::Vec3),
+void ReplayCameraPlacement::LookPastCentre(engine::Vec3 (*position)(engine::Vec3, engine::Vec3,
+                                                                    engine::Vec3),
                                            engine::Vec3 (*drift)(engine::Vec3), bool followDisc) {
   engine::Vec3 C, K;
   const engine::Transform* B = nullptr;
@@ -85,18 +89,21 @@ void ReplayCameraPlacement::Place(engine::Vec3 position, engine::Quaternion rota
 }
 
 void ReplayCameraPlacement::CameraPosition4() {
-  LookPastCentre([](engine::Vec3 C, engine::Vec3, engine::Vec3 D) { return C - 5.0f * D + 10.0f * kUp; },
-                 [](engine::Vec3) { return 5.0f * kUp; }, false);
+  LookPastCentre(
+      [](engine::Vec3 C, engine::Vec3, engine::Vec3 D) { return C - 5.0f * D + 10.0f * kUp; },
+      [](engine::Vec3) { return 5.0f * kUp; }, false);
 }
 
 void ReplayCameraPlacement::CameraPosition5() {
-  LookPastCentre([](engine::Vec3, engine::Vec3 K, engine::Vec3 D) { return K + 3.0f * D + 10.0f * kUp; },
-                 [](engine::Vec3) { return -7.0f * kUp; }, true);
+  LookPastCentre(
+      [](engine::Vec3, engine::Vec3 K, engine::Vec3 D) { return K + 3.0f * D + 10.0f * kUp; },
+      [](engine::Vec3) { return -7.0f * kUp; }, true);
 }
 
 void ReplayCameraPlacement::CameraPosition6() {
-  LookPastCentre([](engine::Vec3 C, engine::Vec3, engine::Vec3 D) { return C - 9.0f * D + 10.0f * kUp; },
-                 [](engine::Vec3 D) { return 11.0f * D - 7.0f * kUp; }, true);
+  LookPastCentre(
+      [](engine::Vec3 C, engine::Vec3, engine::Vec3 D) { return C - 9.0f * D + 10.0f * kUp; },
+      [](engine::Vec3 D) { return 11.0f * D - 7.0f * kUp; }, true);
 }
 
 void ReplayCameraPlacement::CameraPosition1() {
@@ -137,7 +144,8 @@ void ReplayCameraPlacement::Update(int /*currentIndex*/) {
   camera->SetPosition(engine::math::Lerp(camera->position(), targetPosition, t));
   camera->SetRotation(engine::quaternion::Slerp(camera->rotation(), targetRotation, t));
   if (isFixedRotation) {
-    if (cameraTarget != nullptr) targetRotation = LookAt(camera->position(), cameraTarget->position());
+    if (cameraTarget != nullptr)
+      targetRotation = LookAt(camera->position(), cameraTarget->position());
     return;
   }
   targetRotation = LookAt(camera->position(), BoardCentre() - kBoardLookOffset * direction);

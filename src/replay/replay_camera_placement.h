@@ -30,14 +30,17 @@ class ReplayCameraPlacement {
   /// `camera` is the transform of the scene camera it drives; `world` gives the board;
   /// `random` picks the random placements. Each may be null (the placement then does
   /// nothing) and be set later.
-  ReplayCameraPlacement(engine::Transform* camera, physics::CollisionScript* world, engine::Random* random);
+  ReplayCameraPlacement(engine::Transform* camera, physics::CollisionScript* world,
+                        engine::Random* random);
 
   engine::Transform* camera = nullptr;
   physics::CollisionScript* world = nullptr;
   engine::Random* random = nullptr;
 
   /// The shot the next placements are computed from.
-  void CameraPosition(const ReplayManager::ReplayInstance* instance) { currentReplayInstance = instance; }
+  void CameraPosition(const ReplayManager::ReplayInstance* instance) {
+    currentReplayInstance = instance;
+  }
 
   // The placements.
   void CameraPosition4();  ///< the long shot

@@ -89,10 +89,11 @@ bool ReplayManager::ReplayInstance::RemoveStillFrames() {
 
   std::size_t i = static_cast<std::size_t>(ForceAppliedIndex);
   while (static_cast<int>(i) < first.PottedIndex) {
-    const bool moved = std::any_of(ReplayObjects.begin(), ReplayObjects.end(), [i](const auto& track) {
-      return SquaredDistance(track->PositionData[i].Position, track->PositionData[i - 1].Position) >
-             kStillDistanceSquared;
-    });
+    const bool moved =
+        std::any_of(ReplayObjects.begin(), ReplayObjects.end(), [i](const auto& track) {
+          return SquaredDistance(track->PositionData[i].Position,
+                                 track->PositionData[i - 1].Position) > kStillDistanceSquared;
+        });
     if (moved) {
       ++i;
       continue;
@@ -129,7 +130,9 @@ ReplayManager& ReplayManager::Instance() {
   return *instance;
 }
 
-bool ReplayManager::HasInstance() { return instance != nullptr; }
+bool ReplayManager::HasInstance() {
+  return instance != nullptr;
+}
 
 physics::CollisionScript* ReplayManager::World() const {
   if (links_.world != nullptr) return links_.world;
@@ -216,7 +219,8 @@ void ReplayManager::Reset() {
 }
 
 void ReplayManager::OnForceApplied() {
-  if (currentReplayInstance && currentReplayInstance->IsRecording) currentReplayInstance->OnForceApplied();
+  if (currentReplayInstance && currentReplayInstance->IsRecording)
+    currentReplayInstance->OnForceApplied();
 }
 
 void ReplayManager::RestartRecording() {
@@ -231,7 +235,8 @@ std::size_t ReplayManager::MemoryBytes() const {
 }
 
 void ReplayManager::FixedUpdate() {
-  if (currentReplayInstance && currentReplayInstance->IsRecording) currentReplayInstance->RecordFrame();
+  if (currentReplayInstance && currentReplayInstance->IsRecording)
+    currentReplayInstance->RecordFrame();
 }
 
 }  // namespace replay

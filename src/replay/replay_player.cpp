@@ -22,7 +22,8 @@ ReplayPlayer* instance = nullptr;
 ReplayPlayer::ReplayPlayer(Links links) : links_(links) {
   assert(instance == nullptr && "a ReplayPlayer already exists");
   instance = this;
-  cameraPlacement_ = std::make_unique<ReplayCameraPlacement>(links_.camera, links_.world, links_.random);
+  cameraPlacement_ =
+      std::make_unique<ReplayCameraPlacement>(links_.camera, links_.world, links_.random);
 }
 
 ReplayPlayer::~ReplayPlayer() {
@@ -34,10 +35,13 @@ ReplayPlayer& ReplayPlayer::Instance() {
   return *instance;
 }
 
-bool ReplayPlayer::HasInstance() { return instance != nullptr; }
+bool ReplayPlayer::HasInstance() {
+  return instance != nullptr;
+}
 
 void ReplayPlayer::Awake() {
-  if (cameraPlacement_->random == nullptr) cameraPlacement_->random = &gameObject().engine().random();
+  if (cameraPlacement_->random == nullptr)
+    cameraPlacement_->random = &gameObject().engine().random();
 }
 
 ReplayManager* ReplayPlayer::Manager() const {
@@ -45,16 +49,22 @@ ReplayManager* ReplayPlayer::Manager() const {
   return ReplayManager::HasInstance() ? &ReplayManager::Instance() : nullptr;
 }
 
-void ReplayPlayer::PlayLongShot(int index) { Begin(index, true); }
+void ReplayPlayer::PlayLongShot(int index) {
+  Begin(index, true);
+}
 
-void ReplayPlayer::PlayLongSingle(int index) { Begin(index, false); }
+void ReplayPlayer::PlayLongSingle(int index) {
+  Begin(index, false);
+}
 
 bool ReplayPlayer::Begin(int index, bool longShot) {
   isPottedDataDispatched = false;
   lerpSpeed = 1.0f;
   lerpValue = 0.0f;
   const ReplayManager* manager = Manager();
-  if (manager == nullptr || index < 0 || static_cast<std::size_t>(index) >= manager->Replays().size()) return false;
+  if (manager == nullptr || index < 0 ||
+      static_cast<std::size_t>(index) >= manager->Replays().size())
+    return false;
   currentReplayInstance = manager->Replays()[static_cast<std::size_t>(index)].get();
   PrepareShot();
   bCloseCircuitCamera = longShot;
@@ -124,8 +134,10 @@ void ReplayPlayer::ShowFrame(const ReplayManager::ReplayDisc& track) {
   const ReplayManager::ReplayData& from = track.PositionData[i];
   const ReplayManager::ReplayData& to = track.PositionData[i + 1];
   const engine::Vec3 p = engine::math::Lerp(from.Position, to.Position, lerpValue);
-  if (links_.world != nullptr) track.Disc->transform().SetPosition(links_.world->ConvertToTransformPosition(p));
-  if (auto* renderer = track.Disc->gameObject().GetComponent<physics::Renderer>()) renderer->SetShown(from.Visible);
+  if (links_.world != nullptr)
+    track.Disc->transform().SetPosition(links_.world->ConvertToTransformPosition(p));
+  if (auto* renderer = track.Disc->gameObject().GetComponent<physics::Renderer>())
+    renderer->SetShown(from.Visible);
   if (track.Disc->Shadow != nullptr) track.Disc->Shadow->SetShown(from.Visible);
 }
 

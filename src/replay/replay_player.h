@@ -45,13 +45,13 @@ class ReplayPlayer : public engine::Component {
   static constexpr float kFramesPerSecond = 20.0f;
 
   struct Links {
-    ReplayManager* manager = nullptr;           ///< nullptr: ReplayManager::Instance
-    physics::CollisionScript* world = nullptr;  ///< the board whose bodies are moved
-    engine::Transform* camera = nullptr;        ///< the scene camera
-    shot::StrikerScript* striker = nullptr;     ///< dressed and given its trail
-    shot::ArrowScript* arrow = nullptr;         ///< its lines go off
+    ReplayManager* manager = nullptr;                     ///< nullptr: ReplayManager::Instance
+    physics::CollisionScript* world = nullptr;            ///< the board whose bodies are moved
+    engine::Transform* camera = nullptr;                  ///< the scene camera
+    shot::StrikerScript* striker = nullptr;               ///< dressed and given its trail
+    shot::ArrowScript* arrow = nullptr;                   ///< its lines go off
     match::StrikerCatalogue* strikerCatalogue = nullptr;  ///< nullptr: the root's, if any
-    engine::Random* random = nullptr;           ///< nullptr: the engine's
+    engine::Random* random = nullptr;                     ///< nullptr: the engine's
   };
 
   ReplayPlayer() : ReplayPlayer(Links{}) {}
@@ -77,7 +77,9 @@ class ReplayPlayer : public engine::Component {
   float lerpSpeed = 0.15f;
   bool isPottedDataDispatched = false;
   bool bCloseCircuitCamera = true;
-  const ReplayManager::ReplayInstance* CurrentReplayInstance() const { return currentReplayInstance; }
+  const ReplayManager::ReplayInstance* CurrentReplayInstance() const {
+    return currentReplayInstance;
+  }
   ReplayCameraPlacement& cameraPlacement() { return *cameraPlacement_; }
 
  protected:

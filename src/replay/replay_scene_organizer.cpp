@@ -31,7 +31,9 @@ ReplaySceneOrganizer& ReplaySceneOrganizer::Instance() {
   return *instance;
 }
 
-bool ReplaySceneOrganizer::HasInstance() { return instance != nullptr; }
+bool ReplaySceneOrganizer::HasInstance() {
+  return instance != nullptr;
+}
 
 ReplayManager* ReplaySceneOrganizer::Manager() const {
   if (links_.manager != nullptr) return links_.manager;
@@ -82,14 +84,16 @@ void ReplaySceneOrganizer::Stop() {
 }
 
 void ReplaySceneOrganizer::Announce(int index) {
-  engine::log::Debug("REPLAY", "replay {}/{} at {:.2f} s", index + 1, ReplayCount(), engine::Time::time());
+  engine::log::Debug("REPLAY", "replay {}/{} at {:.2f} s", index + 1, ReplayCount(),
+                     engine::Time::time());
   if (OnReplayStartedEvent.HasSubscribers()) OnReplayStartedEvent.Raise(index);
 }
 
 void ReplaySceneOrganizer::OnDiscPotted() {
   const ReplayManager* manager = Manager();
   if (manager == nullptr || currentReplayIndex < 0 || currentReplayIndex >= ReplayCount()) return;
-  const ReplayManager::ReplayInstance& shot = *manager->Replays()[static_cast<std::size_t>(currentReplayIndex)];
+  const ReplayManager::ReplayInstance& shot =
+      *manager->Replays()[static_cast<std::size_t>(currentReplayIndex)];
   OnReplayIndexChangeEvent.Raise(shot.FinalScore, shot.FinalOpponentScore);
 }
 
@@ -116,7 +120,8 @@ void ReplaySceneOrganizer::PlayNext(int index) {
 }
 
 engine::audio::AudioSource* ReplaySceneOrganizer::Music() const {
-  if (replayMusic_ == nullptr || !replayMusic_->isPlaying() || replayMusic_->clip() != musicClip_) return nullptr;
+  if (replayMusic_ == nullptr || !replayMusic_->isPlaying() || replayMusic_->clip() != musicClip_)
+    return nullptr;
   return replayMusic_;
 }
 
@@ -129,7 +134,8 @@ void ReplaySceneOrganizer::StopMusic() {
 void ReplaySceneOrganizer::Update() {
   if (!isMusicFadeOut) return;
   if (engine::audio::AudioSource* music = Music()) {
-    music->SetVolume(engine::math::Lerp(music->volume(), 0.0f, kFadeRate * engine::Time::deltaTime()));
+    music->SetVolume(
+        engine::math::Lerp(music->volume(), 0.0f, kFadeRate * engine::Time::deltaTime()));
   }
 }
 

@@ -35,26 +35,30 @@ void ReplayScreenScript::BuildContent() {
   BGImage->SetRaycastTarget(false);
 
   // The emblem: a white disc with the word over it, a flash as the replays begin.
-  Logo = &ui::CreateImage("Logo", t, {0.5f, 0.5f}, {0, 40}, {300, 300}, kLogoOpaque, ui::shapes::Circle(300));
+  Logo = &ui::CreateImage("Logo", t, {0.5f, 0.5f}, {0, 40}, {300, 300}, kLogoOpaque,
+                          ui::shapes::Circle(300));
   Logo->SetRaycastTarget(false);
-  LogoText = &ui::CreateText("LogoText", Logo->transform(), {0.5f, 0.5f}, {0, 0}, {300, 120}, "REPLAY",
-                             theme::kHeadingSize, theme::kBackdrop);
+  LogoText = &ui::CreateText("LogoText", Logo->transform(), {0.5f, 0.5f}, {0, 0}, {300, 120},
+                             "REPLAY", theme::kHeadingSize, theme::kBackdrop);
   LogoText->SetFontStyle(ui::FontStyle::Bold);
   LogoText->SetRaycastTarget(false);
 
   // The score line at the top: a translucent bar with the word and the score.
-  ui::Image& bar = ui::CreateImage("ScoreBar", t, {0.5f, 1.0f}, {0, -120}, {520, 150}, theme::kPanel,
-                                   ui::shapes::RoundedRect(32));
+  ui::Image& bar = ui::CreateImage("ScoreBar", t, {0.5f, 1.0f}, {0, -120}, {520, 150},
+                                   theme::kPanel, ui::shapes::RoundedRect(32));
   bar.SetType(ui::Image::Type::Sliced);
   bar.SetRaycastTarget(false);
-  widgets::Label("Caption", bar.transform(), {0.5f, 1.0f}, {0, -30}, {480, 40}, "REPLAY", theme::kSmallSize, true)
+  widgets::Label("Caption", bar.transform(), {0.5f, 1.0f}, {0, -30}, {480, 40}, "REPLAY",
+                 theme::kSmallSize, true)
       .SetColor(theme::kGold);
-  widgets::Label("You", bar.transform(), {0.0f, 0.5f}, {90, -18}, {160, 40}, "You", theme::kSmallSize)
+  widgets::Label("You", bar.transform(), {0.0f, 0.5f}, {90, -18}, {160, 40}, "You",
+                 theme::kSmallSize)
       .SetColor(theme::kMuted);
-  widgets::Label("Opponent", bar.transform(), {1.0f, 0.5f}, {-90, -18}, {160, 40}, "Opponent", theme::kSmallSize)
+  widgets::Label("Opponent", bar.transform(), {1.0f, 0.5f}, {-90, -18}, {160, 40}, "Opponent",
+                 theme::kSmallSize)
       .SetColor(theme::kMuted);
-  ScoreText = &widgets::Label("ScoreText", bar.transform(), {0.5f, 0.5f}, {0, -18}, {240, 80}, "0 - 0",
-                              theme::kTitleSize, true);
+  ScoreText = &widgets::Label("ScoreText", bar.transform(), {0.5f, 0.5f}, {0, -18}, {240, 80},
+                              "0 - 0", theme::kTitleSize, true);
 
   auto button = widgets::Button("ContinueButton", t, {0.5f, 0.0f}, {0, 150}, "Continue");
   continue_ = button.button->OnClickEvent.Subscribe([this] { OnContinueButtonPressed(); });
@@ -84,7 +88,8 @@ void ReplayScreenScript::SetVisible(bool value) {
   if (LogoText != nullptr) LogoText->SetColor(theme::kBackdrop);
   StopTimer(playTimer_);
   playTimer_ = StartTimer(kStartDelay, [] {
-    if (replay::ReplaySceneOrganizer::HasInstance()) replay::ReplaySceneOrganizer::Instance().Play();
+    if (replay::ReplaySceneOrganizer::HasInstance())
+      replay::ReplaySceneOrganizer::Instance().Play();
   });
 }
 
@@ -95,7 +100,8 @@ void ReplayScreenScript::BlackOut() {
 void ReplayScreenScript::FixedUpdate() {
   if (!Visible()) return;
   const float dt = engine::Time::fixedDeltaTime();
-  if (BGImage != nullptr) BGImage->SetColor(engine::math::Lerp(BGImage->color(), Color::Clear(), kBackdropFadeRate * dt));
+  if (BGImage != nullptr)
+    BGImage->SetColor(engine::math::Lerp(BGImage->color(), Color::Clear(), kBackdropFadeRate * dt));
   if (Logo != nullptr) {
     Logo->SetColor(engine::math::Lerp(Logo->color(), kLogoClear, kLogoFadeRate * dt));
     if (LogoText != nullptr) LogoText->SetColor(theme::kBackdrop.WithAlpha(Logo->color().a));
@@ -113,9 +119,11 @@ void ReplayScreenScript::OnContinueButtonPressed() {
   screens->ShowScreen(names::LOBBY_SCREEN);
   if (services.resetBoards) services.resetBoards();
   match::GameManager* root = RootOr(services.root);
-  if (root != nullptr && root->inAppStrikerManager() != nullptr && match::CarromManager::HasInstance()) {
+  if (root != nullptr && root->inAppStrikerManager() != nullptr &&
+      match::CarromManager::HasInstance()) {
     const std::string& id = match::CarromManager::Instance().CurrentPlayerInfo().StrikerId();
-    root->inAppStrikerManager()->ApplyStrikerID(id.empty() ? std::nullopt : std::optional<std::string>(id));
+    root->inAppStrikerManager()->ApplyStrikerID(id.empty() ? std::nullopt
+                                                           : std::optional<std::string>(id));
   }
   if (AdService::HasInstance()) AdService::Instance().ShowDefaultAdvert();
 }

@@ -1,12 +1,11 @@
 // The replay screen in the whole offline game: after a standard match the results lead to
 // it, the board shows through while the kept shots play under the replay camera with the
 // score line, and its continue (or the back key) returns to the lobby with the board reset.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
-
-#include <fmt/format.h>
 
 #include "app/match_app.h"
 #include "engine/engine.h"
@@ -58,11 +57,12 @@ TEST_F(ReplayScreenTest, OpensBlackThenPlaysTheShotsOverTheBoardWithTheScore) {
   EXPECT_GT(replayScreen->BGImage->color().a, 0.95f);
   EXPECT_FALSE(replay::ReplayPlayer::Instance().IsPlayMode());
   std::vector<std::string> shown;
-  engine::Subscription s = replay::ReplaySceneOrganizer::Instance().OnReplayIndexChangeEvent.Subscribe(
-      [&](int a, int b) { shown.push_back(fmt::format("{} - {}", a, b)); });
+  engine::Subscription s =
+      replay::ReplaySceneOrganizer::Instance().OnReplayIndexChangeEvent.Subscribe(
+          [&](int a, int b) { shown.push_back(fmt::format("{} - {}", a, b)); });
   Frame(40);  // past the half-second start
   EXPECT_TRUE(replay::ReplayPlayer::Instance().IsPlayMode());
-  EXPECT_LT(replayScreen->Logo->color().a, 0.05f);   // the emblem has flashed and gone
+  EXPECT_LT(replayScreen->Logo->color().a, 0.05f);    // the emblem has flashed and gone
   EXPECT_GT(replayScreen->BGImage->color().a, 0.5f);  // the black clears slowly
   Frame(180);
   EXPECT_LT(replayScreen->BGImage->color().a, 0.3f);

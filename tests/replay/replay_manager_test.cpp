@@ -24,14 +24,17 @@ TEST_F(ReplayTest, KeepsOnlyTheShotsThatPocketedADisc) {
   ASSERT_EQ(shot.PocketedDataList.size(), 1u);
   EXPECT_EQ(shot.PocketedDataList[0].Disc->Disc->Type, DiscType::White);
   EXPECT_EQ(shot.ReplayObjects.size(), board().Discs.size());
-  for (const auto& track : shot.ReplayObjects) EXPECT_EQ(track->PositionData.size(), shot.FrameCount());
+  for (const auto& track : shot.ReplayObjects)
+    EXPECT_EQ(track->PositionData.size(), shot.FrameCount());
   // The pocketing is the last frame before its report: the disc is still near its pocket.
   const ReplayManager::ReplayDisc& potted = *shot.PocketedDataList[0].Disc;
-  const engine::Vec3 at = potted.PositionData[static_cast<std::size_t>(potted.PottedIndex)].Position;
+  const engine::Vec3 at =
+      potted.PositionData[static_cast<std::size_t>(potted.PottedIndex)].Position;
   const engine::Vec3 pocket = shot.PocketedDataList[0].Pocket->Position().ToVector3();
   EXPECT_LT(glm::distance(glm::vec2(at.x, at.z), glm::vec2(pocket.x, pocket.z)), 1.0f);
   EXPECT_GT(potted.PottedIndex, shot.ForceAppliedIndex);
-  EXPECT_TRUE(recorder->CurrentReplayInstance() != nullptr && recorder->CurrentReplayInstance()->IsRecording);
+  EXPECT_TRUE(recorder->CurrentReplayInstance() != nullptr &&
+              recorder->CurrentReplayInstance()->IsRecording);
 }
 
 TEST_F(ReplayTest, KeepsTheScoresBeforeAndAfterTheShot) {
@@ -132,7 +135,8 @@ TEST_P(StillFrames, AreDroppedFromTheStrikeToTheFirstPocketing) {
   shot.ForceAppliedIndex = c.forceAppliedIndex;
   shot.ReplayObjects[0]->PottedIndex = c.pottedIndex;
   shot.ReplayObjects[1]->PottedIndex = 7;  // a later pocketing keeps its index
-  shot.PocketedDataList = {{shot.ReplayObjects[0].get(), nullptr}, {shot.ReplayObjects[1].get(), nullptr}};
+  shot.PocketedDataList = {{shot.ReplayObjects[0].get(), nullptr},
+                           {shot.ReplayObjects[1].get(), nullptr}};
 
   shot.RemoveStillFrames();
   EXPECT_EQ(shot.FrameCount(), static_cast<std::size_t>(c.expectFrames));
@@ -145,15 +149,42 @@ TEST_P(StillFrames, AreDroppedFromTheStrikeToTheFirstPocketing) {
 INSTANTIATE_TEST_SUITE_P(
     Trimming, StillFrames,
     ::testing::Values(
-        TrimCase{"StillFramesGoAndThePocketingMovesDown", {0, 0, 0, 0, 0, 0.5f, 0, 0.5f, 0.5f, 0.5f},
-                 {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 3, 8, 7, 5},
+        TrimCase{"StillFramesGoAndThePocketingMovesDown",
+                 {0, 0, 0, 0, 0, 0.5f, 0, 0.5f, 0.5f, 0.5f},
+                 {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+                 3,
+                 8,
+                 7,
+                 5},
         // 0.3 from the frame before is still; the next 0.3 is 0.6 from the last frame kept.
-        TrimCase{"SmallMovesAddUpFromTheLastFrameKept", {0, 0, 0, 0.3f, 0.3f, 0.5f, 0.5f}, {0, 0, 0, 0, 0, 0, 0}, 3, 5,
-                 6, 4},
-        TrimCase{"AnyBodyMovingKeepsTheFrame", {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0.5f, 0.5f, 0.5f}, 3, 5, 6, 5},
-        TrimCase{"NothingBeforeTheStrikeOrAfterThePocketingGoes", {0, 0, 0, 0.5f, 0, 0, 0, 0},
-                 {0, 0, 0, 0, 0, 0, 0, 0}, 3, 4, 8, 4},
-        TrimCase{"AStrikeAtTheFirstFrameKeepsEverything", {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, 0, 4, 6, 4}),
+        TrimCase{"SmallMovesAddUpFromTheLastFrameKept",
+                 {0, 0, 0, 0.3f, 0.3f, 0.5f, 0.5f},
+                 {0, 0, 0, 0, 0, 0, 0},
+                 3,
+                 5,
+                 6,
+                 4},
+        TrimCase{"AnyBodyMovingKeepsTheFrame",
+                 {0, 0, 0, 0, 0, 0},
+                 {0, 0, 0, 0.5f, 0.5f, 0.5f},
+                 3,
+                 5,
+                 6,
+                 5},
+        TrimCase{"NothingBeforeTheStrikeOrAfterThePocketingGoes",
+                 {0, 0, 0, 0.5f, 0, 0, 0, 0},
+                 {0, 0, 0, 0, 0, 0, 0, 0},
+                 3,
+                 4,
+                 8,
+                 4},
+        TrimCase{"AStrikeAtTheFirstFrameKeepsEverything",
+                 {0, 0, 0, 0, 0, 0},
+                 {0, 0, 0, 0, 0, 0},
+                 0,
+                 4,
+                 6,
+                 4}),
     [](const ::testing::TestParamInfo<TrimCase>& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -84,7 +84,9 @@ TEST_P(PlaybackEnd, ComesAtTenFramesAfterThePocketingOrAtTheLastFrames) {
   Instance& shot = Kept(0);
   const int potted = Potted(shot);
   if (GetParam().framesAfterPocketing >= 0) {
-    for (auto& track : shot.ReplayObjects) track->PositionData.resize(static_cast<std::size_t>(potted + 1 + GetParam().framesAfterPocketing));
+    for (auto& track : shot.ReplayObjects)
+      track->PositionData.resize(
+          static_cast<std::size_t>(potted + 1 + GetParam().framesAfterPocketing));
   }
   const int frames = static_cast<int>(shot.FrameCount());
   const int last = std::min(potted + 10, frames - 2);
@@ -118,7 +120,9 @@ TEST_P(PlaybackEnd, ComesAtTenFramesAfterThePocketingOrAtTheLastFrames) {
 INSTANTIATE_TEST_SUITE_P(Replays, PlaybackEnd,
                          ::testing::Values(EndCase{"TenFramesAfterThePocketing", -1},
                                            EndCase{"TheLastFramesComeFirst", 5}),
-                         [](const ::testing::TestParamInfo<EndCase>& param) { return std::string(param.param.name); });
+                         [](const ::testing::TestParamInfo<EndCase>& param) {
+                           return std::string(param.param.name);
+                         });
 
 TEST_F(PlaybackTest, PlaysTheBodiesBetweenTheirFramesWhileTheWorldIsPaused) {
   PotTurn(DiscType::White);
@@ -129,8 +133,8 @@ TEST_F(PlaybackTest, PlaysTheBodiesBetweenTheirFramesWhileTheWorldIsPaused) {
   Step(30);
   ASSERT_TRUE(player->IsPlayMode());
   const auto i = static_cast<std::size_t>(player->currentIndex);
-  const engine::Vec3 expected = board().ConvertToTransformPosition(
-      glm::mix(track.PositionData[i].Position, track.PositionData[i + 1].Position, player->lerpValue));
+  const engine::Vec3 expected = board().ConvertToTransformPosition(glm::mix(
+      track.PositionData[i].Position, track.PositionData[i + 1].Position, player->lerpValue));
   EXPECT_NEAR(glm::distance(track.Disc->transform().position(), expected), 0.0f, 1e-4f);
   organizer->Stop();
   EXPECT_FALSE(board().IsReplayPause());
@@ -140,7 +144,9 @@ TEST_F(PlaybackTest, PlaysTheBodiesBetweenTheirFramesWhileTheWorldIsPaused) {
 TEST_F(PlaybackTest, NoKeptShotsPlayNothingAndStartNoMusic) {
   MissTurn();
   std::vector<std::pair<int, int>> scores;
-  engine::Subscription s = organizer->OnReplayIndexChangeEvent.Subscribe([&](int a, int b) { scores.push_back({a, b}); });
+  engine::Subscription s = organizer->OnReplayIndexChangeEvent.Subscribe([&](int a, int b) {
+    scores.push_back({a, b});
+  });
   organizer->Play();
   Step(50);
   EXPECT_FALSE(player->IsPlayMode());
@@ -158,7 +164,9 @@ TEST_F(PlaybackTest, RunsTheKeptShotsInOrderWithTheScoreLine) {
   PotTurn(DiscType::White);
   ASSERT_EQ(Replays().size(), 3u);
   std::vector<std::pair<int, int>> scores;
-  engine::Subscription s = organizer->OnReplayIndexChangeEvent.Subscribe([&](int a, int b) { scores.push_back({a, b}); });
+  engine::Subscription s = organizer->OnReplayIndexChangeEvent.Subscribe([&](int a, int b) {
+    scores.push_back({a, b});
+  });
   std::vector<int> started;
   std::vector<bool> closeUp, fading;
   engine::Subscription st = organizer->OnReplayStartedEvent.Subscribe([&](int index) {
@@ -173,8 +181,10 @@ TEST_F(PlaybackTest, RunsTheKeptShotsInOrderWithTheScoreLine) {
   EXPECT_EQ(closeUp, (std::vector<bool>{true, false, true}));
   EXPECT_EQ(fading, (std::vector<bool>{false, false, true}));
   const std::vector<std::pair<int, int>> expected = {
-      {Kept(0).FinalScore, Kept(0).FinalOpponentScore},     {Kept(1).InitialScore, Kept(1).InitialOpponentScore},
-      {Kept(1).FinalScore, Kept(1).FinalOpponentScore},     {Kept(2).InitialScore, Kept(2).InitialOpponentScore},
+      {Kept(0).FinalScore, Kept(0).FinalOpponentScore},
+      {Kept(1).InitialScore, Kept(1).InitialOpponentScore},
+      {Kept(1).FinalScore, Kept(1).FinalOpponentScore},
+      {Kept(2).InitialScore, Kept(2).InitialOpponentScore},
       {Kept(2).FinalScore, Kept(2).FinalOpponentScore}};
   EXPECT_EQ(scores, expected);
   EXPECT_EQ(scores.back(), (std::pair<int, int>{3, 0}));
@@ -197,7 +207,9 @@ class ReplayCameraTest : public PlaybackTest {
     placement.CameraPosition(shot);
     return placement;
   }
-  static float Degrees(engine::Quaternion a, engine::Quaternion b) { return engine::quaternion::Angle(a, b); }
+  static float Degrees(engine::Quaternion a, engine::Quaternion b) {
+    return engine::quaternion::Angle(a, b);
+  }
   engine::Vec3 Forward() const { return engine::quaternion::Rotate(camera->rotation(), {0, 0, 1}); }
 
   const Instance* shot = nullptr;
@@ -207,7 +219,8 @@ class ReplayCameraTest : public PlaybackTest {
 TEST_F(ReplayCameraTest, RandomPlacementsAlternateBetweenFollowingTheDiscAndTheOtherViews) {
   using P = ReplayCameraPlacement;
   const std::vector<P::Placement> follow = {&P::CameraPosition5, &P::CameraPosition6};
-  const std::vector<P::Placement> others = {&P::CameraPosition1, &P::CameraPosition2, &P::CameraPosition4};
+  const std::vector<P::Placement> others = {&P::CameraPosition1, &P::CameraPosition2,
+                                            &P::CameraPosition4};
   auto in = [](const std::vector<P::Placement>& list, P::Placement p) {
     return std::find(list.begin(), list.end(), p) != list.end();
   };
@@ -217,13 +230,14 @@ TEST_F(ReplayCameraTest, RandomPlacementsAlternateBetweenFollowingTheDiscAndTheO
     ReplayCameraPlacement placement = Fresh(&random);
     for (int n = 0; n < 4; ++n) {
       placement.RandomCameraPosition();
-      EXPECT_TRUE(in(n % 2 == 0 ? follow : others, placement.lastRandomPlacement)) << "seed " << seed << " n " << n;
+      EXPECT_TRUE(in(n % 2 == 0 ? follow : others, placement.lastRandomPlacement))
+          << "seed " << seed << " n " << n;
       seen.push_back(placement.lastRandomPlacement);
     }
     EXPECT_EQ(placement.cameraFunctionCount, 4);
   }
-  for (P::Placement p : {&P::CameraPosition1, &P::CameraPosition2, &P::CameraPosition4, &P::CameraPosition5,
-                         &P::CameraPosition6}) {
+  for (P::Placement p : {&P::CameraPosition1, &P::CameraPosition2, &P::CameraPosition4,
+                         &P::CameraPosition5, &P::CameraPosition6}) {
     EXPECT_TRUE(in(seen, p));  // every placement comes up
   }
 }

@@ -23,7 +23,8 @@ class ReplayTest : public match::testing::MatchTest {
   void SetUp() override {
     MatchTest::SetUp();
     engine::GameObject& object = engine::GameObject::Create("Replays");
-    recorder = &object.AddComponent<ReplayManager>(ReplayManager::Links{&board(), &carrom(), &server()});
+    recorder =
+        &object.AddComponent<ReplayManager>(ReplayManager::Links{&board(), &carrom(), &server()});
     carrom().refs.recorder = recorder;
     camera = &engine::GameObject::Create("Camera").transform();
     ReplayPlayer::Links links;

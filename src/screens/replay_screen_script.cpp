@@ -78,8 +78,15 @@ void ReplayScreenScript::Start() {
 }
 
 void ReplayScreenScript::SetVisible(bool value) {
+  const bool wasVisible = Visible();
   NamedPanelScript::SetVisible(value);
-  if (!value) return;
+  if (!value) {
+    // Whatever leads away (a friend's challenge, say), the replays end with the screen:
+    // the next match must find its board moving again.
+    if (wasVisible && replay::ReplaySceneOrganizer::HasInstance())
+      replay::ReplaySceneOrganizer::Instance().Stop();
+    return;
+  }
   Subscribe();
   // The board shows through: the menus' backdrop stays off while the replays run.
   if (manager() != nullptr && manager()->BG != nullptr) manager()->BG->SetEnabled(false);

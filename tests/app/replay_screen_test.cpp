@@ -88,5 +88,15 @@ TEST_F(ReplayScreenTest, TheBackKeyLikeContinueEndsTheReplaysForTheLobby) {
   EXPECT_FALSE(replay::ReplayPlayer::Instance().IsPlayMode());
 }
 
+TEST_F(ReplayScreenTest, LeavingTheScreenAnyOtherWayEndsTheReplaysToo) {
+  Frame(60);
+  physics::CollisionScript& board = *match::CarromManager::Instance().refs.CollisionsController;
+  ASSERT_TRUE(board.IsReplayPause());
+  screens->ShowScreen("CHALLENGE_SCREEN");  // a friend's challenge taken from the replays
+  EXPECT_FALSE(board.IsReplayPause());
+  Frame(120);
+  EXPECT_FALSE(replay::ReplayPlayer::Instance().IsPlayMode());
+}
+
 }  // namespace
 }  // namespace app

@@ -57,6 +57,7 @@ Scene BuildScene(engine::Engine& engine, const Options& options) {
     match.players = options.players;
     match.autoplay = options.autoplay;
     match.startMatch = options.autoplay;
+    match.autoContinue = options.autoplay;
     match.threadMode = threadMode;
     scene.match = BuildMatchApp(engine, match);
     scene.ok = scene.match != nullptr;

@@ -7,6 +7,7 @@
 #include "ai/computer_opponent.h"
 #include "app/board_view.h"
 #include "app/local_seat_autoplay.h"
+#include "app/replay_setup.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
@@ -115,6 +116,7 @@ class Session : public MatchApp {
   BoardView view;
   std::unique_ptr<shot::MatchTouchContext> touch;
   screens::GameScreenParts gameScreen;
+  ReplayParts replays;
 };
 
 // Starts the offline match once everything has started, as the offline button would.
@@ -166,6 +168,7 @@ std::unique_ptr<MatchApp> BuildMatchApp(engine::Engine& engine, const MatchAppOp
   // A glow along each seat's baseline; the seat panels light the one whose turn it is.
   screens::TurnLightScript::AttachTo(*scene.board.world, kTurnLightLength * def.surfaceSize,
                                      kTurnLightWidth * def.surfaceSize, screens::theme::kGold);
+  session->replays = AddReplays(scene, session->view.camera);
 
   // The game screen: its layouts, top bar and overlays over the board, under the menus.
   engine::ui::Canvas& canvas = engine::ui::CreateCanvas("GameCanvas", screens::kGameScreenCanvasOrder);
@@ -182,7 +185,7 @@ std::unique_ptr<MatchApp> BuildMatchApp(engine::Engine& engine, const MatchAppOp
   shot::StrikerScript* striker = scene.striker;
   online::ServerManager* server = scene.server;
   build.links.CurrentGameMode = [root] { return root->CurrentGameMode(); };
-  build.links.IsReplayPlaying = [] { return false; };
+  build.links.IsReplayPlaying = [] { return IsReplayPlaying(); };
   build.links.ResetStriker = [striker] { striker->Reset(); };
   build.links.Gold = [] { return profile::PlayerStats::HasInstance() ? profile::PlayerStats::Instance().Gold() : 0; };
   build.links.Gems = [] { return profile::PlayerStats::HasInstance() ? profile::PlayerStats::Instance().Gems() : 0; };
@@ -205,9 +208,7 @@ std::unique_ptr<MatchApp> BuildMatchApp(engine::Engine& engine, const MatchAppOp
   physics::CollisionScript* world = scene.board.world;
   setup.services.resetBoards = [world] { world->Reset(); };
   setup.services.banner = &screens::AdService::Create();
-  // No replays are recorded yet: the replay screen's continue goes back to the lobby.
-  MatchLinks* linksPtr = &links;
-  setup.services.replayContinue = [linksPtr] { linksPtr->ShowScreen("LOBBY_SCREEN"); };
+  setup.services.replay = session->replays.recorder.get();
   links.manager = &screens::BuildScreensCanvas(setup);
   game.ConnectScreenManager(*links.manager);
   screens::EntryLinks entry;
@@ -223,6 +224,7 @@ std::unique_ptr<MatchApp> BuildMatchApp(engine::Engine& engine, const MatchAppOp
   if (options.autoplay) {
     engine::GameObject::Create("LocalSeatAutoplay").AddComponent<LocalSeatAutoplay>(carrom, computer);
   }
+  if (options.autoContinue) AddResultsAutoContinue(*links.manager, kAutoContinueSeconds);
   if (options.startMatch) {
     engine::GameObject::Create("OfflineStart").AddComponent<OfflineStart>(*scene.root, options.players);
   }

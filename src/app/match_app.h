@@ -24,8 +24,13 @@ struct MatchAppOptions {
   /// Start the match at once; otherwise the game opens on the login screen and the player
   /// goes through the offline button, the lobby and the player count.
   bool startMatch = false;
+  /// The results screen moves on to the replays by itself (unattended autoplay).
+  bool autoContinue = false;
   physics::ThreadMode threadMode = physics::ThreadMode::Worker;
 };
+
+/// Seconds the results stay up before autoContinue presses their continue.
+inline constexpr float kAutoContinueSeconds = 5.0f;
 
 /// What the match's objects share; the caller keeps it until the engine is gone.
 class MatchApp {

@@ -11,6 +11,8 @@
 #include "engine/transform.h"
 #include "engine/ui/rect_transform.h"
 #include "match/carrom_manager.h"
+#include "replay/replay_manager.h"
+#include "replay/replay_scene_organizer.h"
 
 namespace app {
 
@@ -55,6 +57,27 @@ bool TapElement(engine::Engine& engine, std::string_view name) {
   return true;
 }
 
+// "replay 2/4  120 frames, struck at 21  Black3 pocketed at 64 and 1 more  score 3 - 2 to 4 - 2"
+std::string DescribeReplay(int index) {
+  const replay::ReplayManager& manager = replay::ReplayManager::Instance();
+  const auto& shot = *manager.Replays()[static_cast<std::size_t>(index)];
+  const auto& first = shot.PocketedDataList.front();
+  const std::size_t more = shot.PocketedDataList.size() - 1;
+  return fmt::format("replay {}/{}  {} frames, struck at {}  {} pocketed at {}{}  score {} - {} to {} - {}",
+                     index + 1, manager.Replays().size(), shot.FrameCount(), shot.ForceAppliedIndex,
+                     first.Disc->Disc->gameObject().name(), first.Disc->PottedIndex,
+                     more > 0 ? fmt::format(" and {} more", more) : "", shot.InitialScore,
+                     shot.InitialOpponentScore, shot.FinalScore, shot.FinalOpponentScore);
+}
+
+// Every replay has played (or there was none): the last one ended and no gap is pending.
+bool ReplaysDone() {
+  if (!replay::ReplaySceneOrganizer::HasInstance()) return true;
+  const auto& organizer = replay::ReplaySceneOrganizer::Instance();
+  const auto count = static_cast<int>(replay::ReplayManager::Instance().Replays().size());
+  return count == 0 || organizer.currentReplayIndex >= count;
+}
+
 }  // namespace
 
 OfflineRouteResult RunOfflineRoute(std::uint64_t seed, int players,
@@ -72,17 +95,22 @@ OfflineRouteResult RunOfflineRoute(std::uint64_t seed, int players,
     out("cannot set up the match");
     return result;
   }
-  // After the match: the results' continue button leads to the replay screen, whose Back
-  // returns to the lobby.
+  // After the match: the results' continue button leads to the replay screen, whose own
+  // continue returns to the lobby once the replays have played.
   const Tap taps[] = {{"LOGIN_SCREEN", "OfflineButton"},
                       {"LOBBY_SCREEN", "StandardOfflineButton"},
                       {"STANDARD_OFFLINE_SCREEN",
                        players == 4 ? "Offline4PlayersButton" : "Offline2PlayersButton"},
                       {"RESULTS_SCREEN", "ContinueButton"},
-                      {"REPLAY_SCREEN", "BackButton"}};
+                      {"REPLAY_SCREEN", "ContinueButton"}};
   std::size_t nextTap = 0;
   std::string shown;
   double shownAt = 0.0;
+  engine::Subscription replayLines;
+  if (replay::ReplaySceneOrganizer::HasInstance()) {
+    replayLines = replay::ReplaySceneOrganizer::Instance().OnReplayStartedEvent.Subscribe(
+        [&engine, &out](int index) { out(fmt::format("{:8.2f} s  {}", engine.time().time, DescribeReplay(index))); });
+  }
   engine.Frame(0.0);
   while (engine.time().time < kMaxSeconds) {
     engine.Frame(kFrame);
@@ -99,6 +127,7 @@ OfflineRouteResult RunOfflineRoute(std::uint64_t seed, int players,
     }
     if (result.reachedResults && screen == "LOBBY_SCREEN") break;
     const double settle = screen == "RESULTS_SCREEN" ? kResultsSeconds : kSettleSeconds;
+    if (screen == "REPLAY_SCREEN" && !ReplaysDone()) continue;
     if (nextTap < std::size(taps) && screen == taps[nextTap].screen && now - shownAt >= settle) {
       const Tap& tap = taps[nextTap];
       out(fmt::format("{:8.2f} s  tap {}", now, tap.button));

@@ -2,6 +2,7 @@
 
 #include "screens/ad_service.h"
 #include "screens/play_with_friends_screen_script.h"
+#include "screens/replay_screen_script.h"
 #include "screens/results_screen_script.h"
 #include "screens/screen_names.h"
 #include "screens/team_up_screen_script.h"
@@ -41,6 +42,7 @@ BaseScreen* CreateWaitingOrResultsPanel(engine::Transform& parent, std::string_v
     if (!AdService::HasInstance()) AdService::Create();
     return &Build<ResultsScreenScript>(parent, screenName, Bare(look, false), manager);
   }
+  if (screenName == names::REPLAY_SCREEN) return &Build<ReplayScreenScript>(parent, screenName, Bare(look, false), manager);
   return nullptr;
 }
 

@@ -64,7 +64,7 @@ TEST_F(BackKeyTest, EachScreenAnswersTheBackKeyAsItsTableSays) {
       {names::PLAY_WITH_FRIEND_STANDARD, "", "LOBBY_SCREEN", {}},
       {names::IN_APP_STRIKER_SCRREEN, "", "LOBBY_SCREEN", {}},  // the previous screen
       {names::FB_CHALLENGE_MAIN_SCREEN, leave, "LOBBY_SCREEN", {"room.leave"}},
-      {names::REPLAY_SCREEN, "", "REPLAY_SCREEN", {"replay.continue"}},
+      {names::REPLAY_SCREEN, "", "LOBBY_SCREEN", {"room.leave", "boards.reset"}},  // as its continue
       {names::ELECTION_SCREEN, "", "LOBBY_SCREEN", {}},
       {names::TEAM_UP_SCREEN, "", "TEAM_UP_SCREEN", {}},
       {names::STANDARD_OFFLINE_SCREEN, "", "STANDARD_OFFLINE_SCREEN", {}},

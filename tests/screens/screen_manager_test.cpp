@@ -107,6 +107,8 @@ TEST_F(ScreenManagerTest, TheGameScreenHidesTheBackdropShowsTheDisplayAndRecords
   EXPECT_FALSE(manager->BG->enabled());
   EXPECT_EQ(journal, (Journal{"display.show", "replay.reset", "replay.start", "banner.hide", "particles.stop"}));
   manager->ShowScreen(names::REPLAY_SCREEN);
+  EXPECT_FALSE(manager->BG->enabled());  // the replays play on the board too
+  manager->ShowScreen(names::LOBBY_SCREEN);
   EXPECT_TRUE(manager->BG->enabled());
 }
 

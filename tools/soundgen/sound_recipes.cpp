@@ -182,11 +182,13 @@ Buffer WaitingLoop() {
 }
 
 // The replay music: eight bright bars (C G Am F C G F C) with bass, off-beat chords, a
-// simple melody and light drums, ending on a ringing C chord.
+// simple melody and light drums, played twice (the replays of a match run for half a
+// minute or more) and ending on a ringing C chord.
 Buffer ReplayMusic() {
   const double beat = 60.0 / 112.0;
   const double bar = beat * 4;
-  Buffer b = Silence(bar * 8 + 1.8);
+  constexpr int kBars = 16;
+  Buffer b = Silence(bar * kBars + 1.8);
   const int roots[8] = {48, 43, 45, 41, 48, 43, 41, 48};
   const int chords[8][3] = {{60, 64, 67}, {59, 62, 67}, {60, 64, 69}, {60, 65, 69},
                             {60, 64, 67}, {59, 62, 67}, {60, 65, 69}, {60, 64, 67}};
@@ -194,22 +196,23 @@ Buffer ReplayMusic() {
                             {84, 81, 76, 81, 84, 88, 86, 84}, {81, 77, 84, 81, 77, 81, 79, -1},
                             {88, 86, 84, 79, 76, 79, 84, 86}, {83, 79, 74, 79, 83, 86, 83, -1},
                             {81, 84, 89, 88, 86, 84, 81, 79}, {84, -1, -1, -1, -1, -1, -1, -1}};
-  for (int m = 0; m < 8; ++m) {
+  for (int m = 0; m < kBars; ++m) {
     const double t0 = m * bar;
-    const bool last = m == 7;
-    Voice bass = Mallet(roots[m] - 12, 0.5);
+    const bool last = m == kBars - 1;
+    const int k = m % 8;  // the bar of the phrase
+    Voice bass = Mallet(roots[k] - 12, 0.5);
     bass.partials = {{1.0, 1.0, 0.5}, {2.0, 0.3, 0.2}};
     for (int q = 0; q < (last ? 1 : 4); ++q)
       AddVoice(b, bass, t0 + q * beat, last ? 2.5 : beat, 0.55);
     for (int q = 0; q < (last ? 1 : 4); ++q) {
       const double t = last ? t0 : t0 + q * beat + beat * 0.5;
-      for (int note : chords[m])
+      for (int note : chords[k])
         AddVoice(b, Mallet(note, last ? 1.0 : 0.18), t, last ? 2.5 : beat * 0.5, 0.18);
     }
     for (int e = 0; e < 8; ++e) {
-      if (melody[m][e] < 0) continue;
+      if (melody[k][e] < 0) continue;
       const double length = last ? 2.5 : beat * 0.5;
-      AddVoice(b, Mallet(melody[m][e], last ? 1.0 : 0.22), t0 + e * beat * 0.5, length, 0.42);
+      AddVoice(b, Mallet(melody[k][e], last ? 1.0 : 0.22), t0 + e * beat * 0.5, length, 0.42);
     }
     if (!last) {
       for (int q = 0; q < 4; q += 2) {  // kick on one and three

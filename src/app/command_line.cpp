@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "app/screen_capture.h"
 #include "engine/profile_paths.h"
 
 namespace app {
@@ -83,6 +84,12 @@ const std::vector<Flag>& Flags() {
          if (!ParseNumber(v, o.after) || !(o.after >= 0.0 && o.after <= 3600.0)) {
            return fmt::format("--after needs seconds from 0 to 3600, not '{}'", v);
          }
+         return std::string();
+       }},
+      {"--screen", "NAME", "screenshot: bring the game to this screen or state first (listed below)",
+       [](Options& o, const std::string& v) {
+         if (FindCapturableScreen(v) == nullptr) return fmt::format("--screen needs a screen listed by --help, not '{}'", v);
+         o.screen = v;
          return std::string();
        }},
       {"--size", "WxH", "window or screenshot size in pixels (default 540x960)",
@@ -189,6 +196,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       return result;
     }
   }
+  if (!result.options.screen.empty() && result.options.screenshot.empty()) {
+    result.error = "--screen needs --screenshot FILE";
+  }
   return result;
 }
 
@@ -201,7 +211,7 @@ std::string HelpText() {
     std::string left = f.argument ? fmt::format("{} {}", f.name, f.argument) : std::string(f.name);
     text += fmt::format("  {:<22} {}\n", left, f.help);
   }
-  return text;
+  return text + "\n" + CapturableScreensHelp();
 }
 
 }  // namespace app

@@ -137,6 +137,10 @@ void AdService::Hide() {
   if (banner_ != nullptr) banner_->SetActive(false);
 }
 
+void AdService::PlaceBanner(engine::Transform& layer) {
+  if (banner_ != nullptr) banner_->transform().SetParent(&layer, false);
+}
+
 bool AdService::IsBannerShowing() const { return banner_ != nullptr && banner_->activeSelf(); }
 
 }  // namespace screens

@@ -83,8 +83,10 @@ void StartMatch(CaptureStage& s) {
 // The waiting screen's versus view: the seats found, "VS" growing in.
 bool Versus(CaptureStage& s) {
   StartMatch(s);
-  RunFor(s, 0.5);
-  return Current(s) == names::WAIT_SCREEN;
+  auto* wait = dynamic_cast<screens::WaitScreenScript*>(s.screens.WaitScreen);
+  if (wait == nullptr || wait->VSImage == nullptr) return false;
+  const engine::GameObject& vs = wait->VSImage->gameObject();
+  return RunUntil(s, 5.0, [&vs] { return vs.activeInHierarchy(); }) && Current(s) == names::WAIT_SCREEN;
 }
 
 // The game screen once the camera has flown to the seat.
@@ -175,10 +177,15 @@ bool Message(CaptureStage& s) {
   return true;
 }
 
-// The colour popup, shortly after the game screen has come into view.
+// The game screen as it comes into view, with the colour popup once the match shows it.
 bool Colour(CaptureStage& s) {
   StartMatch(s);
-  return RunUntil(s, 30.0, [&s] { return Current(s) == names::GAME_SCREEN; });
+  if (!RunUntil(s, 30.0, [&s] { return Current(s) == names::GAME_SCREEN; })) return false;
+  RunUntil(s, 2.0, [&s] {
+    const engine::GameObject* popup = s.engine.Find("DiscPopup");
+    return popup != nullptr && popup->activeInHierarchy();
+  });
+  return true;
 }
 
 bool Advert(CaptureStage& s) {

@@ -1,8 +1,8 @@
 #include "app/screen_capture.h"
 
-#include <algorithm>
-
 #include <fmt/format.h>
+
+#include <algorithm>
 
 #include "app/local_seat_autoplay.h"
 #include "app/match_app.h"
@@ -50,7 +50,9 @@ bool RunUntil(CaptureStage& s, double limit, Done done) {
   return true;
 }
 
-std::string Current(const CaptureStage& s) { return s.screens.CurrentScreenName(); }
+std::string Current(const CaptureStage& s) {
+  return s.screens.CurrentScreenName();
+}
 
 // The lobby as a player of this build reaches it: through the login's offline button.
 bool Offline(CaptureStage& s) {
@@ -68,7 +70,9 @@ bool Show(CaptureStage& s) {
   return true;
 }
 
-bool Login(CaptureStage&) { return true; }  // the game opens on it
+bool Login(CaptureStage&) {
+  return true;
+}  // the game opens on it
 
 // An offline match started as the player count's button starts it.
 void StartMatch(CaptureStage& s) {
@@ -86,7 +90,8 @@ bool Versus(CaptureStage& s) {
   auto* wait = dynamic_cast<screens::WaitScreenScript*>(s.screens.WaitScreen);
   if (wait == nullptr || wait->VSImage == nullptr) return false;
   const engine::GameObject& vs = wait->VSImage->gameObject();
-  return RunUntil(s, 5.0, [&vs] { return vs.activeInHierarchy(); }) && Current(s) == names::WAIT_SCREEN;
+  return RunUntil(s, 5.0, [&vs] { return vs.activeInHierarchy(); }) &&
+         Current(s) == names::WAIT_SCREEN;
 }
 
 // The game screen once the camera has flown to the seat.
@@ -118,7 +123,8 @@ bool RealMatchResults(CaptureStage& s) {
   engine::GameObject::Create("LocalSeatAutoplay")
       .AddComponent<LocalSeatAutoplay>(match::CarromManager::Instance(), *computer);
   StartMatch(s);
-  if (!RunUntil(s, kMatchLimitSeconds, [&s] { return Current(s) == names::RESULTS_SCREEN; })) return false;
+  if (!RunUntil(s, kMatchLimitSeconds, [&s] { return Current(s) == names::RESULTS_SCREEN; }))
+    return false;
   return true;
 }
 
@@ -202,21 +208,28 @@ const std::vector<CapturableScreen>& CapturableScreens() {
   // One line per screen or state; the screens of screen_names.h keep its order.
   static const std::vector<CapturableScreen> screens = {
       {names::LOGIN_SCREEN, "the login screen the game opens on", Login},
-      {names::MODE_SCREEN, "standard or arcade (the tutorial in its place until it was played)", Show<names::MODE_SCREEN>},
-      {names::LOBBY_SCREEN, "the lobby after \"Play offline\" (online cards greyed)", Show<names::LOBBY_SCREEN>},
+      {names::MODE_SCREEN, "standard or arcade (the tutorial in its place until it was played)",
+       Show<names::MODE_SCREEN>},
+      {names::LOBBY_SCREEN, "the lobby after \"Play offline\" (online cards greyed)",
+       Show<names::LOBBY_SCREEN>},
       {names::GAME_SCREEN, "an offline match, the camera at the seat", Game},
       {names::WAIT_SCREEN, "searching for opponents", Searching},
       {names::TABLE_SELECTION_SCREEN, "the tables", Show<names::TABLE_SELECTION_SCREEN>},
       {names::CHALLENGE_SCREEN, "a friend's challenge", Show<names::CHALLENGE_SCREEN>},
-      {names::PLAY_WITH_FRIEND_STANDARD, "play with friends", Show<names::PLAY_WITH_FRIEND_STANDARD>},
+      {names::PLAY_WITH_FRIEND_STANDARD, "play with friends",
+       Show<names::PLAY_WITH_FRIEND_STANDARD>},
       {names::TEAM_UP_SCREEN, "team up with a friend", Show<names::TEAM_UP_SCREEN>},
-      {names::RESULTS_SCREEN, "the results after a whole match played by the computer", RealMatchResults},
+      {names::RESULTS_SCREEN, "the results after a whole match played by the computer",
+       RealMatchResults},
       {names::IN_APP_STRIKER_SCRREEN, "the striker shop", Show<names::IN_APP_STRIKER_SCRREEN>},
-      {names::FB_CHALLENGE_MAIN_SCREEN, "a friend challenge", Show<names::FB_CHALLENGE_MAIN_SCREEN>},
-      {names::STANDARD_OFFLINE_SCREEN, "two or four players offline", Show<names::STANDARD_OFFLINE_SCREEN>},
+      {names::FB_CHALLENGE_MAIN_SCREEN, "a friend challenge",
+       Show<names::FB_CHALLENGE_MAIN_SCREEN>},
+      {names::STANDARD_OFFLINE_SCREEN, "two or four players offline",
+       Show<names::STANDARD_OFFLINE_SCREEN>},
       {names::REPLAY_SCREEN, "the replay screen", Show<names::REPLAY_SCREEN>},
       {names::TUTORIAL_SCREEN, "how to play", Show<names::TUTORIAL_SCREEN>},
-      {names::VERSION_EXPIRED_SCREEN, "a newer version is out", Show<names::VERSION_EXPIRED_SCREEN>},
+      {names::VERSION_EXPIRED_SCREEN, "a newer version is out",
+       Show<names::VERSION_EXPIRED_SCREEN>},
       {names::ELECTION_SCREEN, "the election", Show<names::ELECTION_SCREEN>},
       {"RESULTS_WON", "the results of a match this side won", EndedMatch<true>},
       {"RESULTS_LOST", "the results of a match this side lost", EndedMatch<false>},
@@ -237,13 +250,15 @@ const std::vector<CapturableScreen>& CapturableScreens() {
 
 const CapturableScreen* FindCapturableScreen(std::string_view name) {
   const auto& all = CapturableScreens();
-  const auto it = std::find_if(all.begin(), all.end(), [name](const CapturableScreen& c) { return c.name == name; });
+  const auto it = std::find_if(all.begin(), all.end(),
+                               [name](const CapturableScreen& c) { return c.name == name; });
   return it != all.end() ? &*it : nullptr;
 }
 
 std::string CapturableScreensHelp() {
   std::string text = "screens for --screen (with --players 4 where it matters):\n";
-  for (const CapturableScreen& c : CapturableScreens()) text += fmt::format("  {:<34} {}\n", c.name, c.what);
+  for (const CapturableScreen& c : CapturableScreens())
+    text += fmt::format("  {:<34} {}\n", c.name, c.what);
   return text;
 }
 
@@ -261,14 +276,16 @@ PreparedCapture PrepareCapture(engine::Engine& engine, std::string_view name, in
   if (result.app == nullptr) return result;
   engine.Frame(0.0);  // every object has started; the login screen is up
   engine::GameObject* object = engine.Find("Screens");
-  auto* manager = object != nullptr ? object->GetComponent<screens::ScreenManagerScript>() : nullptr;
+  auto* manager =
+      object != nullptr ? object->GetComponent<screens::ScreenManagerScript>() : nullptr;
   if (manager == nullptr || !GameManager::HasInstance()) {
     engine::log::Error(kTag, "the game has no menus to show {}", name);
     return result;
   }
   CaptureStage stage{engine, *manager, GameManager::Instance(), players};
   if (!screen->prepare(stage)) {
-    engine::log::Error(kTag, "could not bring the game to {} (it shows {})", name, manager->CurrentScreenName());
+    engine::log::Error(kTag, "could not bring the game to {} (it shows {})", name,
+                       manager->CurrentScreenName());
     return result;
   }
   engine::log::Debug(kTag, "{} prepared at {:.2f} s of game time, on {}", name, engine.time().time,

@@ -50,7 +50,7 @@ std::string CapturableScreensHelp();
 
 struct PreparedCapture {
   std::unique_ptr<MatchApp> app;  ///< what the game's objects use: keep it until the engine is gone
-  bool ok = false;                ///< false (after a log line): unknown name, no game, state not reached
+  bool ok = false;  ///< false (after a log line): unknown name, no game, state not reached
 };
 
 /// Builds the game in `engine` (its screen size set), runs one frame and prepares `name`.

@@ -32,7 +32,8 @@ void FillStar(engine::TexturePainter& p, Vec2 c, float outer, float inner, Color
     const float r = i % 2 == 0 ? outer : inner;
     rim[i] = c + Vec2(std::cos(a), std::sin(a)) * r;
   }
-  for (std::size_t i = 0; i < rim.size(); ++i) p.FillTriangle(c, rim[i], rim[(i + 1) % rim.size()], color);
+  for (std::size_t i = 0; i < rim.size(); ++i)
+    p.FillTriangle(c, rim[i], rim[(i + 1) % rim.size()], color);
 }
 
 // A ribbon tail hanging from under the medal, cut in a notch at its end.
@@ -76,13 +77,14 @@ ui::SpritePtr ResultMedal(bool won, float canvasSize) {
 
   const Color metal = won ? theme::kGold : Color::Rgba8(0x9A, 0xA6, 0xA4);
   p.FillCircle(c + Vec2(0, r * 0.07f), r * 1.02f, Color::Black().WithAlpha(0.35f));  // its shadow
-  p.FillCircle(c, r, engine::Shade(metal, 0.62f));                                 // the rim
+  p.FillCircle(c, r, engine::Shade(metal, 0.62f));                                   // the rim
   p.FillCircle(c, r * 0.9f, metal);
   p.StrokeCircle(c, r * 0.74f, r * 0.05f, engine::Shade(metal, 0.78f));
   // A light from the top left, as on the board's pieces.
   p.StrokeArc(c, r * 0.82f, kPi * 1.05f, kPi * 1.45f, r * 0.07f, Color::White().WithAlpha(0.55f));
   if (won) {
-    FillStar(p, c + Vec2(0, r * 0.05f), r * 0.52f, r * 0.22f, engine::Shade(metal, 0.6f));  // pressed in
+    FillStar(p, c + Vec2(0, r * 0.05f), r * 0.52f, r * 0.22f,
+             engine::Shade(metal, 0.6f));  // pressed in
     FillStar(p, c, r * 0.52f, r * 0.22f, theme::kCream);
   } else {
     // A striker's rings: the game was played, not won.

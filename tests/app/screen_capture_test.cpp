@@ -31,9 +31,13 @@ namespace {
 using screens::ScreenManagerScript;
 namespace names = screens::names;
 
-bool Shown(const engine::Component* c) { return c != nullptr && c->gameObject().activeInHierarchy(); }
+bool Shown(const engine::Component* c) {
+  return c != nullptr && c->gameObject().activeInHierarchy();
+}
 
-bool Active(const engine::GameObject* o) { return o != nullptr && o->activeInHierarchy(); }
+bool Active(const engine::GameObject* o) {
+  return o != nullptr && o->activeInHierarchy();
+}
 
 // Whether the waiting screen shows the "VS", the search and the rejoin message, each as given.
 bool WaitShows(ScreenManagerScript& m, bool vs, bool search, bool rejoin) {
@@ -45,7 +49,8 @@ bool WaitShows(ScreenManagerScript& m, bool vs, bool search, bool rejoin) {
 
 // The table nearest the middle of the carousel, as the player sees it largest.
 const screens::TableSelectionButtonScript* MiddleTable(ScreenManagerScript& m) {
-  const auto* tables = dynamic_cast<const screens::TableSelectionScreenScript*>(m.TableSelectionScreen);
+  const auto* tables =
+      dynamic_cast<const screens::TableSelectionScreenScript*>(m.TableSelectionScreen);
   const screens::TableSelectionButtonScript* best = nullptr;
   if (tables == nullptr) return best;
   float bestScale = 0;
@@ -59,8 +64,8 @@ const screens::TableSelectionButtonScript* MiddleTable(ScreenManagerScript& m) {
 }
 
 struct Expect {
-  std::string_view screen;                              ///< the screen the state lies on
-  std::function<bool(ScreenManagerScript&)> detail;     ///< what makes it that state
+  std::string_view screen;                           ///< the screen the state lies on
+  std::function<bool(ScreenManagerScript&)> detail;  ///< what makes it that state
 };
 
 // The states beyond the screens of their own name, and what each must show.
@@ -68,24 +73,39 @@ const std::map<std::string_view, Expect>& States() {
   static const std::map<std::string_view, Expect> states = {
       {"RESULTS_WON", {names::RESULTS_SCREEN, nullptr}},
       {"RESULTS_LOST", {names::RESULTS_SCREEN, nullptr}},
-      {"VERSUS", {names::WAIT_SCREEN, [](ScreenManagerScript& m) { return WaitShows(m, true, false, false); }}},
-      {"REJOIN", {names::WAIT_SCREEN, [](ScreenManagerScript& m) { return WaitShows(m, false, false, true); }}},
-      {"TABLES_LOCKED", {names::TABLE_SELECTION_SCREEN,
-                         [](ScreenManagerScript& m) {
-                           const auto* middle = MiddleTable(m);
-                           return middle != nullptr && middle->IsLocked();
-                         }}},
-      {"SETTINGS_POPUP", {names::LOBBY_SCREEN, [](ScreenManagerScript& m) { return Shown(m.SettingsPopup); }}},
-      {"EXIT_POPUP", {names::LOGIN_SCREEN, [](ScreenManagerScript& m) { return Shown(m.ExitPopup); }}},
-      {"LEAVE_POPUP", {names::GAME_SCREEN, [](ScreenManagerScript& m) { return Shown(m.ExitPopup); }}},
-      {"COINS_POPUP", {names::TABLE_SELECTION_SCREEN, [](ScreenManagerScript& m) { return Shown(m.CoinsNotEnough); }}},
-      {"LEVEL_WARNING_POPUP", {names::LOBBY_SCREEN, [](ScreenManagerScript& m) { return Shown(m.LevelWarningPopup); }}},
-      {"MESSAGE_POPUP", {names::LOBBY_SCREEN, [](ScreenManagerScript& m) { return Shown(m.LevelWarningPopup); }}},
+      {"VERSUS",
+       {names::WAIT_SCREEN,
+        [](ScreenManagerScript& m) { return WaitShows(m, true, false, false); }}},
+      {"REJOIN",
+       {names::WAIT_SCREEN,
+        [](ScreenManagerScript& m) { return WaitShows(m, false, false, true); }}},
+      {"TABLES_LOCKED",
+       {names::TABLE_SELECTION_SCREEN,
+        [](ScreenManagerScript& m) {
+          const auto* middle = MiddleTable(m);
+          return middle != nullptr && middle->IsLocked();
+        }}},
+      {"SETTINGS_POPUP",
+       {names::LOBBY_SCREEN, [](ScreenManagerScript& m) { return Shown(m.SettingsPopup); }}},
+      {"EXIT_POPUP",
+       {names::LOGIN_SCREEN, [](ScreenManagerScript& m) { return Shown(m.ExitPopup); }}},
+      {"LEAVE_POPUP",
+       {names::GAME_SCREEN, [](ScreenManagerScript& m) { return Shown(m.ExitPopup); }}},
+      {"COINS_POPUP",
+       {names::TABLE_SELECTION_SCREEN,
+        [](ScreenManagerScript& m) { return Shown(m.CoinsNotEnough); }}},
+      {"LEVEL_WARNING_POPUP",
+       {names::LOBBY_SCREEN, [](ScreenManagerScript& m) { return Shown(m.LevelWarningPopup); }}},
+      {"MESSAGE_POPUP",
+       {names::LOBBY_SCREEN, [](ScreenManagerScript& m) { return Shown(m.LevelWarningPopup); }}},
       // When the colour popup shows is the match display's affair; the capture waits for it.
       {"COLOUR_POPUP", {names::GAME_SCREEN, nullptr}},
-      {"ADVERT", {names::LOBBY_SCREEN, [](ScreenManagerScript&) {
-                    return screens::AdService::HasInstance() && screens::AdService::Instance().IsAdvertShowing();
-                  }}},
+      {"ADVERT",
+       {names::LOBBY_SCREEN,
+        [](ScreenManagerScript&) {
+          return screens::AdService::HasInstance() &&
+                 screens::AdService::Instance().IsAdvertShowing();
+        }}},
   };
   return states;
 }
@@ -122,21 +142,24 @@ TEST(ScreenCaptureTable, HoldsEveryScreenNameOnceAndNothingUnknownIsPrepared) {
   for (const CapturableScreen& entry : CapturableScreens()) ++seen[entry.name];
   for (std::string_view name : names::kAll) EXPECT_EQ(seen[name], 1) << name;
   for (const auto& [name, count] : seen) EXPECT_EQ(count, 1) << name;
-  for (const auto& [name, expect] : States()) EXPECT_NE(FindCapturableScreen(name), nullptr) << name;
+  for (const auto& [name, expect] : States())
+    EXPECT_NE(FindCapturableScreen(name), nullptr) << name;
 
   engine::Engine engine(1);
   EXPECT_FALSE(PrepareCapture(engine, "NO_SUCH_SCREEN", 2).ok);
 }
 
 TEST(ScreenCaptureCommandLine, TakesATableNameOnlyWithAScreenshot) {
-  ParseResult ok = ParseCommandLine({"--screenshot", "out.png", "--screen", "VERSUS", "--players", "4"});
+  ParseResult ok =
+      ParseCommandLine({"--screenshot", "out.png", "--screen", "VERSUS", "--players", "4"});
   ASSERT_FALSE(ok.error) << *ok.error;
   EXPECT_EQ(ok.options.screen, "VERSUS");
   EXPECT_EQ(ok.options.players, 4);
   const struct {
     std::vector<std::string> args;
     std::string_view says;
-  } refused[] = {{{"--screenshot", "out.png", "--screen", "versus"}, "--screen needs a screen listed by --help"},
+  } refused[] = {{{"--screenshot", "out.png", "--screen", "versus"},
+                  "--screen needs a screen listed by --help"},
                  {{"--screenshot", "out.png", "--screen"}, "--screen needs a value"},
                  {{"--screen", "LOBBY_SCREEN"}, "--screen needs --screenshot FILE"}};
   for (const auto& r : refused) {

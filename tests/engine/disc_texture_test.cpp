@@ -18,7 +18,9 @@ Pixel Along(const Texture& t, float fraction) {
   const int half = t.width() / 2;
   const int x = half + static_cast<int>(fraction * static_cast<float>(half));
   const auto& p = t.pixels();
-  const std::size_t i = (static_cast<std::size_t>(half) * static_cast<std::size_t>(t.width()) + static_cast<std::size_t>(x)) * 4;
+  const std::size_t i = (static_cast<std::size_t>(half) * static_cast<std::size_t>(t.width()) +
+                         static_cast<std::size_t>(x)) *
+                        4;
   return {p[i], p[i + 1], p[i + 2], p[i + 3]};
 }
 
@@ -27,7 +29,7 @@ TEST(PieceTextures, TheQueenAloneHasAPaleRimAroundHerRedFace) {
   ASSERT_TRUE(queen);
   EXPECT_GT(Along(*queen, 0.9f).Luma(), 200);  // the rim
   const Pixel face = Along(*queen, 0.6f);
-  EXPECT_GT(face.r, 2 * face.g);                // still red inside it
+  EXPECT_GT(face.r, 2 * face.g);  // still red inside it
   for (PieceLook man : {PieceLook::White, PieceLook::Black}) {
     const TexturePtr t = MakePieceTexture(man, 128);
     EXPECT_NEAR(Along(*t, 0.9f).Luma(), Along(*t, 0.6f).Luma(), 40) << static_cast<int>(man);
@@ -44,7 +46,8 @@ TEST(PieceTextures, AnIconOutlinesItsPieceInAPaleRing) {
     EXPECT_GT(ring.a, 200);
     EXPECT_EQ(icon->pixels()[3], 0);  // the corners stay clear
   }
-  EXPECT_LT(Along(*MakePieceIconTexture(PieceLook::Black, 96), 0.3f).Luma(), 80);  // a black face inside
+  EXPECT_LT(Along(*MakePieceIconTexture(PieceLook::Black, 96), 0.3f).Luma(),
+            80);  // a black face inside
 }
 
 }  // namespace

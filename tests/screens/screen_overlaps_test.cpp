@@ -33,8 +33,12 @@ Rect ScreenRect(const engine::GameObject& o) {
   const auto* rect = o.GetComponent<engine::ui::RectTransform>();
   return rect != nullptr ? rect->ComputeScreenRect() : Rect{};
 }
-Rect ScreenRect(const engine::Component& c) { return ScreenRect(c.gameObject()); }
-Rect ScreenRect(const engine::Transform& t) { return ScreenRect(t.gameObject()); }
+Rect ScreenRect(const engine::Component& c) {
+  return ScreenRect(c.gameObject());
+}
+Rect ScreenRect(const engine::Transform& t) {
+  return ScreenRect(t.gameObject());
+}
 bool Overlap(const Rect& a, const Rect& b) {
   const Rect i = Rect::Intersect(a, b);
   return i.width > 0.5f && i.height > 0.5f;
@@ -47,8 +51,12 @@ engine::GameObject* Named(const engine::Transform& t, const std::string& name) {
   }
   return nullptr;
 }
-float Luma(engine::Color c) { return 0.3f * c.r + 0.6f * c.g + 0.1f * c.b; }
-float Chroma(engine::Color c) { return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}); }
+float Luma(engine::Color c) {
+  return 0.3f * c.r + 0.6f * c.g + 0.1f * c.b;
+}
+float Chroma(engine::Color c) {
+  return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b});
+}
 
 class ScreenOverlapsTest : public testing::ScreensScene {
  protected:
@@ -61,14 +69,16 @@ class ScreenOverlapsTest : public testing::ScreensScene {
 };
 
 // The same with two players and with four.
-class ScreenOverlapsByType : public ScreenOverlapsTest, public ::testing::WithParamInterface<const char*> {};
+class ScreenOverlapsByType : public ScreenOverlapsTest,
+                             public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(ScreenOverlapsByType, TheVersusMedallionStandsBetweenTheSidesNotBetweenPartners) {
   {
     const std::string type = GetParam();
     root->CurrentGameType = type;
     Build();
-    auto* server = &engine::GameObject::Create("ServerManager").AddComponent<online::ServerManager>();
+    auto* server =
+        &engine::GameObject::Create("ServerManager").AddComponent<online::ServerManager>();
     manager->ShowScreen(names::WAIT_SCREEN);
     if (type == "PLAYERS_2") {
       server->OfflineRoom2Players();
@@ -79,9 +89,11 @@ TEST_P(ScreenOverlapsByType, TheVersusMedallionStandsBetweenTheSidesNotBetweenPa
     WaitScreenScript& wait = Wait();
     ASSERT_TRUE(wait.VSImage->gameObject().activeInHierarchy());
     const Rect vs = ScreenRect(*wait.VSImage);
-    std::vector<PlayerInfoThumbScript*> seats = {wait.Player_2Players_1DP, wait.Player_2Players_2DP};
+    std::vector<PlayerInfoThumbScript*> seats = {wait.Player_2Players_1DP,
+                                                 wait.Player_2Players_2DP};
     if (type == "PLAYERS_4") {
-      seats = {wait.Player_4Players_1DP, wait.Player_4Players_2DP, wait.Player_4Players_3DP, wait.Player_4Players_4DP};
+      seats = {wait.Player_4Players_1DP, wait.Player_4Players_2DP, wait.Player_4Players_3DP,
+               wait.Player_4Players_4DP};
     }
     for (PlayerInfoThumbScript* seat : seats) {
       EXPECT_FALSE(Overlap(vs, ScreenRect(*seat->DefaultPicture))) << seat->gameObject().name();
@@ -171,7 +183,8 @@ TEST_P(ScreenOverlapsByType, TheResultTheCardAndContinueLieApartOverAShadedMatch
     }
     // The match's own panels under the screen are shaded away, not seen through it.
     const engine::GameObject* shade = Named(manager->ResultsScreen->transform(), "Backdrop");
-    const engine::ui::Image* shadeImage = shade != nullptr ? shade->GetComponent<engine::ui::Image>() : nullptr;
+    const engine::ui::Image* shadeImage =
+        shade != nullptr ? shade->GetComponent<engine::ui::Image>() : nullptr;
     ASSERT_NE(shadeImage, nullptr);
     EXPECT_GE(shadeImage->color().a, 0.95f);
     const Rect full = ScreenRect(shade->transform());
@@ -179,7 +192,8 @@ TEST_P(ScreenOverlapsByType, TheResultTheCardAndContinueLieApartOverAShadedMatch
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(TwoAndFour, ScreenOverlapsByType, ::testing::Values("PLAYERS_2", "PLAYERS_4"));
+INSTANTIATE_TEST_SUITE_P(TwoAndFour, ScreenOverlapsByType,
+                         ::testing::Values("PLAYERS_2", "PLAYERS_4"));
 
 TEST_F(ScreenOverlapsTest, OfflineTheGreyedCardsGreyTheirWordsAndOnlineTheyComeBack) {
   Build();
@@ -189,7 +203,8 @@ TEST_F(ScreenOverlapsTest, OfflineTheGreyedCardsGreyTheirWordsAndOnlineTheyComeB
   auto& lobby = *static_cast<LobbyScreenScript*>(manager->LobbyScreen);
   std::vector<std::pair<engine::ui::Text*, engine::Color>> words;
   for (engine::ui::Image* card : lobby.StandardButtonsList) {
-    for (engine::ui::Text* text : card->gameObject().GetComponentsInChildren<engine::ui::Text>(true))
+    for (engine::ui::Text* text :
+         card->gameObject().GetComponentsInChildren<engine::ui::Text>(true))
       words.emplace_back(text, text->color());
   }
   ASSERT_GE(words.size(), 4u);
@@ -224,7 +239,8 @@ TEST_F(ScreenOverlapsTest, WithNothingToConnectToTheLoadingBarComesToRest) {
   EXPECT_FALSE(runner->activeInHierarchy());
   EXPECT_EQ(runnerRect->anchoredPosition(), before);
   const engine::GameObject* status = Named(manager->LoginScreen->transform(), "LoadingText");
-  const engine::ui::Text* statusText = status != nullptr ? status->GetComponent<engine::ui::Text>() : nullptr;
+  const engine::ui::Text* statusText =
+      status != nullptr ? status->GetComponent<engine::ui::Text>() : nullptr;
   ASSERT_NE(statusText, nullptr);
   EXPECT_TRUE(status->activeInHierarchy());
   EXPECT_EQ(statusText->text(), "Online play is not available yet.");

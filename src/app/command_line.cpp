@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "app/screen_capture.h"
 #include "engine/profile_paths.h"
 
 namespace app {
@@ -87,6 +88,12 @@ const std::vector<Flag>& Flags() {
          }
          return std::string();
        }},
+      {"--screen", "NAME", "screenshot: bring the game to this screen or state first (listed below)",
+       [](Options& o, const std::string& v) {
+         if (FindCapturableScreen(v) == nullptr) return fmt::format("--screen needs a screen listed by --help, not '{}'", v);
+         o.screen = v;
+         return std::string();
+       }},
       {"--size", "WxH", "window or screenshot size in pixels (default 540x960)",
        [](Options& o, const std::string& v) {
          if (!ParseSize(v, o.width, o.height)) return fmt::format("--size needs WxH, each 64 to 8192, not '{}'", v);
@@ -133,7 +140,7 @@ const std::vector<Flag>& Flags() {
          o.autoplay = true;
          return std::string();
        }},
-      {"--players", "N", "autoplay: 2 or 4 players (default 2)",
+      {"--players", "N", "autoplay or --screen: 2 or 4 players (default 2)",
        [](Options& o, const std::string& v) {
          if (!ParseNumber(v, o.players) || (o.players != 2 && o.players != 4)) {
            return fmt::format("--players needs 2 or 4, not '{}'", v);
@@ -186,8 +193,11 @@ const std::vector<Combination>& Combinations() {
        "only a headless run taps through the screens"},
       {"--from-login", Relation::NeedsOneOf, {"--autoplay"}, "it leads to an autoplay match"},
       {"--from-login", Relation::Excludes, {"--matches"}, "the route plays one match"},
-      {"--players", Relation::NeedsOneOf, {"--autoplay"},
-       "it seats the players of an autoplay match"},
+      {"--players", Relation::NeedsOneOf, {"--autoplay", "--screen"},
+       "it seats the players of an autoplay match or a captured screen"},
+      {"--screen", Relation::NeedsOneOf, {"--screenshot"}, "it names the screen to capture"},
+      {"--screen", Relation::Excludes, {"--autoplay", "--sandbox", "--aim", "--demo"},
+       "the named screen is a scene of its own"},
       {"--after", Relation::NeedsOneOf, {"--screenshot"}, "it times the screenshot"},
       {"--striker-shift", Relation::NeedsOneOf, {"--aim"}, "it scripts the shot that --aim starts"},
       {"--pull", Relation::NeedsOneOf, {"--aim"}, "it scripts the shot that --aim starts"},
@@ -287,7 +297,7 @@ std::string HelpText() {
   text +=
       "\nA flag that would do nothing with the others given is refused (exit code 2).\n"
       "A value that starts with \"--\" is written --flag=VALUE.\n";
-  return text;
+  return text + "\n" + CapturableScreensHelp();
 }
 
 }  // namespace app

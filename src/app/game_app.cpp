@@ -14,6 +14,7 @@
 #include "app/offline_route.h"
 #include "app/player_files.h"
 #include "app/sandbox_scene.h"
+#include "app/screen_capture.h"
 #include "engine/audio/audio_system.h"
 #include "engine/backend.h"
 #include "engine/engine.h"
@@ -122,7 +123,13 @@ int RunScreenshot(const Options& options) {
     engine::Engine engine(options.seed);
     if (backend.ok()) {
       backend.PollEvents(engine.input());  // the scene is built for the output's size
-      scene = BuildScene(engine, options);
+      if (options.screen.empty()) {
+        scene = BuildScene(engine, options);
+      } else {
+        PreparedCapture capture = PrepareCapture(engine, options.screen, options.players);
+        scene.match = std::move(capture.app);
+        scene.ok = capture.ok;
+      }
     }
     if (scene.ok) {
       const double frameSeconds = backend.FrameSeconds();

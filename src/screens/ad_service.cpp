@@ -10,6 +10,8 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_factory.h"
 #include "engine/ui/ui_shapes.h"
+#include "screens/entry_widgets.h"
+#include "screens/result_graphics.h"
 #include "screens/screen_widgets.h"
 #include "screens/ui_theme.h"
 
@@ -64,27 +66,41 @@ void AdService::Build() {
   ui::Image& dim = cardRoot.gameObject().AddComponent<ui::Image>();
   dim.SetColor(Color::Rgba8(0x06, 0x12, 0x14, 0xF4));
   engine::Transform& c = cardRoot.transform();
-  ui::Image& glow = ui::CreateImage("Glow", c, {0.5f, 0.5f}, {0, 120}, {620, 620},
-                                    theme::kPrimary.WithAlpha(0.25f), ui::shapes::Circle(620));
-  glow.SetRaycastTarget(false);
-  ui::Image& board = ui::CreateImage("Board", c, {0.5f, 0.5f}, {0, 120}, {360, 360},
-                                     Color::Rgba8(0xE8, 0xC9, 0x8E), ui::shapes::RoundedRect(24));
-  board.SetRaycastTarget(false);
-  ui::Image& frame = ui::CreateImage("Frame", c, {0.5f, 0.5f}, {0, 120}, {396, 396},
-                                     Color::Rgba8(0x6B, 0x3A, 0x1E), ui::shapes::Ring(396, 22));
-  frame.SetRaycastTarget(false);
-  ui::Image& queen = ui::CreateImage("Queen", c, {0.5f, 0.5f}, {0, 120}, {70, 70},
-                                     theme::kDanger, ui::shapes::Circle(70));
-  queen.SetRaycastTarget(false);
-  widgets::Label("Headline", c, {0.5f, 0.5f}, {0, -170}, {640, 80}, "Challenge your friends", theme::kHeadingSize,
-                 true);
-  ui::Text& line = widgets::Label("Line", c, {0.5f, 0.5f}, {0, -236}, {600, 90},
-                                  "Open a private table from the lobby and play a friend.", theme::kBodySize);
-  line.SetColor(theme::kMuted);
-  ui::Text& tag = widgets::Label("Tag", c, {0.5f, 1.0f}, {0, -60}, {300, 40}, "Advert", theme::kSmallSize);
+  // A poster for the friends' tables: a lit board with its pieces on a card edged in gold,
+  // the pitch under it, and the way out (the corner cross or the button).
+  ui::Image& poster = ui::CreateImage("Poster", c, {0.5f, 0.5f}, {0, 10}, {620, 900}, theme::kPanelSolid,
+                                      ui::shapes::RoundedRect(44));
+  poster.SetType(ui::Image::Type::Sliced);
+  poster.SetRaycastTarget(false);
+  engine::Transform& p = poster.transform();
+  ui::Image& rim = ui::CreateImage("PosterEdge", p, {0.5f, 0.5f}, {0, 0}, {620, 900}, theme::kGold.WithAlpha(0.8f),
+                                    ui::shapes::RoundedRect(44));
+  rim.SetType(ui::Image::Type::Sliced);
+  rim.SetRaycastTarget(false);
+  ui::Image& inner = ui::CreateImage("PosterFace", p, {0.5f, 0.5f}, {0, 0}, {608, 888}, theme::kPanelSolid,
+                                     ui::shapes::RoundedRect(40));
+  inner.SetType(ui::Image::Type::Sliced);
+  inner.SetRaycastTarget(false);
+  ui::Image& light = ui::CreateImage("Light", p, {0.5f, 0.5f}, {0, 170}, {600, 600}, theme::kGold.WithAlpha(0.3f),
+                                     Sunburst(600));
+  light.SetRaycastTarget(false);
+  entry::BoardEmblem(p, {0, 180}, 320);
+  ui::Image& tagPill = ui::CreateImage("TagPill", p, {0.0f, 1.0f}, {86, -44}, {124, 40},
+                                       engine::Color::Black().WithAlpha(0.35f), ui::shapes::RoundedRect(20));
+  tagPill.SetRaycastTarget(false);
+  ui::Text& tag = widgets::Label("Tag", tagPill.transform(), {0.5f, 0.5f}, {0, 0}, {124, 40}, "Advert", 20);
   tag.SetColor(theme::kMuted);
-  auto close = widgets::Button("CloseButton", c, {1.0f, 1.0f}, {-70, -70}, "\u2715",
-                               widgets::ButtonStyle::Quiet, {88, 88});
+  widgets::Label("Headline", p, {0.5f, 0.5f}, {0, -90}, {580, 80}, "Challenge your friends", theme::kHeadingSize + 4,
+                 true)
+      .SetColor(theme::kGold);
+  ui::Text& line = widgets::Label("Line", p, {0.5f, 0.5f}, {0, -170}, {540, 90},
+                                  "Open a private table from the lobby and play a friend.", theme::kBodySize);
+  line.SetColor(theme::kCream);
+  auto play = widgets::Button("OkButton", p, {0.5f, 0.0f}, {0, 120}, "Got it", widgets::ButtonStyle::Primary,
+                              {360, theme::kButtonHeight});
+  ok_ = play.button->OnClickEvent.Subscribe([this] { CloseAdvert(); });
+  auto close = widgets::Button("CloseButton", p, {1.0f, 1.0f}, {-52, -52}, "\u2715", widgets::ButtonStyle::Quiet,
+                               {72, 72});
   close_ = close.button->OnClickEvent.Subscribe([this] { CloseAdvert(); });
   card_ = &cardRoot.gameObject();
   card_->SetActive(false);
@@ -135,6 +151,10 @@ void AdService::Show() {
 
 void AdService::Hide() {
   if (banner_ != nullptr) banner_->SetActive(false);
+}
+
+void AdService::PlaceBanner(engine::Transform& layer) {
+  if (banner_ != nullptr) banner_->transform().SetParent(&layer, false);
 }
 
 bool AdService::IsBannerShowing() const { return banner_ != nullptr && banner_->activeSelf(); }

@@ -1,8 +1,9 @@
 // AdService: the game's ad service, a stand-in that needs no network. It is initialised
 // with the game identifier of the settings ("adGameId") and shows only house content drawn
-// here: the default advert is a full-screen card that closes by its close button or by
-// itself after a few seconds of real time, and the banner is a thin strip along the bottom
-// edge, shown and hidden with the stats header. While the card shows, the game's time
+// here: the default advert is a full-screen poster that closes by its close or OK button or
+// by itself after a few seconds of real time, and the banner is a thin strip along the bottom
+// edge, shown and hidden with the stats header; it moves into the menus' layer under their
+// popups (PlaceBanner), never over a popup or the card. While the card shows, the game's time
 // scale is held at zero; closing restores the scale it had. Nothing is downloaded.
 // It draws on a canvas of its own, above the menus.
 // One AdService exists in the scene (AdService::Instance).
@@ -52,6 +53,9 @@ class AdService : public engine::Component, public BannerAd {
   void Show() override;  ///< the banner
   void Hide() override;
   bool IsBannerShowing() const;
+  /// Moves the banner into `layer` (the menus' root, before their popups are built), so it
+  /// lies over the panels but under the popups; it is drawn on the ads' canvas otherwise.
+  void PlaceBanner(engine::Transform& layer);
 
   engine::GameObject* AdvertCard() const { return card_; }
   engine::GameObject* Banner() const { return banner_; }
@@ -69,7 +73,7 @@ class AdService : public engine::Component, public BannerAd {
   engine::TimerId closeTimer_ = 0;
   engine::GameObject* card_ = nullptr;
   engine::GameObject* banner_ = nullptr;
-  engine::Subscription close_;
+  engine::Subscription close_, ok_;
 };
 
 }  // namespace screens

@@ -111,7 +111,7 @@ SideChip BuildSideChip(const std::string& name, engine::Transform& parent, float
   chip.pill = &ui::RectOf(pill);
   chip.disc = &ui::CreateImage("Disc", pill.transform(), {0.5f, 0.5f}, {-54, 0}, {36, 36}, Color::White(),
                                sprites.WhiteDiscSprite);
-  chip.total = &ui::CreateText("Total", pill.transform(), {0.5f, 0.5f}, {34, 0}, {96, 44}, "x 0", theme::kSmallSize + 4,
+  chip.total = &ui::CreateText("Total", pill.transform(), {0.5f, 0.5f}, {34, 0}, {96, 44}, " X 0", theme::kSmallSize + 4,
                                theme::kGold, ui::TextAnchor::MiddleLeft);
   chip.total->SetFontStyle(ui::FontStyle::Bold);
   return chip;

@@ -20,13 +20,14 @@ const online::PlayerObject* RecordOf(const PlayerInfoViewScript* panel) {
   return panel->PlayerInfo()->PlayerDataObject().get();
 }
 
-// "x " and the side's points: both partners' scores and the first player's extra points.
+// The side's points, written as the seats' panels write a score (" X " before it): both
+// partners' scores and the first player's extra points.
 void ShowSideTotal(engine::ui::Text* total, const PlayerInfoViewScript* first,
                    const PlayerInfoViewScript* partner) {
   const online::PlayerObject* a = RecordOf(first);
   const online::PlayerObject* b = RecordOf(partner);
   if (total == nullptr || a == nullptr || b == nullptr) return;
-  total->SetText("x " + std::to_string(a->Score() + b->Score() + a->ExtraScore()));
+  total->SetText(" X " + std::to_string(a->Score() + b->Score() + a->ExtraScore()));
 }
 
 void CopyDisc(engine::ui::Image* to, const PlayerInfoViewScript* from) {

@@ -89,7 +89,7 @@ class ClassicScreenScript : public engine::Component, public IGameMode {
   void SetShow(bool value) override;
 
   /// Refreshes the side disc images and, once all four panels have seats, the side totals
-  /// ("x " and the side's points). Runs whenever a four-player seat updates.
+  /// (" X " and the side's points, as the panels write a score). Runs whenever a four-player seat updates.
   void UpdateSideTotals();
 
  private:

@@ -135,4 +135,12 @@ void Tint(engine::ui::Image& image, engine::Color base, float tint) {
   image.SetColor({base.r * tint, base.g * tint, base.b * tint, 1.0f});
 }
 
+engine::Color GreyedText(engine::Color base) {
+  // Mostly the grey of a disabled button, lightened so it still reads on the dark card.
+  constexpr float kOwn = 0.25f;
+  constexpr float kGrey = 0.75f * (1.0f - kOwn);  // the muted grey, a quarter darker
+  const engine::Color& m = theme::kMuted;
+  return {base.r * kOwn + m.r * kGrey, base.g * kOwn + m.g * kGrey, base.b * kOwn + m.b * kGrey, base.a * 0.8f};
+}
+
 }  // namespace screens::entry

@@ -70,5 +70,8 @@ CardParts CarouselCard(ScrollScript& carousel, engine::Vec2 size, const std::str
 
 /// `base` times `tint` (1 white, kGreyTint grey), opaque, as the image's colour.
 void Tint(engine::ui::Image& image, engine::Color base, float tint);
+/// The colour of words on a greyed card: faded towards the disabled grey, so they read as
+/// unavailable with the card instead of staying bright on it.
+engine::Color GreyedText(engine::Color base);
 
 }  // namespace screens::entry

@@ -26,6 +26,8 @@ constexpr float kCarouselY = 75.0f;  // from the screen's centre
 void LobbyScreenScript::Remember(engine::ui::Image* image, std::vector<engine::ui::Image*>& list) {
   list.push_back(image);
   baseColors_[image] = image->color();
+  for (engine::ui::Text* text : image->gameObject().GetComponentsInChildren<engine::ui::Text>(true))
+    labels_[image].emplace_back(text, text->color());
 }
 
 void LobbyScreenScript::BuildContent() {
@@ -107,8 +109,10 @@ void LobbyScreenScript::SetVisible(bool value) {
   if (StandardModesPanel != nullptr) StandardModesPanel->SetActive(standard);
   if (ArcadeModesPanel != nullptr) ArcadeModesPanel->SetActive(mode == GameManager::ARCADE_MODE);
   const bool offline = IsOfflineScreen();
-  for (engine::ui::Image* image : standard ? StandardButtonsList : ArcadeButtonsList)
+  for (engine::ui::Image* image : standard ? StandardButtonsList : ArcadeButtonsList) {
     entry::Tint(*image, baseColors_[image], offline ? entry::kGreyTint : 1.0f);
+    for (auto& [text, color] : labels_[image]) text->SetColor(offline ? entry::GreyedText(color) : color);
+  }
   if (offlineHint_ != nullptr) offlineHint_->gameObject().SetActive(offline);
   for (ScrollScript* carousel : horizontalScroller) carousel->Reset();
 }

@@ -10,6 +10,7 @@
 
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/event.h"
@@ -66,6 +67,8 @@ class LobbyScreenScript : public NamedPanelScript {
   void Remember(engine::ui::Image* image, std::vector<engine::ui::Image*>& list);
 
   std::unordered_map<const engine::ui::Image*, engine::Color> baseColors_;
+  // The words on each remembered button or card, with their own colours: they grey with it.
+  std::unordered_map<const engine::ui::Image*, std::vector<std::pair<engine::ui::Text*, engine::Color>>> labels_;
   engine::ui::Text* offlineHint_ = nullptr;
   std::vector<engine::Subscription> buttons_;
 };

@@ -41,6 +41,7 @@ void LoginScreenScript::BuildContent() {
                                                      {0, 20}, {kBarWidth, 18}, theme::kPanelEdge,
                                                      engine::ui::shapes::RoundedRect(9));
   track.SetRaycastTarget(false);
+  barTrack_ = &track.gameObject();
   engine::ui::Image& runner =
       engine::ui::CreateImage("LoadingRunner", track.transform(), {0.0f, 0.5f}, {0, 0},
                               {kRunnerWidth, 18}, theme::kGold, engine::ui::shapes::RoundedRect(9));
@@ -132,9 +133,10 @@ void LoginScreenScript::OnCommand(const std::string& command) {
 void LoginScreenScript::OnPrimaryLoadingCompleted() {
   if (OfflineButton != nullptr) OfflineButton->SetActive(true);
   // With no game-server client in this build there is nothing to wait for: say so
-  // rather than keep promising a connection.
+  // rather than keep promising a connection, and stop the bar that would sweep for ever.
   if (links_.server == nullptr && loadingText_ != nullptr) {
     loadingText_->SetText("Online play is not available yet.");
+    if (barTrack_ != nullptr) barTrack_->SetActive(false);
   }
   if (!isConnectionEstablished_) return;
   if (OfflineButton != nullptr) OfflineButton->SetActive(false);
@@ -158,6 +160,7 @@ void LoginScreenScript::FixedUpdate() {
 void LoginScreenScript::Update() {
   // The loading bar's runner sweeps to and fro along its track.
   if (barRunner_ == nullptr || LoadingBar == nullptr || !LoadingBar->activeSelf()) return;
+  if (barTrack_ != nullptr && !barTrack_->activeSelf()) return;
   barPhase_ = std::fmod(barPhase_ + engine::Time::unscaledDeltaTime() * 0.6f, 2.0f);
   const float along = barPhase_ < 1.0f ? barPhase_ : 2.0f - barPhase_;
   const float eased = along * along * (3.0f - 2.0f * along);

@@ -80,6 +80,7 @@ class LoginScreenScript : public NamedPanelScript {
   float startupTime = 0.0f;
   float barPhase_ = 0.0f;
   engine::ui::RectTransform* barRunner_ = nullptr;
+  engine::GameObject* barTrack_ = nullptr;  ///< hidden once there is nothing to wait for
   engine::ui::Text* loadingText_ = nullptr;
   std::vector<engine::Subscription> subscriptions_;
 };

@@ -79,8 +79,12 @@ engine::ui::SpritePtr MakeQueenSprite(float canvasSize) {
 
 std::shared_ptr<PanelSprites> MakePanelSprites() {
   auto sprites = std::make_shared<PanelSprites>();
-  sprites->WhiteDiscSprite = MakePieceSprite(engine::PieceLook::White, 48);
-  sprites->BlackDiscSprite = MakePieceSprite(engine::PieceLook::Black, 48);
+  // The colours' icons carry a pale outline: the black one would vanish on the dark cards.
+  constexpr float kDiscIcon = 48;
+  sprites->WhiteDiscSprite = SpriteOf(
+      engine::MakePieceIconTexture(engine::PieceLook::White, static_cast<int>(kDiscIcon * kPictureDensity)), kDiscIcon);
+  sprites->BlackDiscSprite = SpriteOf(
+      engine::MakePieceIconTexture(engine::PieceLook::Black, static_cast<int>(kDiscIcon * kPictureDensity)), kDiscIcon);
   sprites->Striker = MakePieceSprite(engine::PieceLook::Striker, 80);
   sprites->DefaultDP = DefaultPicture(96);
   return sprites;

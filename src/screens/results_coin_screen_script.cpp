@@ -5,12 +5,12 @@
 #include <string>
 
 #include "engine/game_object.h"
-#include "engine/render/texture_painter.h"
 #include "engine/time.h"
 #include "engine/transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_factory.h"
 #include "engine/ui/ui_shapes.h"
+#include "screens/result_graphics.h"
 #include "screens/screen_widgets.h"
 #include "screens/ui_theme.h"
 
@@ -19,29 +19,6 @@ namespace screens {
 namespace ui = engine::ui;
 using engine::Color;
 using engine::Vec2;
-
-namespace {
-
-// Twelve soft rays from the centre, fading out towards the edge.
-ui::SpritePtr Sunburst(float canvasSize) {
-  const int px = static_cast<int>(canvasSize);
-  const float r = static_cast<float>(px) * 0.5f;
-  engine::TexturePainter painter(px, px);
-  painter.ForEachPixel([r](float x, float y, Color) {
-    const float dx = x - r, dy = y - r;
-    const float d = std::sqrt(dx * dx + dy * dy) / r;
-    if (d >= 1.0f) return Color::Clear();
-    const float wave = 0.5f + 0.5f * std::cos(12.0f * std::atan2(dy, dx));
-    const float ray = std::clamp((wave - 0.55f) * 4.0f, 0.0f, 1.0f);
-    return Color::White().WithAlpha(ray * (1.0f - d));
-  });
-  auto sprite = std::make_shared<ui::Sprite>();
-  sprite->texture = painter.ToTexture();
-  sprite->pixelsPerUnit = 1.0f;
-  return sprite;
-}
-
-}  // namespace
 
 ResultsCoinScreenScript& ResultsCoinScreenScript::Create(engine::Transform& parent) {
   ui::RectTransform& root = widgets::FullScreen("ResultsCoinScreen", parent);

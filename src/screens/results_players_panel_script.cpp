@@ -10,6 +10,7 @@
 #include "screens/ad_service.h"
 #include "screens/player_info_thumb_script.h"
 #include "screens/player_info_view_builder.h"
+#include "screens/result_graphics.h"
 #include "screens/root_access.h"
 #include "screens/screen_manager_script.h"
 #include "screens/screen_widgets.h"
@@ -45,19 +46,30 @@ ResultsPlayersPanelScript& ResultsPlayersPanelScript::Create(engine::Transform& 
   SocialScreens* social = manager != nullptr ? manager->services().social : nullptr;
   const ui::SpritePtr defaultPicture = MakePanelSprites()->DefaultDP;
 
+  // From the top: the medal, the result, the card with the players (two columns: this
+  // side on the left, the opponents on the right, "VS" between them); the continue button
+  // keeps to the bottom edge, clear of the card.
   const float cardHeight = fourPlayers ? 620.0f : 440.0f;
-  panel.ResultText = &widgets::Label("ResultText", t, {0.5f, 0.5f}, {0, 40 + cardHeight * 0.5f + 70}, {640, 90}, "",
+  const float cardY = fourPlayers ? 0.0f : 40.0f;
+  const float cardTop = cardY + cardHeight * 0.5f;
+  const float picture = fourPlayers ? 120.0f : 170.0f;
+  const float left = -165, right = 165;
+  const float top = fourPlayers ? cardY + 150.0f : 80.0f, bottom = cardY - 130.0f;
+  const float badgeY = fourPlayers ? cardY - 270.0f : -110.0f;
+
+  panel.ResultMedalImage = &ui::CreateImage("ResultMedal", t, {0.5f, 0.5f}, {0, cardTop + 190}, {170, 170},
+                                            engine::Color::White(), nullptr);
+  panel.ResultMedalImage->SetRaycastTarget(false);
+  panel.ResultText = &widgets::Label("ResultText", t, {0.5f, 0.5f}, {0, cardTop + 58}, {640, 80}, "",
                                      theme::kTitleSize, true);
-  ui::Image& card = ui::CreateImage("Card", t, {0.5f, 0.5f}, {0, 40}, {660, cardHeight}, theme::kPanel,
+  ui::Image& card = ui::CreateImage("Card", t, {0.5f, 0.5f}, {0, cardY}, {660, cardHeight}, theme::kPanelSolid,
                                     ui::shapes::RoundedRect(36));
   card.SetType(ui::Image::Type::Sliced);
   card.SetRaycastTarget(false);
-  widgets::Label("Versus", t, {0.5f, 0.5f}, {0, 60}, {120, 80}, "VS", theme::kHeadingSize, true)
+  widgets::Label("Versus", t, {0.5f, 0.5f}, {0, fourPlayers ? (top + bottom) * 0.5f : 60.0f}, {120, 80}, "VS",
+                 theme::kHeadingSize, true)
       .SetColor(theme::kMuted);
 
-  const float picture = fourPlayers ? 120.0f : 170.0f;
-  const float left = -165, right = 165;
-  const float top = fourPlayers ? 190.0f : 80.0f, bottom = -90.0f;
   panel.PlayerDP = &PlayerInfoThumbScript::Create("PlayerDP", t, {0.5f, 0.5f}, {left, top}, picture,
                                                   defaultPicture, social);
   panel.OpponentDP = &PlayerInfoThumbScript::Create("OpponentDP", t, {0.5f, 0.5f}, {right, top}, picture,
@@ -68,7 +80,6 @@ ResultsPlayersPanelScript& ResultsPlayersPanelScript::Create(engine::Transform& 
     panel.OpponentPartnerDP = &PlayerInfoThumbScript::Create("OpponentPartnerDP", t, {0.5f, 0.5f}, {right, bottom},
                                                              picture, defaultPicture, social);
   }
-  const float badgeY = fourPlayers ? -230.0f : -110.0f;
   panel.PlayerWinnerImage = &WinnerBadge("PlayerWinnerImage", t, {left, badgeY});
   panel.OpponentWinnerImage = &WinnerBadge("OpponentWinnerImage", t, {right, badgeY});
 
@@ -99,6 +110,12 @@ void ResultsPlayersPanelScript::Show(bool isWinner) {
   OpponentWinnerImage->SetActive(!isWinner);
   ResultText->SetText(isWinner ? "You won!" : "You lost");
   ResultText->SetColor(isWinner ? theme::kGold : theme::kCream);
+  if (ResultMedalImage != nullptr) {
+    // Painted on first use: most panels are built and never shown.
+    ui::SpritePtr& medal = isWinner ? wonMedal_ : lostMedal_;
+    if (medal == nullptr) medal = ResultMedal(isWinner, 170);
+    ResultMedalImage->SetSprite(medal);
+  }
 }
 
 void ResultsPlayersPanelScript::Hide() { gameObject().SetActive(false); }

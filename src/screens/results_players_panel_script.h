@@ -1,5 +1,5 @@
 // ResultsPlayersPanelScript: the players panel of the results screen, in a two-player and
-// a four-player layout: the players' thumbnails (this player and partner on the left, the
+// a four-player layout under a medal and the result: the players' thumbnails (this player and partner on the left, the
 // opponents on the right), a winner badge on the winning side, and the continue button.
 // Continue leaves the server room, goes to the replays after a standard game and to the
 // lobby with the default advert otherwise, then resets both boards.
@@ -10,6 +10,7 @@
 #pragma once
 
 #include "engine/event.h"
+#include "engine/ui/sprite.h"
 #include "screens/animation_group.h"
 
 namespace engine::ui {
@@ -34,6 +35,7 @@ class ResultsPlayersPanelScript : public UIAnimation::BaseScreen {
   engine::GameObject* PlayerWinnerImage = nullptr;
   engine::GameObject* OpponentWinnerImage = nullptr;
   engine::ui::Text* ResultText = nullptr;
+  engine::ui::Image* ResultMedalImage = nullptr;  ///< over the result: a gold or a pewter medal
 
   using UIAnimation::BaseScreen::Show;
   void Show(bool isWinner);
@@ -46,6 +48,7 @@ class ResultsPlayersPanelScript : public UIAnimation::BaseScreen {
  private:
   ScreenManagerScript* manager_ = nullptr;
   engine::Subscription continue_;
+  engine::ui::SpritePtr wonMedal_, lostMedal_;
 };
 
 }  // namespace screens

@@ -9,6 +9,7 @@
 #include "match/ui_sound_script.h"
 #include "profile/player_stats.h"
 #include "screens/results_coin_screen_script.h"
+#include "screens/result_graphics.h"
 #include "screens/results_players_panel_script.h"
 #include "screens/root_access.h"
 #include "screens/screen_manager_script.h"
@@ -22,12 +23,29 @@ namespace ui = engine::ui;
 
 void ResultsScreenScript::BuildContent() {
   engine::Transform& t = transform();
-  // The win graphic: a gold burst with the word over it, shown while the result settles.
-  ui::RectTransform& win = ui::CreateRect("WinText", t, {0.5f, 0.5f}, {0, 120}, {640, 300});
-  ui::Image& burst = ui::CreateImage("Burst", win.transform(), {0.5f, 0.5f}, {0, 0}, {420, 420},
-                                     theme::kGold.WithAlpha(0.2f), ui::shapes::Circle(420));
+  // The results are a screen of their own: the match underneath is shaded away, so nothing
+  // of its panels shows through the players' card.
+  ui::RectTransform& shade = widgets::FullScreen("Backdrop", t);
+  ui::Image& backdrop = shade.gameObject().AddComponent<ui::Image>();
+  backdrop.SetColor(theme::kBackdrop.WithAlpha(0.97f));
+  backdrop.SetRaycastTarget(false);
+  shade.transform().SetSiblingIndex(0);
+  ui::Image& glow = ui::CreateImage("Glow", shade.transform(), {0.5f, 1.0f}, {0, 0}, {0, 640},
+                                    theme::kSecondary.WithAlpha(0.3f), ui::shapes::VerticalFade());
+  ui::RectOf(glow).SetAnchors({0, 1}, {1, 1});
+  ui::RectOf(glow).SetPivot({0.5f, 1.0f});
+  glow.SetRaycastTarget(false);
+
+  // The win graphic: the gold medal in a burst of light over "Victory!", while the result
+  // settles.
+  ui::RectTransform& win = ui::CreateRect("WinText", t, {0.5f, 0.5f}, {0, 120}, {640, 640});
+  ui::Image& burst = ui::CreateImage("Burst", win.transform(), {0.5f, 0.5f}, {0, 60}, {620, 620},
+                                     theme::kGold.WithAlpha(0.45f), Sunburst(620));
   burst.SetRaycastTarget(false);
-  widgets::Label("Text", win.transform(), {0.5f, 0.5f}, {0, 0}, {640, 120}, "Game over", theme::kTitleSize + 16,
+  ui::Image& medal = ui::CreateImage("Medal", win.transform(), {0.5f, 0.5f}, {0, 80}, {300, 300},
+                                     engine::Color::White(), ResultMedal(true, 300));
+  medal.SetRaycastTarget(false);
+  widgets::Label("Text", win.transform(), {0.5f, 0.5f}, {0, -150}, {640, 120}, "Victory!", theme::kTitleSize + 16,
                  true)
       .SetColor(theme::kGold);
   WinText = &win.gameObject();

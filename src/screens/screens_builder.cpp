@@ -8,6 +8,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/ui_factory.h"
 #include "engine/ui/ui_shapes.h"
+#include "screens/ad_service.h"
 #include "screens/coin_not_enough_popup_script.h"
 #include "screens/entry_screens.h"
 #include "screens/exit_alert_script.h"
@@ -113,6 +114,8 @@ ScreenManagerScript& BuildScreens(engine::Transform& parent, ScreensSetup setup)
   links.room = setup.services.room;
   links.social = setup.services.social;
   manager.StatsHeader = &PlayerStatsHeaderScript::Create(t, std::move(links));
+  // The banner goes with the header: over the panels, under every popup.
+  if (auto* ads = dynamic_cast<AdService*>(setup.services.banner)) ads->PlaceBanner(t);
 
   manager.CoinsNotEnough = &CoinNotEnoughPopupScript::Create(t);
   manager.LevelWarningPopup = &LevelWarningScreenScript::Create(t);

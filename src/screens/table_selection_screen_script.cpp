@@ -50,7 +50,8 @@ int FeeOf(int index) {
   return fee;
 }
 
-// A dark veil in the card's own shape with a padlock between the name and the fee.
+// A dark veil in the card's own shape with a small padlock above the table's name, clear of
+// the name, "Entry fee" and the fee, which a locked table still shows.
 engine::ui::Image& LockOverlay(const entry::CardParts& card) {
   namespace shapes = engine::ui::shapes;
   engine::Transform& t = card.button->transform();
@@ -59,12 +60,16 @@ engine::ui::Image& LockOverlay(const entry::CardParts& card) {
                               engine::Color::Black().WithAlpha(0.55f), card.background->sprite());
   veil.SetRaycastTarget(false);
   engine::Transform& v = veil.transform();
+  constexpr float kLockY = kCardSize.y * 0.5f - 62;  // the body's centre, under the top edge
   engine::ui::Image& shackle = engine::ui::CreateImage(
-      "Shackle", v, {0.5f, 0.5f}, {0, -4}, {64, 64}, theme::kCream, shapes::Ring(64, 10));
+      "Shackle", v, {0.5f, 0.5f}, {0, kLockY + 24}, {44, 44}, theme::kCream, shapes::Ring(44, 8));
   shackle.SetRaycastTarget(false);
-  engine::ui::Image& body = engine::ui::CreateImage("LockBody", v, {0.5f, 0.5f}, {0, -44}, {88, 66},
-                                                    theme::kCream, shapes::RoundedRect(12));
+  engine::ui::Image& body = engine::ui::CreateImage("LockBody", v, {0.5f, 0.5f}, {0, kLockY}, {62, 46},
+                                                    theme::kCream, shapes::RoundedRect(9));
   body.SetRaycastTarget(false);
+  engine::ui::Image& keyhole = engine::ui::CreateImage("Keyhole", body.transform(), {0.5f, 0.5f}, {0, 2},
+                                                       {12, 12}, theme::kPanelSolid, shapes::Circle(12));
+  keyhole.SetRaycastTarget(false);
   return veil;
 }
 

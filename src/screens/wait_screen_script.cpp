@@ -33,6 +33,21 @@ engine::GameObject& Group(const std::string& name, engine::Transform& parent) {
   return widgets::FullScreen(name, parent).gameObject();
 }
 
+// Where "VS" sits: between the two seats, or with four players between the rows (this
+// side above, the opponents below), a little smaller to fit between the names and the
+// lower seats.
+constexpr Vec2 kVersus2Players{0, 150};
+constexpr Vec2 kVersus4Players{0, 96};
+constexpr float kVersusSize2Players = 120;
+constexpr float kVersusSize4Players = 100;
+
+void PlaceVersus(engine::Transform* vs, Vec2 at, float size) {
+  if (auto* rect = vs != nullptr ? vs->gameObject().GetComponent<ui::RectTransform>() : nullptr) {
+    rect->SetAnchoredPosition(at);
+    rect->SetSizeDelta({size, size});
+  }
+}
+
 }  // namespace
 
 std::string WaitScreenScript::CounterTextFor(int seconds) {
@@ -48,6 +63,7 @@ void WaitScreenScript::BuildContent() {
   ui::Image& rule = ui::CreateImage("TitleRule", t, {0.5f, 1.0f}, {0, -222}, {120, 6}, theme::kGold,
                                     ui::shapes::RoundedRect(3));
   rule.SetRaycastTarget(false);
+  titleRule_ = &rule.gameObject();
 
   // Two players side by side, the "VS" between them.
   Players2Panel = &Group("Players2Panel", t);
@@ -62,6 +78,13 @@ void WaitScreenScript::BuildContent() {
   // Four players: this player and the partner on top, the opponents below.
   Players4Panel = &Group("Players4Panel", t);
   engine::Transform& four = Players4Panel->transform();
+  // Each side on a plate of its own, so the partners read as a team across from the other.
+  for (const float y : {225.0f, -85.0f}) {
+    ui::Image& plate = ui::CreateImage("SidePlate", four, {0.5f, 0.5f}, {0, y}, {600, 236}, theme::kPanel,
+                                       ui::shapes::RoundedRect(40));
+    plate.SetType(ui::Image::Type::Sliced);
+    plate.SetRaycastTarget(false);
+  }
   const std::array<Vec2, 4> seats = {Vec2(-160, 250), Vec2(160, 250), Vec2(-160, -60), Vec2(160, -60)};
   std::array<PlayerInfoThumbScript**, 4> slots = {&Player_4Players_1DP, &Player_4Players_2DP, &Player_4Players_3DP,
                                                   &Player_4Players_4DP};
@@ -70,8 +93,8 @@ void WaitScreenScript::BuildContent() {
                                                130, defaultPicture, social);
   }
 
-  // The "VS" medallion between the seats; it grows in when the game starts.
-  ui::Image& vs = ui::CreateImage("VSImage", t, {0.5f, 0.5f}, {0, 150}, {120, 120}, theme::kPrimary,
+  // The "VS" medallion between the sides; it grows in when the game starts.
+  ui::Image& vs = ui::CreateImage("VSImage", t, {0.5f, 0.5f}, kVersus2Players, {120, 120}, theme::kPrimary,
                                   ui::shapes::Circle(120));
   vs.SetRaycastTarget(false);
   ui::Text& vsText = ui::CreateText("Text", vs.transform(), {0.5f, 0.5f}, {0, 0}, {120, 120}, "VS",
@@ -105,7 +128,7 @@ void WaitScreenScript::BuildContent() {
   RejoinPanel = &Group("RejoinPanel", t);
   widgets::Label("Rejoining", RejoinPanel->transform(), {0.5f, 0.5f}, {0, 60}, {640, 80}, "Rejoining your game",
                  theme::kHeadingSize, true);
-  widgets::Label("RejoiningLine", RejoinPanel->transform(), {0.5f, 0.5f}, {0, -10}, {600, 60},
+  widgets::Label("RejoiningLine", RejoinPanel->transform(), {0.5f, 0.5f}, {0, -30}, {640, 100},
                  "The board is being set up as you left it.", theme::kBodySize)
       .SetColor(theme::kMuted);
   RejoinPanel->SetActive(false);
@@ -138,6 +161,8 @@ void WaitScreenScript::SetVisible(bool value) {
   }
   FollowServerEvents();  // the server or the match's events may have come after the screens
   TitleText->SetText(kSearchingTitle);
+  TitleText->gameObject().SetActive(true);  // a rejoin hid the title
+  titleRule_->SetActive(true);
   counterTimerValue = 0;
   Counter = 0;
   CounterText->gameObject().SetActive(true);
@@ -157,6 +182,7 @@ void WaitScreenScript::Show2PlayersScreen() {
   Players2Panel->SetActive(true);
   Players4Panel->SetActive(false);
   RejoinPanel->SetActive(false);
+  PlaceVersus(VSImage, kVersus2Players, kVersusSize2Players);
   Player_2Players_2DP->SetPictureAlpha(0);
 }
 
@@ -165,6 +191,7 @@ void WaitScreenScript::Show4PlayersScreen() {
   Players4Panel->SetActive(true);
   Players2Panel->SetActive(false);
   RejoinPanel->SetActive(false);
+  PlaceVersus(VSImage, kVersus4Players, kVersusSize4Players);
   for (PlayerInfoThumbScript* other : {Player_4Players_2DP, Player_4Players_3DP, Player_4Players_4DP})
     other->SetPictureAlpha(0);
 }
@@ -173,6 +200,12 @@ void WaitScreenScript::ShoweRejoinedScreen() {
   RejoinPanel->SetActive(true);
   Players2Panel->SetActive(false);
   Players4Panel->SetActive(false);
+  // The rejoin message stands alone: nothing of the search stays behind it.
+  SearchPanel->SetActive(false);
+  AvatarScroller->SetActive(false);
+  VSImage->gameObject().SetActive(false);
+  TitleText->gameObject().SetActive(false);
+  titleRule_->SetActive(false);
 }
 
 void WaitScreenScript::ShowData() {
@@ -215,7 +248,8 @@ void WaitScreenScript::Update() {
 void WaitScreenScript::OnGameStarted() {
   BackButton->SetActive(false);
   SearchPanel->SetActive(false);
-  VSImage->gameObject().SetActive(true);
+  // A rejoined game has no seats on show to stand between.
+  VSImage->gameObject().SetActive(!RejoinPanel->activeSelf());
   VSImage->SetLocalScale(Vec3(0, 0, 1));
   AvatarScroller->SetActive(false);
   TitleText->SetText(kFoundTitle);

@@ -96,6 +96,7 @@ class WaitScreenScript : public NamedPanelScript {
   void StopWaitingSound();
 
   engine::ui::Image* searchArc_ = nullptr;
+  engine::GameObject* titleRule_ = nullptr;  ///< the gold rule under the title
   float searchPhase_ = 0;
   engine::Subscription gameStart_, rejoined_, back_, offline_;
 };

@@ -1,6 +1,8 @@
 #include "shot/arrow_script.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "engine/engine.h"
@@ -38,6 +40,19 @@ engine::Vec3 FlatUnit(engine::Vec3 v) {
   v.y = 0.0f;
   const float length = glm::length(v);
   return length > 0.0f ? v / length : engine::Vec3(0.0f);
+}
+
+// How far a body of `radius` can go from `from` along the unit `d` before its rim meets a
+// wall's inner face (the walls lie `half` either side of `centre`); never negative.
+float ReachBeforeWalls(engine::Vec3 from, engine::Vec3 d, engine::Vec3 centre, engine::Vec3 half, float radius) {
+  float reach = std::numeric_limits<float>::max();
+  const auto along = [&reach, radius](float p, float way, float c, float h) {
+    if (way > 0.0f) reach = std::min(reach, (c + h - radius - p) / way);
+    if (way < 0.0f) reach = std::min(reach, (c - h + radius - p) / way);
+  };
+  along(from.x, d.x, centre.x, half.x);
+  along(from.z, d.z, centre.z, half.z);
+  return std::max(reach, 0.0f);
 }
 
 bool ShowsLinesOn(const std::string& screen) {
@@ -302,10 +317,17 @@ void ArrowScript::DrawResultantLines(Body& disc, engine::Vec3 contact, engine::V
 
   const engine::Vec3 lift(0.0f, kLineLift, 0.0f);
   const engine::Vec3 discFrom = disc.transform().position();
-  DiscAngleLineRenderer.SetPoints(discFrom + lift,
-                                  discFrom + FlatUnit(b.ToVector3()) * kDiscLineLength + lift);
-  StrikerAngleLineRenderer.SetPoints(contact + lift,
-                                     contact + FlatUnit(a.ToVector3()) * kStrikerLineLength + lift);
+  const engine::Vec3 discWay = FlatUnit(b.ToVector3());
+  const engine::Vec3 strikerWay = FlatUnit(a.ToVector3());
+  // Neither line runs on over a wall onto the frame: each stops where its body meets the wall.
+  const float discLength =
+      std::min(kDiscLineLength, ReachBeforeWalls(disc.Position().ToVector3(), discWay, world->boardPosition,
+                                                 world->boardExtents, disc.Radius().ToFloat()));
+  const float strikerLength =
+      std::min(kStrikerLineLength, ReachBeforeWalls(collisionPoint.ToVector3(), strikerWay, world->boardPosition,
+                                                    world->boardExtents, strikerBody->Radius().ToFloat()));
+  DiscAngleLineRenderer.SetPoints(discFrom + lift, discFrom + discWay * discLength + lift);
+  StrikerAngleLineRenderer.SetPoints(contact + lift, contact + strikerWay * strikerLength + lift);
   showResultantAnglesLineRenderers =
       striker->IsLineDrawingEnabled() && lineRenderer.shown && collidedDiscsCount > 0;
   StrikerAngleLineRenderer.shown = showResultantAnglesLineRenderers;

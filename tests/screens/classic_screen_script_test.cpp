@@ -69,17 +69,17 @@ TEST_F(ClassicScreenTest, FourPlayersBindEachSeatAndTotalEachSide) {
   EXPECT_EQ(seats.OpponentInfo1.PlayerInfoView(), screen->Opponent4Info1);
   EXPECT_EQ(seats.PlayerInfo2.PlayerInfoView(), screen->Player4Info2);
   EXPECT_EQ(seats.OpponentInfo2.PlayerInfoView(), screen->Opponent4Info2);
-  EXPECT_EQ(screen->PlayerScoreTotal_4Players->text(), "x 9");    // 4 + 3 + 2 extra
-  EXPECT_EQ(screen->OpponentScoreTotal_4Players->text(), "x 9");  // 6 + 2 + 1 extra
+  EXPECT_EQ(screen->PlayerScoreTotal_4Players->text(), " X 9");    // 4 + 3 + 2 extra
+  EXPECT_EQ(screen->OpponentScoreTotal_4Players->text(), " X 9");  // 6 + 2 + 1 extra
   EXPECT_EQ(screen->Player_4PlayerDiscImage->sprite(), screen->Player4Info1->discImage->sprite());
   EXPECT_EQ(screen->Opponent_4PlayerDiscImage->sprite(), screen->Opponent4Info1->discImage->sprite());
   EXPECT_NE(screen->Player_4PlayerDiscImage->sprite(), screen->Opponent_4PlayerDiscImage->sprite());
 
   // Any seat's update refreshes the totals.
   partner->SetScore(5);
-  EXPECT_EQ(screen->PlayerScoreTotal_4Players->text(), "x 11");
+  EXPECT_EQ(screen->PlayerScoreTotal_4Players->text(), " X 11");
   opponent->SetExtraScore(4);
-  EXPECT_EQ(screen->OpponentScoreTotal_4Players->text(), "x 12");
+  EXPECT_EQ(screen->OpponentScoreTotal_4Players->text(), " X 12");
 }
 
 TEST_F(ClassicScreenTest, ASideWithAnEmptySeatKeepsItsTotal) {
@@ -88,8 +88,8 @@ TEST_F(ClassicScreenTest, ASideWithAnEmptySeatKeepsItsTotal) {
   seats.OpponentInfo1.SetPlayerDataObject(opponent);
   seats.PlayerInfo2.SetPlayerDataObject(partner);
   screen->SetShow(true);
-  EXPECT_EQ(screen->PlayerScoreTotal_4Players->text(), "x 9");
-  EXPECT_EQ(screen->OpponentScoreTotal_4Players->text(), "x 0");
+  EXPECT_EQ(screen->PlayerScoreTotal_4Players->text(), " X 9");
+  EXPECT_EQ(screen->OpponentScoreTotal_4Players->text(), " X 0");
 }
 
 TEST_F(ClassicScreenTest, HidingSwitchesTheLayoutOffAndTwoPlayersDropTheTotals) {
@@ -106,7 +106,7 @@ TEST_F(ClassicScreenTest, HidingSwitchesTheLayoutOffAndTwoPlayersDropTheTotals) 
   EXPECT_EQ(seats.PlayerInfo1.PlayerInfoView(), screen->Player2Info);
   // The four-player seats' updates no longer reach the totals.
   partner->SetScore(8);
-  EXPECT_EQ(screen->PlayerScoreTotal_4Players->text(), "x 9");
+  EXPECT_EQ(screen->PlayerScoreTotal_4Players->text(), " X 9");
 }
 
 }  // namespace

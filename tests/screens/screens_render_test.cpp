@@ -7,6 +7,7 @@
 
 #include "engine/engine.h"
 #include "engine/sdl/offscreen_backend.h"
+#include "screens/ad_service.h"
 #include "screens/screens_builder.h"
 #include "screens/ui_theme.h"
 
@@ -38,6 +39,25 @@ class ScreensRenderTest : public ::testing::Test {
     return backend.Capture();
   }
 
+  enum class Over { Nothing, Settings, Advert };
+  // The lobby with the house banner along its bottom edge, under a popup or the advert.
+  engine::TexturePtr RenderBanner(Over over) {
+    engine::OffscreenBackend backend(540, 960);
+    EXPECT_TRUE(backend.ok());
+    engine::Engine engine(1);
+    backend.PollEvents(engine.input());
+    ScreensSetup setup;
+    AdService& ads = AdService::Create();
+    setup.services.banner = &ads;
+    ScreenManagerScript& manager = BuildScreensCanvas(setup);
+    manager.ShowScreen(names::LOBBY_SCREEN);
+    if (over == Over::Settings) manager.ShowSettingsPopup();
+    if (over == Over::Advert) ads.ShowDefaultAdvert();
+    engine.Run(backend, 60);
+    EXPECT_TRUE(ads.IsBannerShowing());
+    return backend.Capture();
+  }
+
   static Rgb At(const engine::Texture& image, int x, int y) {
     const auto& p = image.pixels();
     const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(image.width()) + static_cast<size_t>(x)) * 4;
@@ -62,6 +82,26 @@ TEST_F(ScreensRenderTest, TheSettingsPopupLiesOverThePanelDimmingIt) {
   EXPECT_LT(Luma(At(*withPopup, 20, 900)) + 3, Luma(At(*plain, 20, 900)));
   // The switch sits right of the "Sound" label and is on.
   ExpectNear(At(*withPopup, 352, 397), theme::kSuccess, 12, "switch");
+}
+
+TEST_F(ScreensRenderTest, TheBannerLiesUnderThePopupsAndTheAdvert) {
+  engine::TexturePtr plain = RenderBanner(Over::Nothing);
+  engine::TexturePtr settings = RenderBanner(Over::Settings);
+  engine::TexturePtr advert = RenderBanner(Over::Advert);
+  ASSERT_TRUE(plain && settings && advert);
+  // The banner's gold edge runs along y = 912 (its strip is 64 canvas units, 48 pixels, high).
+  int brightest = 0, y = 0;
+  for (int row = 900; row < 925; ++row) {
+    if (Luma(At(*plain, 270, row)) > brightest) {
+      brightest = Luma(At(*plain, 270, row));
+      y = row;
+    }
+  }
+  ASSERT_GT(brightest, 150) << "no gold edge on the banner";
+  // Under the settings popup's shade the edge is dimmed like the rest of the lobby; under
+  // the advert it is all but gone.
+  EXPECT_LT(Luma(At(*settings, 270, y)), brightest / 2);
+  EXPECT_LT(Luma(At(*advert, 270, y)), brightest / 4);
 }
 
 }  // namespace

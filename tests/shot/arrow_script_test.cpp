@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "engine/transform.h"
 #include "shot_test_scene.h"
@@ -110,6 +111,35 @@ TEST_F(Preview, AfterAStraightHitTheDiscLineRunsAlongTheLineOfCentres) {
             0.999f);
   EXPECT_NEAR(discLine.points[0].y, disc.transform().position().y + 0.1f, 1e-6f);
   EXPECT_EQ(disc.Position(), discBefore);
+}
+
+// A disc just short of a wall: the line after contact stops where the disc's rim meets the
+// wall (and the striker's where its own does), instead of running on over the frame.
+TEST_F(Preview, TheLinesAfterContactStopAtTheWalls) {
+  const struct {
+    const char* what;
+    float strikerX, strikerZ, discX, discZ;
+  } cases[] = {{"straight at the top wall", 0.0f, -1.0f, 0.0f, half - rd - 0.1f},
+               {"glancing into the right wall", half - 2.5f, 0.2f, half - rd - 0.15f, 0.3f},
+               {"into the bottom-left corner", -1.0f, -1.0f, -half + rd + 0.1f, -half + rd + 0.1f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    PutStriker(c.strikerX, c.strikerZ);
+    DiscPhysicsObjectScript& disc = PutDisc(3, c.discX, c.discZ);
+    const engine::Vec3 centres = glm::normalize(engine::Vec3(c.discX - c.strikerX, 0.0f, c.discZ - c.strikerZ));
+    arrow().SetRotation(std::atan2(centres.z, centres.x) / kDeg);
+    ASSERT_EQ(arrow().LineDrawing(), &disc);
+    const ShotLine& discLine = arrow().DiscAngleLineRenderer;
+    const ShotLine& strikerLine = arrow().StrikerAngleLineRenderer;
+    ASSERT_EQ(discLine.points.size(), 2u);
+    ASSERT_EQ(strikerLine.points.size(), 2u);
+    EXPECT_LT(glm::length(discLine.points[1] - discLine.points[0]), 0.75f);
+    for (const auto& [end, radius] : {std::pair(discLine.points[1], rd), std::pair(strikerLine.points[1], rs)}) {
+      EXPECT_LE(std::fabs(end.x), half - radius + 1e-4f);
+      EXPECT_LE(std::fabs(end.z), half - radius + 1e-4f);
+    }
+    disc.SetIsEnabled(false);
+  }
 }
 
 TEST_F(Preview, AnEmptyPathEndsOneRadiusShortOfEachWallsInnerFace) {

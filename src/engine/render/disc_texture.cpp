@@ -43,13 +43,14 @@ TexturePtr RadialFade(int pixels, Color color, float start, float power) {
 
 Color PieceSideColor(PieceLook look) { return Shade(ColorsOf(look).face, 0.8f); }
 
-TexturePtr MakePieceTexture(PieceLook look, int pixels) {
-  pixels = std::clamp(pixels, 8, 1024);
+namespace {
+
+// The piece's face of radius `r` pixels centred in the painter, which it fills whole (the
+// pixels outside the face become clear).
+void PaintPiece(TexturePainter& p, PieceLook look, float r) {
   const PieceColors colors = ColorsOf(look);
-  TexturePainter p(pixels, pixels);
-  const float size = static_cast<float>(pixels);
+  const float size = static_cast<float>(p.width());
   const Vec2 c(size * 0.5f);
-  const float r = size * 0.5f - 0.5f;
   // The face, lit from the top-left: brighter there, darker towards the bottom-right,
   // with a rounded bevel that darkens the last tenth of the radius.
   p.ForEachPixel([&](float x, float y, Color) {
@@ -61,7 +62,7 @@ TexturePtr MakePieceTexture(PieceLook look, int pixels) {
     col.a = math::Clamp01((r - dist * r) + 0.5f);
     return col;
   });
-  const float line = std::max(size * 0.035f, 0.8f);
+  const float line = std::max((2.0f * r + 1.0f) * 0.035f, 0.8f);  // the groove's width, by the face
   if (look == PieceLook::Striker) {
     // A coloured band and a star in the middle set the striker apart from the men.
     p.FillRing(c, r * 0.58f, r * 0.74f, colors.groove);
@@ -83,8 +84,30 @@ TexturePtr MakePieceTexture(PieceLook look, int pixels) {
     }
     p.FillCircle(c, r * 0.12f, colors.groove.WithAlpha(0.6f));
   }
+  if (look == PieceLook::Queen) {
+    // A pale rim outlines the red queen against the red of the centre star beneath her.
+    p.FillRing(c, r * 0.84f, r * 0.97f, Color::Rgba8(0xFF, 0xE6, 0xC8));
+    p.StrokeCircle(c, r * 0.84f, line * 0.8f, colors.groove.WithAlpha(0.7f));
+  }
   // A soft specular spot on the polished face.
   p.FillCircle(c + Vec2(-0.38f, -0.4f) * r, r * 0.16f, colors.highlight.WithAlpha(0.18f));
+}
+
+}  // namespace
+
+TexturePtr MakePieceTexture(PieceLook look, int pixels) {
+  pixels = std::clamp(pixels, 8, 1024);
+  TexturePainter p(pixels, pixels);
+  PaintPiece(p, look, static_cast<float>(pixels) * 0.5f - 0.5f);
+  return p.ToTexture();
+}
+
+TexturePtr MakePieceIconTexture(PieceLook look, int pixels) {
+  pixels = std::clamp(pixels, 8, 1024);
+  TexturePainter p(pixels, pixels);
+  const float r = static_cast<float>(pixels) * 0.5f - 0.5f;
+  PaintPiece(p, look, r * 0.82f);
+  p.FillRing(Vec2(static_cast<float>(pixels) * 0.5f), r * 0.86f, r, Color::Rgba8(0xE8, 0xDF, 0xCC, 0xE0));
   return p.ToTexture();
 }
 

@@ -14,6 +14,9 @@ enum class PieceLook { White, Black, Queen, Striker };
 
 /// The top face of a piece: its colour with turned grooves and a polished bevel.
 TexturePtr MakePieceTexture(PieceLook look, int pixels);
+/// The piece as a small icon: its face a little smaller, inside a pale outline, so a dark
+/// piece still shows on a dark panel.
+TexturePtr MakePieceIconTexture(PieceLook look, int pixels);
 /// The colour of a piece's rim (the side material).
 Color PieceSideColor(PieceLook look);
 

@@ -1,0 +1,297 @@
+#include "app/screen_capture.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "app/local_seat_autoplay.h"
+#include "app/match_app.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "match/carrom_manager.h"
+#include "match/game_manager.h"
+#include "match/match_display.h"
+#include "screens/ad_service.h"
+#include "screens/exit_alert_script.h"
+#include "screens/screen_manager_script.h"
+#include "screens/screen_names.h"
+#include "screens/scroll_script.h"
+#include "screens/table_selection_screen_script.h"
+#include "screens/wait_screen_script.h"
+
+namespace app {
+
+namespace {
+
+namespace names = screens::names;
+using match::GameManager;
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr std::string_view kTag = "capture";
+// A match played by the computer on every seat that has not ended after this much game
+// time is given up.
+constexpr double kMatchLimitSeconds = 4.0 * 3600.0;
+
+// Runs undrawn game frames for `seconds` of game time.
+void RunFor(CaptureStage& s, double seconds) {
+  const double until = s.engine.time().time + seconds;
+  while (s.engine.time().time < until) s.engine.Frame(kFrame);
+}
+
+// Runs undrawn frames until `done` holds or `limit` seconds of game time have passed.
+template <typename Done>
+bool RunUntil(CaptureStage& s, double limit, Done done) {
+  const double until = s.engine.time().time + limit;
+  while (!done()) {
+    if (s.engine.time().time >= until) return false;
+    s.engine.Frame(kFrame);
+  }
+  return true;
+}
+
+std::string Current(const CaptureStage& s) {
+  return s.screens.CurrentScreenName();
+}
+
+// The lobby as a player of this build reaches it: through the login's offline button.
+bool Offline(CaptureStage& s) {
+  s.root.SetIsOfflineScreen(true);
+  s.root.SetCurrentGameMode(GameManager::STANDARD_MODE);
+  return true;
+}
+
+// Shows the screen of the entry's own name; the menus animate in for a moment.
+template <const std::string_view& kName>
+bool Show(CaptureStage& s) {
+  Offline(s);
+  s.root.CurrentGameType = s.players == 4 ? GameManager::PLAYERS_4 : GameManager::PLAYERS_2;
+  s.screens.ShowScreen(kName);
+  return true;
+}
+
+bool Login(CaptureStage&) {
+  return true;
+}  // the game opens on it
+
+// An offline match started as the player count's button starts it.
+void StartMatch(CaptureStage& s) {
+  Offline(s);
+  if (s.players == 4) {
+    s.root.Offline4PlayersGame();
+  } else {
+    s.root.Offline2PlayersGame(false);
+  }
+}
+
+// The waiting screen's versus view: the seats found, "VS" growing in.
+bool Versus(CaptureStage& s) {
+  StartMatch(s);
+  auto* wait = dynamic_cast<screens::WaitScreenScript*>(s.screens.WaitScreen);
+  if (wait == nullptr || wait->VSImage == nullptr) return false;
+  const engine::GameObject& vs = wait->VSImage->gameObject();
+  return RunUntil(s, 5.0, [&vs] { return vs.activeInHierarchy(); }) &&
+         Current(s) == names::WAIT_SCREEN;
+}
+
+// The game screen once the camera has flown to the seat.
+bool Game(CaptureStage& s) {
+  StartMatch(s);
+  if (!RunUntil(s, 30.0, [&s] { return Current(s) == names::GAME_SCREEN; })) return false;
+  RunFor(s, 8.0);
+  return true;
+}
+
+bool Searching(CaptureStage& s) {
+  Show<names::WAIT_SCREEN>(s);
+  RunFor(s, 3.0);  // the counter has counted a little
+  return true;
+}
+
+bool Rejoin(CaptureStage& s) {
+  Searching(s);
+  auto* wait = dynamic_cast<screens::WaitScreenScript*>(s.screens.WaitScreen);
+  if (wait == nullptr) return false;
+  wait->ShoweRejoinedScreen();
+  return true;
+}
+
+// A whole match with the computer on every seat, to its results screen.
+bool RealMatchResults(CaptureStage& s) {
+  match::OfflineOpponent* computer = s.screens.services().offlineOpponent;
+  if (computer == nullptr || !match::CarromManager::HasInstance()) return false;
+  engine::GameObject::Create("LocalSeatAutoplay")
+      .AddComponent<LocalSeatAutoplay>(match::CarromManager::Instance(), *computer);
+  StartMatch(s);
+  if (!RunUntil(s, kMatchLimitSeconds, [&s] { return Current(s) == names::RESULTS_SCREEN; }))
+    return false;
+  return true;
+}
+
+// A match just begun and ended at once with the given outcome, as the controller ends it.
+template <bool kWon>
+bool EndedMatch(CaptureStage& s) {
+  if (!Game(s) || !match::CarromManager::HasInstance()) return false;
+  match::MatchDisplay* display = match::CarromManager::Instance().refs.display;
+  if (display == nullptr) return false;
+  display->ShowResults(kWon);
+  return true;
+}
+
+// The table carousel moved on to the tables that are still locked.
+bool LockedTables(CaptureStage& s) {
+  Show<names::TABLE_SELECTION_SCREEN>(s);
+  RunFor(s, 0.2);
+  auto* tables = dynamic_cast<screens::TableSelectionScreenScript*>(s.screens.TableSelectionScreen);
+  if (tables == nullptr || tables->horizontalScroller == nullptr) return false;
+  tables->horizontalScroller->MoveBy(-600.0f);
+  return true;
+}
+
+bool Settings(CaptureStage& s) {
+  Show<names::LOBBY_SCREEN>(s);
+  s.screens.ShowSettingsPopup();
+  return true;
+}
+
+bool ExitGame(CaptureStage& s) {
+  s.screens.RunBackKey(screens::BackKeyAction::AskExitGame);
+  return true;
+}
+
+bool LeaveMatch(CaptureStage& s) {
+  if (!Game(s)) return false;
+  s.screens.OnLeaveButtonPressed();
+  return true;
+}
+
+bool Coins(CaptureStage& s) {
+  Show<names::TABLE_SELECTION_SCREEN>(s);
+  s.screens.ShowCoinsNotEnoughPopup();
+  return true;
+}
+
+bool LevelWarning(CaptureStage& s) {
+  Show<names::LOBBY_SCREEN>(s);
+  s.screens.ShowLevelWarningPopup(2);
+  return true;
+}
+
+bool Message(CaptureStage& s) {
+  Show<names::LOBBY_SCREEN>(s);
+  s.screens.ShowOkButtonPopup("Your friend has left the table.");
+  return true;
+}
+
+// The game screen as it comes into view, with the colour popup once the match shows it.
+bool Colour(CaptureStage& s) {
+  StartMatch(s);
+  if (!RunUntil(s, 30.0, [&s] { return Current(s) == names::GAME_SCREEN; })) return false;
+  RunUntil(s, 2.0, [&s] {
+    const engine::GameObject* popup = s.engine.Find("DiscPopup");
+    return popup != nullptr && popup->activeInHierarchy();
+  });
+  return true;
+}
+
+bool Advert(CaptureStage& s) {
+  Show<names::LOBBY_SCREEN>(s);
+  if (!screens::AdService::HasInstance()) return false;
+  RunFor(s, 0.5);  // the lobby and its banner are in
+  screens::AdService::Instance().ShowDefaultAdvert();
+  return true;
+}
+
+}  // namespace
+
+const std::vector<CapturableScreen>& CapturableScreens() {
+  // One line per screen or state; the screens of screen_names.h keep its order.
+  static const std::vector<CapturableScreen> screens = {
+      {names::LOGIN_SCREEN, "the login screen the game opens on", Login},
+      {names::MODE_SCREEN, "standard or arcade (the tutorial in its place until it was played)",
+       Show<names::MODE_SCREEN>},
+      {names::LOBBY_SCREEN, "the lobby after \"Play offline\" (online cards greyed)",
+       Show<names::LOBBY_SCREEN>},
+      {names::GAME_SCREEN, "an offline match, the camera at the seat", Game},
+      {names::WAIT_SCREEN, "searching for opponents", Searching},
+      {names::TABLE_SELECTION_SCREEN, "the tables", Show<names::TABLE_SELECTION_SCREEN>},
+      {names::CHALLENGE_SCREEN, "a friend's challenge", Show<names::CHALLENGE_SCREEN>},
+      {names::PLAY_WITH_FRIEND_STANDARD, "play with friends",
+       Show<names::PLAY_WITH_FRIEND_STANDARD>},
+      {names::TEAM_UP_SCREEN, "team up with a friend", Show<names::TEAM_UP_SCREEN>},
+      {names::RESULTS_SCREEN, "the results after a whole match played by the computer",
+       RealMatchResults},
+      {names::IN_APP_STRIKER_SCRREEN, "the striker shop", Show<names::IN_APP_STRIKER_SCRREEN>},
+      {names::FB_CHALLENGE_MAIN_SCREEN, "a friend challenge",
+       Show<names::FB_CHALLENGE_MAIN_SCREEN>},
+      {names::STANDARD_OFFLINE_SCREEN, "two or four players offline",
+       Show<names::STANDARD_OFFLINE_SCREEN>},
+      {names::REPLAY_SCREEN, "the replay screen", Show<names::REPLAY_SCREEN>},
+      {names::TUTORIAL_SCREEN, "how to play", Show<names::TUTORIAL_SCREEN>},
+      {names::VERSION_EXPIRED_SCREEN, "a newer version is out",
+       Show<names::VERSION_EXPIRED_SCREEN>},
+      {names::ELECTION_SCREEN, "the election", Show<names::ELECTION_SCREEN>},
+      {"RESULTS_WON", "the results of a match this side won", EndedMatch<true>},
+      {"RESULTS_LOST", "the results of a match this side lost", EndedMatch<false>},
+      {"VERSUS", "the waiting screen's versus view as a match starts", Versus},
+      {"REJOIN", "the waiting screen rejoining a game", Rejoin},
+      {"TABLES_LOCKED", "the tables scrolled to the locked ones", LockedTables},
+      {"SETTINGS_POPUP", "the settings over the lobby", Settings},
+      {"EXIT_POPUP", "\"Exit the game?\" over the login", ExitGame},
+      {"LEAVE_POPUP", "leaving a match", LeaveMatch},
+      {"COINS_POPUP", "not enough coins for a table", Coins},
+      {"LEVEL_WARNING_POPUP", "a mode that needs a higher level", LevelWarning},
+      {"MESSAGE_POPUP", "a message with its OK button", Message},
+      {"COLOUR_POPUP", "the colour popup as the match begins", Colour},
+      {"ADVERT", "the full-screen house advert over the lobby", Advert},
+  };
+  return screens;
+}
+
+const CapturableScreen* FindCapturableScreen(std::string_view name) {
+  const auto& all = CapturableScreens();
+  const auto it = std::find_if(all.begin(), all.end(),
+                               [name](const CapturableScreen& c) { return c.name == name; });
+  return it != all.end() ? &*it : nullptr;
+}
+
+std::string CapturableScreensHelp() {
+  std::string text = "screens for --screen (with --players 4 where it matters):\n";
+  for (const CapturableScreen& c : CapturableScreens())
+    text += fmt::format("  {:<34} {}\n", c.name, c.what);
+  return text;
+}
+
+PreparedCapture PrepareCapture(engine::Engine& engine, std::string_view name, int players) {
+  PreparedCapture result;
+  const CapturableScreen* screen = FindCapturableScreen(name);
+  if (screen == nullptr) {
+    engine::log::Error(kTag, "no screen named {} (see --help)", name);
+    return result;
+  }
+  MatchAppOptions options;
+  options.players = players;
+  options.threadMode = physics::ThreadMode::Synchronous;
+  result.app = BuildMatchApp(engine, options);
+  if (result.app == nullptr) return result;
+  engine.Frame(0.0);  // every object has started; the login screen is up
+  engine::GameObject* object = engine.Find("Screens");
+  auto* manager =
+      object != nullptr ? object->GetComponent<screens::ScreenManagerScript>() : nullptr;
+  if (manager == nullptr || !GameManager::HasInstance()) {
+    engine::log::Error(kTag, "the game has no menus to show {}", name);
+    return result;
+  }
+  CaptureStage stage{engine, *manager, GameManager::Instance(), players};
+  if (!screen->prepare(stage)) {
+    engine::log::Error(kTag, "could not bring the game to {} (it shows {})", name,
+                       manager->CurrentScreenName());
+    return result;
+  }
+  engine::log::Debug(kTag, "{} prepared at {:.2f} s of game time, on {}", name, engine.time().time,
+                     manager->CurrentScreenName());
+  result.ok = true;
+  return result;
+}
+
+}  // namespace app

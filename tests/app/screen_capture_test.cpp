@@ -161,7 +161,9 @@ TEST(ScreenCaptureCommandLine, TakesATableNameOnlyWithAScreenshot) {
   } refused[] = {{{"--screenshot", "out.png", "--screen", "versus"},
                   "--screen needs a screen listed by --help"},
                  {{"--screenshot", "out.png", "--screen"}, "--screen needs a value"},
-                 {{"--screen", "LOBBY_SCREEN"}, "--screen needs --screenshot FILE"}};
+                 {{"--screen", "LOBBY_SCREEN"}, "--screen needs --screenshot"},
+                 {{"--screenshot", "out.png", "--screen", "LOBBY_SCREEN", "--autoplay"},
+                  "--screen does nothing with --autoplay"}};
   for (const auto& r : refused) {
     const ParseResult result = ParseCommandLine(r.args);
     ASSERT_TRUE(result.error) << r.says;

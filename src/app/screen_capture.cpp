@@ -9,10 +9,12 @@
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/ui/canvas_group.h"
 #include "match/carrom_manager.h"
 #include "match/game_manager.h"
 #include "match/match_display.h"
 #include "screens/ad_service.h"
+#include "screens/disc_popup_script.h"
 #include "screens/exit_alert_script.h"
 #include "screens/screen_manager_script.h"
 #include "screens/screen_names.h"
@@ -187,11 +189,8 @@ bool Message(CaptureStage& s) {
 bool Colour(CaptureStage& s) {
   StartMatch(s);
   if (!RunUntil(s, 30.0, [&s] { return Current(s) == names::GAME_SCREEN; })) return false;
-  RunUntil(s, 2.0, [&s] {
-    const engine::GameObject* popup = s.engine.Find("DiscPopup");
-    return popup != nullptr && popup->activeInHierarchy();
-  });
-  return true;
+  // The popup fades in once the game screen is in view.
+  return RunUntil(s, 2.0, [&s] { return ColourPopupShown(s.engine); });
 }
 
 bool Advert(CaptureStage& s) {
@@ -203,6 +202,13 @@ bool Advert(CaptureStage& s) {
 }
 
 }  // namespace
+
+bool ColourPopupShown(engine::Engine& engine) {
+  const engine::GameObject* popup = engine.Find("DiscPopup");
+  if (popup == nullptr || !popup->activeInHierarchy()) return false;
+  const auto* script = popup->GetComponent<screens::DiscPopupScript>();
+  return script != nullptr && script->canvasGroup != nullptr && script->canvasGroup->alpha() > 0.5f;
+}
 
 const std::vector<CapturableScreen>& CapturableScreens() {
   // One line per screen or state; the screens of screen_names.h keep its order.

@@ -45,6 +45,9 @@ struct CapturableScreen {
 const std::vector<CapturableScreen>& CapturableScreens();
 /// The entry named `name` (exact match), or nullptr.
 const CapturableScreen* FindCapturableScreen(std::string_view name);
+
+/// The colour popup ("Your Disc Is White") is in view over the game screen.
+bool ColourPopupShown(engine::Engine& engine);
 /// The lines --help shows after the options: each name and what it shows.
 std::string CapturableScreensHelp();
 

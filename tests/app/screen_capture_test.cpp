@@ -132,6 +132,9 @@ TEST_P(ScreenCapture, EveryEntryReachesItsScreenInTheStateItNames) {
     if (state != States().end() && state->second.detail) {
       EXPECT_TRUE(state->second.detail(manager));
     }
+    if (entry.name == std::string_view("COLOUR_POPUP")) {
+      EXPECT_TRUE(ColourPopupShown(engine));
+    }
   }
 }
 

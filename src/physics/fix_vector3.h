@@ -66,6 +66,8 @@ struct FixVector3 {
   static Fixed Distance(const FixVector3& a, const FixVector3& b);
   /// The same as Distance, square root included.
   static Fixed DistanceFast(const FixVector3& a, const FixVector3& b);
+  /// Distance(a, b) < limit, exactly, with a cheap early "no" for points far apart.
+  static bool IsDistanceBelow(const FixVector3& a, const FixVector3& b, Fixed limit);
 
   /// "x, y, z" with each component's decimal text.
   std::string ToString() const;

@@ -108,9 +108,11 @@ namespace {
 const Fixed kStrongestShot = Fixed(kFullPowerSpeed) + Fixed::FromRaw(int64_t{1} << 16);
 
 // Bodies whose centres are closer than this share of the sum of their radii overlap.
-// Bodies at rest after a shot can sit a hair inside each other (contacts are resolved
-// within 2 % of touching, and the starting rack touches to the last raw unit), so only
-// a clear overlap is refused.
+// Contacts count within 2 % of touching and the starting rack touches to the last raw
+// unit, so a hair of overlap is not refused. The simulation itself can leave two resting
+// bodies deeper inside each other (two bodies at rest are never tested against each
+// other, so one left inside another by a contact with a third stays there); such a state
+// is refused as well.
 const Fixed kOverlapShare(0.98f);
 
 // A name from a file, fit for one line of a message: quoted, at most 40 characters shown,

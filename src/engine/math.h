@@ -39,7 +39,9 @@ namespace math {
 
 inline constexpr float kPi = 3.14159265358979323846f;
 inline constexpr float kDeg2Rad = kPi / 180.0f;
-inline constexpr float kRad2Deg = 180.0f / kPi;
+// The nearest float to 180/pi; 180.0f / kPi comes out one unit lower, because kPi is
+// rounded up.
+inline constexpr float kRad2Deg = 57.29578f;
 
 float Clamp(float v, float lo, float hi);
 float Clamp01(float v);

@@ -15,7 +15,6 @@ namespace match {
 namespace {
 
 constexpr std::string_view kTag = "MATCH";
-constexpr float kRadToDeg = 57.29578f;
 
 }  // namespace
 
@@ -162,7 +161,7 @@ void CarromManager::OnAimPositionUpdate(engine::Vec3 position, engine::Vec3 dire
   refs.striker->PhysicsObject()->SetPosition(physics::FixVector3::FromRaw(position));
   const engine::Vec3 d = physics::FixVector3::FromRaw(direction).ToVector3();
   if (refs.Arrow != nullptr) {
-    refs.Arrow->SetRotation(std::atan2(d.z, d.x) * kRadToDeg);
+    refs.Arrow->SetRotation(std::atan2(d.z, d.x) * engine::math::kRad2Deg);
     refs.Arrow->LineDrawing(false);
   }
 }

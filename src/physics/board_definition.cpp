@@ -1,9 +1,8 @@
 #include "physics/board_definition.h"
 
-#include <fstream>
 #include <map>
-#include <sstream>
 
+#include "physics/bounded_text.h"
 #include "physics/json_reader.h"
 
 namespace physics {
@@ -214,11 +213,11 @@ BoardReadResult ParseBoardDefinition(const std::string& text) {
 }
 
 BoardReadResult LoadBoardDefinition(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return {std::nullopt, path + ": cannot be opened"};
-  std::ostringstream text;
-  text << file.rdbuf();
-  BoardReadResult result = ParseBoardDefinition(text.str());
+  // The authored board is a few kilobytes; a file far larger is not a board.
+  constexpr std::size_t kMaxBoardBytes = 1024 * 1024;
+  const BoundedText text = ReadBoundedTextFile(path, kMaxBoardBytes);
+  if (!text.text) return {std::nullopt, path + ": " + text.error};
+  BoardReadResult result = ParseBoardDefinition(*text.text);
   if (!result.board) result.error = path + ": " + result.error;
   return result;
 }

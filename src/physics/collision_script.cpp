@@ -15,7 +15,7 @@
 namespace physics {
 
 engine::Vec3 GetAngledPosition2(engine::Vec3 p, engine::Vec3 centre, float degrees) {
-  const float a = degrees * 0.017453292f;
+  const float a = degrees * engine::math::kDeg2Rad;
   const engine::Vec3 o = p - centre;
   const float c = std::cos(a);
   const float s = std::sin(a);
@@ -220,6 +220,10 @@ bool CollisionScript::IsAtRest() const {
   return std::all_of(Discs.begin(), Discs.end(), [](const Body* d) {
     return d->isPotted || !d->isEnabled || d->velocity == FixVector3();
   });
+}
+
+bool CollisionScript::IsOnBoard(const FixVector3& p) const {
+  return p.x >= wallLeft && p.x <= wallRight && p.z >= wallBottom && p.z <= wallTop;
 }
 
 engine::Vec3 CollisionScript::BoardCentre() const {

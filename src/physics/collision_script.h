@@ -113,6 +113,13 @@ class CollisionScript : public engine::Component {
   bool IsCircleBroken(DiscType kind) const;
   /// True when every enabled, unpotted body has zero velocity.
   bool IsAtRest() const;
+  /// True when the board-frame point lies on the playing surface: within the walls on x
+  /// and z (the walls are known once the world has started).
+  bool IsOnBoard(const FixVector3& p) const;
+  /// The point about which the board is turned for drawing, in the board frame: the one
+  /// the owner gives (WorldServices), else the queen's starting place, else the middle of
+  /// the board's bounds. Also the middle of the board for the striker and the aim.
+  engine::Vec3 BoardCentre() const;
 
   /// Scene position of a board-frame point (turned by RotationY, then scaled).
   engine::Vec3 getTransformPosition(const FixVector3& p) const;
@@ -178,7 +185,6 @@ class CollisionScript : public engine::Component {
   void HandlePotted(Body& d, Body& pocket);
   bool HoldsBody(const Body* b) const;
   void ForgetBody(const Body& b);
-  engine::Vec3 BoardCentre() const;
   void StopWorker();
 
   WorldServices services_;

@@ -32,15 +32,6 @@ FixVector3 NormalizedOr(const FixVector3& v, const FixVector3& fallback) {
   return v / length;
 }
 
-// Distance(a, b) < limit, with a cheap early "no" for points far apart on x or z. Far
-// means more than twice the limit on one axis: the rounded products and root of Distance
-// can then not bring it under the limit, so the answer is exactly that of Distance.
-bool Within(const FixVector3& a, const FixVector3& b, Fixed limit) {
-  const Fixed twice = limit + limit;
-  if (Fixed::Abs(a.x - b.x) > twice || Fixed::Abs(a.z - b.z) > twice) return false;
-  return FixVector3::Distance(a, b) < limit;
-}
-
 }  // namespace
 
 void CollisionScript::MoveBody(Body& d) {
@@ -71,7 +62,7 @@ void CollisionScript::SimulationStep() {
     // 2.2 First-contact snap: the striker lands exactly on the contact point that the aim
     // preview predicted, so the shot starts the same on every device.
     if (bFirstHit && a.Type == DiscType::Striker &&
-        Within(a.position, collisionPoint, speedSquared * kSnapFactor)) {
+        FixVector3::IsDistanceBelow(a.position, collisionPoint, speedSquared * kSnapFactor)) {
       a.position = collisionPoint;
       bFirstHit = false;
     }
@@ -226,7 +217,8 @@ void CollisionScript::CollisionWithPocket(Body& disc) {
 
 void CollisionScript::PocketRule(Body& d) {
   for (Body* pocket : Pockets) {
-    if (Within(d.position, pocket->position, (d.radius + pocket->radius) * kHalf)) {
+    if (FixVector3::IsDistanceBelow(d.position, pocket->position,
+                                    (d.radius + pocket->radius) * kHalf)) {
       if (!d.isPotted) {
         PostPotting(d, *pocket);
         pottedDiscs.push_back(&d);

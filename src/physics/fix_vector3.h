@@ -39,6 +39,9 @@ struct FixVector3 {
   /// half of the transport form. FromRaw(ToVector3Raw()) keeps raw values below 2^24 in
   /// magnitude and rounds larger ones to 24 significant bits.
   engine::Vec3 ToVector3Raw() const;
+  /// FromRaw(v.ToVector3Raw()): the raw values a receiving device reads from a message
+  /// that carried `v` (each rounded to its nearest float, then truncated back).
+  static FixVector3 TransportRoundTrip(const FixVector3& v) { return FromRaw(v.ToVector3Raw()); }
 
   /// Component-wise saturating sum and difference.
   friend FixVector3 operator+(const FixVector3& a, const FixVector3& b) {
@@ -66,6 +69,8 @@ struct FixVector3 {
   static Fixed Distance(const FixVector3& a, const FixVector3& b);
   /// The same as Distance, square root included.
   static Fixed DistanceFast(const FixVector3& a, const FixVector3& b);
+  /// Distance(a, b) < limit, exactly, with a cheap early "no" for points far apart.
+  static bool IsDistanceBelow(const FixVector3& a, const FixVector3& b, Fixed limit);
 
   /// "x, y, z" with each component's decimal text.
   std::string ToString() const;

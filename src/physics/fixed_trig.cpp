@@ -55,17 +55,18 @@ Fixed Fixed::Atan2(Fixed y, Fixed x) {
     return -PiOver2;
   }
   const Fixed z = y / x;
-  const Fixed zz = z * z;
-  // Beyond |z| of about 46341 the square saturates, and z/(z^2 + 0.28) would then grow
-  // with z instead of vanishing (up to a whole radian off near |z| = 2^31). Such a steep
-  // ratio is a right angle to within 1/46341 rad.
-  if (zz == MaxValue) return y.raw < 0 ? -PiOver2 : PiOver2;
+  // 1 + 0.28 z^2 with the coefficient applied first, (0.28 z) z, so that the sum saturates
+  // for |z| beyond about 87577 and such ratios give a right angle. Between about 46341
+  // and that, z^2 alone saturates in the steep branch below, and z/(z^2 + 0.28) is then
+  // z/MaxValue: still within 3e-5 rad of the true angle, so no other guard is needed.
+  const Fixed denominator = One + (kAtanCoefficient * z) * z;
+  if (denominator == MaxValue) return y.raw < 0 ? -PiOver2 : PiOver2;
   if (Abs(z) < One) {
-    const Fixed atan = z / (One + kAtanCoefficient * zz);
+    const Fixed atan = z / denominator;
     if (x.raw < 0) return y.raw < 0 ? atan - Pi : atan + Pi;
     return atan;
   }
-  const Fixed atan = PiOver2 - z / (zz + kAtanCoefficient);
+  const Fixed atan = PiOver2 - z / (z * z + kAtanCoefficient);
   return y.raw < 0 ? atan - Pi : atan;
 }
 

@@ -8,15 +8,6 @@
 
 namespace physics {
 
-namespace {
-
-// The transport round trip of a shot message: raw value -> nearest float -> truncated.
-FixVector3 RoundTrip(const FixVector3& v) {
-  return FixVector3::FromRaw(v.ToVector3Raw());
-}
-
-}  // namespace
-
 engine::Vec3 PredictFirstContact(const CollisionScript& world,
                                  const DiscPhysicsObjectScript& striker, engine::Vec3 from,
                                  engine::Vec3 direction) {
@@ -52,11 +43,11 @@ ShotDescription AimShot(const CollisionScript& world, engine::Vec3 strikerPositi
     if (d->Type == DiscType::Jammer) continue;
     ShotBodyState s;
     s.name = d->gameObject().name();
-    s.position = RoundTrip(d->Position());
+    s.position = FixVector3::TransportRoundTrip(d->Position());
     s.potted = d->IsPotted();
     if (d->Type == DiscType::Striker) {
       striker = d;
-      s.position = RoundTrip(FixVector3(strikerPosition));
+      s.position = FixVector3::TransportRoundTrip(FixVector3(strikerPosition));
     }
     shot.bodies.push_back(s);
   }
@@ -64,11 +55,12 @@ ShotDescription AimShot(const CollisionScript& world, engine::Vec3 strikerPositi
   // the same angle gives the same shot on every machine.
   const Fixed a = Fixed(angleDegrees) * Fixed::Pi / Fixed(180);
   const Fixed speed(kFullPowerSpeed * power);
-  shot.force = RoundTrip(FixVector3(Fixed::Cos(a) * speed, Fixed::Zero, Fixed::Sin(a) * speed));
+  shot.force = FixVector3::TransportRoundTrip(
+      FixVector3(Fixed::Cos(a) * speed, Fixed::Zero, Fixed::Sin(a) * speed));
   const engine::Vec3 direction(Fixed::Cos(a).ToFloat(), 0.0f, Fixed::Sin(a).ToFloat());
   if (striker != nullptr) {
-    shot.collisionPoint =
-        RoundTrip(FixVector3(PredictFirstContact(world, *striker, strikerPosition, direction)));
+    shot.collisionPoint = FixVector3::TransportRoundTrip(
+        FixVector3(PredictFirstContact(world, *striker, strikerPosition, direction)));
   }
   shot.friction = world.FrictionValue();
   return shot;

@@ -10,11 +10,9 @@
 #include "engine/math.h"
 #include "physics/collision_script.h"
 #include "physics/shot_runner.h"
+#include "physics/shot_strength.h"
 
 namespace physics {
-
-/// Striker speed at full power, board units per step.
-inline constexpr float kFullPowerSpeed = 6.0f;
 
 /// The striker's centre when, moving from `from` along the unit vector `direction` (x, z),
 /// it first touches an enabled, unpotted body other than itself; without one, where it

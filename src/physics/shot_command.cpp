@@ -1,15 +1,17 @@
 #include "physics/shot_command.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <istream>
 #include <ostream>
-#include <sstream>
 
 #include "engine/engine.h"
 #include "physics/board_definition.h"
 #include "physics/board_scene.h"
+#include "physics/bounded_text.h"
 #include "physics/shot_aim.h"
 #include "physics/shot_runner.h"
 
@@ -39,6 +41,13 @@ Bodies are listed in the board's simulation order (the order of assets/board.jso
 queen, white and black discs, striker); "name" is optional but checked when present, and
 bodies left out keep their starting place.
 
+Positions, force and contact point are played as a shot message delivers them: each raw
+value becomes its nearest single-precision float and is truncated back (values of 2^24
+and more keep 24 significant bits), as every device does with a received shot. A start
+that no game reaches is refused: a body in play whose centre is outside the surface, two
+bodies in play overlapping (centres closer than 98 % of touching), or a striker faster
+than a full-power shot (6 units per step). The file may be at most 1 MiB.
+
 Example shots in assets/shots/ (all from the starting formation), among them:
   break.shot.json            full-power break straight into the rack
   soft-break.shot.json       half-power break
@@ -57,11 +66,12 @@ Options:
                  the board at the rack, 90 along the baseline towards +z) with POWER
                  (0..1 of full speed); the contact point is predicted from the rack
   --at MM        with --make: the striker's place along the baseline in millimetres
-                 from its middle (default 0; the baseline ends at about +-219)
+                 from its middle (default 0; the baseline ends at about +-219, and a
+                 place beyond its ends is refused)
   --help         this text
 
-Exit codes: 0 the shot was played; 1 the board could not be read; 2 bad arguments or a
-malformed shot file (one line on standard error says what is wrong).
+Exit codes: 0 the shot was played; 1 the board could not be read; 2 bad arguments, or a
+shot file that is malformed or refused (one line on standard error says what is wrong).
 )";
 
 bool ParseFloat(const std::string& text, float& out) {
@@ -70,17 +80,32 @@ bool ParseFloat(const std::string& text, float& out) {
   return end != text.c_str() && *end == '\0' && std::isfinite(out);
 }
 
-bool ReadText(const std::string& path, std::istream& in, std::string& out) {
-  std::ostringstream text;
-  if (path == "-") {
-    text << in.rdbuf();
-  } else {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
-    text << file.rdbuf();
+// A shot file of the authored board is about 3 KB; anything far larger is refused
+// unread rather than held in memory.
+constexpr std::size_t kMaxShotBytes = 1024 * 1024;
+
+BoundedText ReadShotText(const std::string& path, std::istream& in) {
+  return path == "-" ? ReadBoundedText(in, kMaxShotBytes)
+                     : ReadBoundedTextFile(path, kMaxShotBytes);
+}
+
+// The striker's place along seat 0's baseline, `at` millimetres from its middle; an error
+// when that is off the baseline.
+std::string PlaceOnBaseline(const BoardDefinition& board, float at, engine::Vec3& spot) {
+  const float unitsPerMillimetre = 0.001f * board.unitsPerMetre;
+  spot = board.seats[0];
+  const float lo = std::min(board.strikerRangePoint1.z, board.strikerRangePoint2.z);
+  const float hi = std::max(board.strikerRangePoint1.z, board.strikerRangePoint2.z);
+  const float loMm = (lo - spot.z) / unitsPerMillimetre;
+  const float hiMm = (hi - spot.z) / unitsPerMillimetre;
+  // A hundredth of a millimetre of room for the rounding of the conversions.
+  if (!(at >= loMm - 0.01f && at <= hiMm + 0.01f)) {
+    return fmt::format(
+        "--at {}: the striker would be off its baseline, which runs from {:.1f} to {:.1f} mm", at,
+        loMm, hiMm);
   }
-  out = text.str();
-  return true;
+  spot.z += at * 0.001f * board.unitsPerMetre;  // in this order: made shots depend on it
+  return {};
 }
 
 struct Options {
@@ -140,12 +165,12 @@ int RunShotCommand(const std::vector<std::string>& args, std::istream& in, std::
 
   ShotReadResult shot;
   if (!o.make) {
-    std::string text;
-    if (!ReadText(o.shotPath, in, text)) {
-      err << "carrom-shot: " << o.shotPath << ": cannot be read\n";
+    const BoundedText text = ReadShotText(o.shotPath, in);
+    if (!text.text) {
+      err << "carrom-shot: " << o.shotPath << ": " << text.error << "\n";
       return 2;
     }
-    shot = ParseShotDescription(text);
+    shot = ParseShotDescription(*text.text);
     if (!shot.shot) {
       err << "carrom-shot: " << o.shotPath << ": " << shot.error << "\n";
       return 2;
@@ -162,8 +187,11 @@ int RunShotCommand(const std::vector<std::string>& args, std::istream& in, std::
   engine.Frame(0.0);  // starts the world
 
   if (o.make) {
-    engine::Vec3 spot = board.board->seats[0];
-    spot.z += o.at * 0.001f * board.board->unitsPerMetre;
+    engine::Vec3 spot;
+    if (const std::string error = PlaceOnBaseline(*board.board, o.at, spot); !error.empty()) {
+      err << "carrom-shot: " << error << "\n";
+      return 2;
+    }
     out << ShotJson(AimShot(*scene.world, spot, o.angle, o.power)) << "\n";
     return 0;
   }

@@ -1,13 +1,17 @@
 #include "physics/shot_runner.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "physics/fixed_digest.h"
 #include "physics/json_reader.h"
+#include "physics/shot_strength.h"
 
 namespace physics {
 
@@ -97,34 +101,138 @@ ShotReadResult ParseShotDescription(const std::string& text) {
   return {std::move(shot), {}};
 }
 
+namespace {
+
+// The strongest shot, with a hair of room for the float rounding of an aim direction and
+// of the transport (each well below 2^16 raw at this speed).
+const Fixed kStrongestShot = Fixed(kFullPowerSpeed) + Fixed::FromRaw(int64_t{1} << 16);
+
+// Bodies whose centres are closer than this share of the sum of their radii overlap.
+// Contacts count within 2 % of touching and the starting rack touches to the last raw
+// unit, so a hair of overlap is not refused. The simulation itself can leave two resting
+// bodies deeper inside each other (two bodies at rest are never tested against each
+// other, so one left inside another by a contact with a third stays there); such a state
+// is refused as well.
+const Fixed kOverlapShare(0.98f);
+
+// A name from a file, fit for one line of a message: quoted, at most 40 characters shown,
+// every byte outside printable ASCII (newlines, terminal escapes) written as \xNN.
+std::string Quoted(std::string_view name) {
+  constexpr std::size_t kShown = 40;
+  std::string out = "'";
+  for (std::size_t i = 0; i < name.size() && i < kShown; ++i) {
+    const auto c = static_cast<unsigned char>(name[i]);
+    if (c == '\'' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c >= 0x20 && c < 0x7f) {
+      out += static_cast<char>(c);
+    } else {
+      out += fmt::format("\\x{:02x}", c);
+    }
+  }
+  out += "'";
+  if (name.size() > kShown) out += fmt::format("... ({} bytes)", name.size());
+  return out;
+}
+
+std::string Label(const std::vector<Body*>& discs, std::size_t i) {
+  return fmt::format("bodies[{}] ({})", i, Quoted(discs[i]->gameObject().name()));
+}
+
+float Units(Fixed f) {
+  return f.ToFloat();
+}
+
+// A body's state once the shot is applied.
+struct Planned {
+  FixVector3 position;
+  bool inPlay = false;  // unpotted and taking part in the simulation
+};
+
+// Refuses a start that no game could reach: a body off the surface, two bodies inside
+// each other, or a striker faster than the strongest shot. Such starts send bodies
+// through the walls and off the board.
+std::string CheckStart(const CollisionScript& world, const std::vector<Planned>& planned,
+                       const FixVector3& force) {
+  const std::vector<Body*>& discs = world.Discs;
+  for (std::size_t i = 0; i < planned.size(); ++i) {
+    if (!planned[i].inPlay || world.IsOnBoard(planned[i].position)) continue;
+    const engine::Vec3 lo = world.boardPosition - world.boardExtents;
+    const engine::Vec3 hi = world.boardPosition + world.boardExtents;
+    return fmt::format(
+        "{} is off the board: its centre (x {:.4f}, z {:.4f}) is outside the surface, x "
+        "{:.4f}..{:.4f}, z {:.4f}..{:.4f}",
+        Label(discs, i), Units(planned[i].position.x), Units(planned[i].position.z), lo.x, hi.x,
+        lo.z, hi.z);
+  }
+  for (std::size_t i = 0; i < planned.size(); ++i) {
+    if (!planned[i].inPlay) continue;
+    for (std::size_t j = i + 1; j < planned.size(); ++j) {
+      if (!planned[j].inPlay) continue;
+      const Fixed touching = discs[i]->Radius() + discs[j]->Radius();
+      const Fixed apart = FixVector3::Distance(planned[i].position, planned[j].position);
+      if (apart >= touching * kOverlapShare) continue;
+      return fmt::format("{} and {} overlap: their centres are {:.4f} apart, touching is {:.4f}",
+                         Label(discs, i), Label(discs, j), Units(apart), Units(touching));
+    }
+  }
+  const Fixed speed = force.magnitude();
+  if (speed > kStrongestShot) {
+    return fmt::format(
+        "force: a speed of {:.4f} units per step is above the strongest shot's {:.4f}",
+        Units(speed), kFullPowerSpeed);
+  }
+  return {};
+}
+
+}  // namespace
+
 std::string ApplyShot(CollisionScript& world, const ShotDescription& shot) {
   auto lock = world.LockBodies();
-  if (shot.bodies.size() > world.Discs.size()) {
+  const std::vector<Body*>& discs = world.Discs;
+  if (shot.bodies.size() > discs.size()) {
     return "the shot lists " + std::to_string(shot.bodies.size()) + " bodies, the board has " +
-           std::to_string(world.Discs.size());
+           std::to_string(discs.size());
   }
+  // Every raw value goes through the transport round trip first, as in a shot received
+  // from another device, so a file plays exactly as the game would play it.
   Body* striker = nullptr;
-  for (std::size_t i = 0; i < world.Discs.size(); ++i) {
-    Body& b = *world.Discs[i];
+  std::vector<Planned> planned;
+  for (std::size_t i = 0; i < discs.size(); ++i) {
+    Body& b = *discs[i];
     if (b.Type == DiscType::Striker && striker == nullptr) striker = &b;
-    b.SetVelocity(FixVector3());
-    if (i >= shot.bodies.size()) continue;
+    if (i >= shot.bodies.size()) {
+      planned.push_back({b.Position(), !b.IsPotted() && b.IsEnabled()});
+      continue;
+    }
     const ShotBodyState& s = shot.bodies[i];
     if (!s.name.empty() && s.name != b.gameObject().name()) {
-      return "bodies[" + std::to_string(i) + "] is named '" + s.name + "', the board's is '" +
-             b.gameObject().name() + "'";
+      return fmt::format("bodies[{}] is named {}, the board's is {}", i, Quoted(s.name),
+                         Quoted(b.gameObject().name()));
     }
-    b.SetPositionWithoutDispatch(s.position);
-    b.SetIsPotted(s.potted);
-    b.SetVisible(!s.potted);
+    // Applying sets a disc's visibility and so its part in the simulation; a jammer's
+    // part is the arcade rules' to set and stays as it is.
+    const bool takesPart = b.IsJammer ? b.IsEnabled() : true;
+    planned.push_back({FixVector3::TransportRoundTrip(s.position), !s.potted && takesPart});
   }
   if (striker == nullptr) return "the board has no striker";
+  FixVector3 force = FixVector3::TransportRoundTrip(shot.force);
+  force.y = Fixed::Zero;
+  if (std::string error = CheckStart(world, planned, force); !error.empty()) return error;
+
+  for (std::size_t i = 0; i < discs.size(); ++i) {
+    Body& b = *discs[i];
+    b.SetVelocity(FixVector3());
+    if (i >= shot.bodies.size()) continue;
+    b.SetPositionWithoutDispatch(planned[i].position);
+    b.SetIsPotted(shot.bodies[i].potted);
+    b.SetVisible(!shot.bodies[i].potted);
+  }
   world.SetFrictionValue(shot.friction);
   world.ResetPottedDiscsArray();
-  world.SetCollisionPoint(shot.collisionPoint);
-  FixVector3 v = shot.force;
-  v.y = Fixed::Zero;
-  striker->SetVelocity(v);
+  world.SetCollisionPoint(FixVector3::TransportRoundTrip(shot.collisionPoint));
+  striker->SetVelocity(force);
   return {};
 }
 

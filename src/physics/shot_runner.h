@@ -61,8 +61,11 @@ struct ShotOutcome {
 ShotReadResult ParseShotDescription(const std::string& text);
 
 /// Places every listed body, stops everything, and gives the striker the force (y = 0)
-/// and the world the contact point. Returns an error when the description does not fit
-/// the world (too many bodies, a name that differs, no striker).
+/// and the world the contact point, each raw value first sent through the transport
+/// round trip (FixVector3::TransportRoundTrip), as a received shot is. Returns an error,
+/// and changes nothing, when the description does not fit the world (too many bodies, a
+/// name that differs, no striker) or starts where no game does: a body in play off the
+/// surface, two bodies in play overlapping, a striker faster than full power.
 std::string ApplyShot(CollisionScript& world, const ShotDescription& shot);
 
 /// Steps the world on the calling thread until it rests (or `maxSteps`), running the

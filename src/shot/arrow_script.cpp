@@ -20,8 +20,6 @@ namespace {
 using physics::CollisionScript;
 using physics::FixVector3;
 
-constexpr float kDegToRad = 0.017453292f;
-constexpr float kRadToDeg = 57.29578f;
 // How far the arrow steps towards a dragged point per drag event, as a fraction.
 constexpr float kDragFollow = 1.0f / 500.0f;
 // The arrow's resting place beside the striker after a reset, scene units.
@@ -110,15 +108,13 @@ void ArrowScript::Update() {
 engine::Vec3 ArrowScript::BoardCentre() const {
   const CollisionScript* world = MainWorld();
   if (world == nullptr) return engine::Vec3(0.0f);
-  if (world->QueenDisc != nullptr) {
-    return world->getTransformPosition(world->QueenDisc->OriginalPosition());
-  }
-  return world->boardPosition;
+  return world->getTransformPosition(world->BoardCentre());
 }
 
 float ArrowScript::FacingAcross(engine::Vec3 spot, int seatAngle) const {
   const float r = static_cast<float>(seatAngle) + 180.0f;
-  const engine::Vec3 aim(std::cos(r * kDegToRad), 0.0f, std::sin(r * kDegToRad));
+  const engine::Vec3 aim(std::cos(r * engine::math::kDeg2Rad), 0.0f,
+                         std::sin(r * engine::math::kDeg2Rad));
   const engine::Vec3 inward = BoardCentre() - spot;
   return aim.x * inward.x + aim.z * inward.z < 0.0f ? r - 180.0f : r;
 }
@@ -130,7 +126,8 @@ void ArrowScript::SetRotation(float value) {
 void ArrowScript::ApplyRotation(float value) {
   rotation = value;
   transform().SetEulerAngles(engine::Vec3(0.0f, 180.0f - value, 0.0f));
-  dir = engine::Vec3(std::cos(value * kDegToRad), 0.0f, std::sin(value * kDegToRad));
+  dir = engine::Vec3(std::cos(value * engine::math::kDeg2Rad), 0.0f,
+                     std::sin(value * engine::math::kDeg2Rad));
   PlaceBehindStriker();
   LineDrawing(false);
 }
@@ -176,7 +173,7 @@ void ArrowScript::ApplyDrag(engine::Vec3 position, bool recalculateDir) {
     const engine::Vec3 target(position.x, defaultYPosition, position.z);
     arrow += (target - arrow) * kDragFollow;
     transform().SetPosition(arrow);
-    const float a = std::atan2(arrow.x - s.x, arrow.z - s.z) * kRadToDeg;
+    const float a = std::atan2(arrow.x - s.x, arrow.z - s.z) * engine::math::kRad2Deg;
     transform().SetEulerAngles(engine::Vec3(0.0f, a - 90.0f, 0.0f));
     rotation = a + 90.0f;
   }

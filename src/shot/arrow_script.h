@@ -22,6 +22,7 @@
 #include "physics/collision_script.h"
 #include "physics/disc_physics_object_script.h"
 #include "physics/fix_vector3.h"
+#include "physics/shot_strength.h"
 #include "shot/shot_context.h"
 #include "shot/shot_presentation.h"
 #include "shot/trajectory_sweep.h"
@@ -103,8 +104,8 @@ class ArrowScript : public engine::Component {
   bool IsDiscInSight(engine::Vec3 basePosition, const Body& baseDisc, const Body& target,
                      engine::Vec3 dir, engine::Vec3& collisionPoint) const;
 
-  engine::Vec3 dir{0};    ///< unit vector from the arrow towards the striker: the shot direction
-  float maxSpeed = 6.0f;  ///< striker speed at full power, board units per step
+  engine::Vec3 dir{0};  ///< unit vector from the arrow towards the striker: the shot direction
+  float maxSpeed = physics::kFullPowerSpeed;  ///< striker speed at full power, units per step
   bool isStrikerDragged = false;
   engine::Vec3 origPosition{0};  ///< the arrow's position after the last reset
 

@@ -14,7 +14,9 @@ using engine::Vec2;
 using engine::Vec3;
 
 namespace {
-float Sign(float v) { return v < 0.0f ? -1.0f : 1.0f; }
+float Sign(float v) {
+  return v < 0.0f ? -1.0f : 1.0f;
+}
 }  // namespace
 
 Vec3 HitRegionScript::FingerPoint() const {
@@ -65,7 +67,7 @@ void HitRegionScript::Release() {
   if (engine::Time::time() - timeStampAtMouseDown < kTapSeconds && context_.ArrowEnabled()) {
     // A tap may be shorter than one fixed step, so the angle is taken at the release point.
     _angle = AngleAbout(FingerPoint()) * engine::math::kDeg2Rad;
-    context_.SetArrowRotation(_angle * 57.29578f);
+    context_.SetArrowRotation(_angle * engine::math::kRad2Deg);
     OnAngleChangedEvent.Raise();
   }
   if (context_.CurrentScreen() != kGameScreen) return;

@@ -42,9 +42,10 @@ void StrengthBarsScript::LayOut() {
 }
 
 int StrengthBarsScript::LitBars() const {
-  // The small allowance keeps a value such as 0.7 from lighting one bar too few when
-  // 0.7 x 10 comes out a hair under 7 in single precision.
-  const int lit = static_cast<int>(std::floor(value * static_cast<float>(BarsCount) + 1e-4f));
+  // No allowance: the product of a rating in tenths and the bar count rounds to the whole
+  // number in single precision (0.7f x 10 is 7), and a value just under an edge, such as
+  // 0.69999, must light the bar below it.
+  const int lit = static_cast<int>(std::floor(value * static_cast<float>(BarsCount)));
   return lit < 0 ? 0 : (lit > BarsCount ? BarsCount : lit);
 }
 

@@ -20,12 +20,6 @@ using physics::DiscPhysicsObjectScript;
 using physics::DiscType;
 using physics::FixVector3;
 
-// The transport round trip: raw value -> nearest float -> truncated back to raw. After it
-// a value is exactly what a receiving device will read from the strike message.
-FixVector3 RoundTrip(const FixVector3& v) {
-  return FixVector3::FromRaw(v.ToVector3Raw());
-}
-
 // Testing the lower limit first keeps the striker on the lower end if a scene ever
 // authors the two ends the wrong way round, as it always has.
 float Limit(float value, float lower, float upper) {
@@ -36,11 +30,6 @@ float Limit(float value, float lower, float upper) {
 
 bool ScreenUsesSeatSpots(const std::string& screen) {
   return screen == kGameScreen || screen == kWaitScreen;
-}
-
-engine::Vec3 BoardCentreOf(const CollisionScript& world) {
-  if (world.QueenDisc != nullptr) return world.QueenDisc->OriginalPosition().ToVector3();
-  return world.boardPosition;
 }
 
 }  // namespace
@@ -185,7 +174,7 @@ void StrikerScript::Reset() {
   CollisionScript* world = World();
   angledDefaultPosition = defaultPosition;
   if (world != nullptr && ScreenUsesSeatSpots(context_.CurrentScreen())) {
-    angledDefaultPosition = physics::GetAngledPosition2(defaultPosition, BoardCentreOf(*world),
+    angledDefaultPosition = physics::GetAngledPosition2(defaultPosition, world->BoardCentre(),
                                                         static_cast<float>(angle));
   }
   if (physicsObject == nullptr) return;
@@ -224,7 +213,7 @@ std::vector<DiscPositionAndPotStatus> StrikerScript::RoundBodiesForMessage(Colli
   auto lock = world.LockBodies();
   for (DiscPhysicsObjectScript* body : world.Discs) {
     body->SetVelocity(FixVector3());
-    body->SetPosition(RoundTrip(body->Position()));
+    body->SetPosition(FixVector3::TransportRoundTrip(body->Position()));
     positions.push_back({body->Position().ToVector3Raw(), body->IsPotted()});
   }
   return positions;

@@ -6,9 +6,6 @@ namespace shot {
 
 namespace {
 
-// Degrees to radians as the preview has always converted them (single precision).
-constexpr float kDegToRad = 0.017453292f;
-
 float Dot(engine::Vec2 a, engine::Vec2 b) {
   return a.x * b.x + a.y * b.y;
 }
@@ -37,7 +34,7 @@ DiscCollisionTrajectoryData SweepDisc(engine::Vec3 from, engine::Vec2 direction,
 
 WallFace InnerFace(engine::Vec3 centre, float halfLength, float halfThickness, float yawDegrees,
                    engine::Vec3 boardCentre) {
-  const float theta = yawDegrees * kDegToRad;
+  const float theta = yawDegrees * engine::math::kDeg2Rad;
   const float s = std::sin(theta);
   const float c = std::cos(theta);
   // The wall's own x axis in the scene is (cos, -sin); its length runs along (sin, cos).

@@ -105,7 +105,7 @@ TEST(BoardDefinition, MalformedBoardsAreRefusedWithAClearMessage) {
   }
   const BoardReadResult missing = LoadBoardDefinition("/nonexistent/board.json");
   EXPECT_FALSE(missing.board);
-  EXPECT_EQ(missing.error, "/nonexistent/board.json: cannot be opened");
+  EXPECT_EQ(missing.error, "/nonexistent/board.json: cannot be read (No such file or directory)");
 }
 
 }  // namespace

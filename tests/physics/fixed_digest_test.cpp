@@ -17,7 +17,7 @@ TEST(FixedDigest, WorkloadDigestsArePinned) {
       {"sine-table", 0xa9ea1ef62b507767ull}, {"add-sub-neg-abs", 0xa71191a2f0bdd97aull},
       {"mul", 0xd2af05e144c57871ull},        {"div", 0x330e41f7e22d6d48ull},
       {"sqrt", 0x57da4eef523ea2a3ull},       {"sin-cos", 0xd83feb2264b476daull},
-      {"atan2", 0x3296d79fdea61bb1ull},      {"conversions", 0x80f330348c30facfull},
+      {"atan2", 0x794ab34e6a073590ull},      {"conversions", 0x80f330348c30facfull},
       {"vectors", 0x8437a9b8362e7710ull},
   };
   std::map<std::string, uint64_t> actual;

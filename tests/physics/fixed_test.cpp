@@ -224,6 +224,17 @@ TEST(FixedArithmetic, RoundingDirectionsAndSaturationAtTheLimits) {
       {"Atan2(-1, -1 raw)", Fixed::Atan2(-Fixed::One, -tiny), -Fixed::PiOver2.RawValue()},
       {"Atan2(MaxValue, 1 raw)", Fixed::Atan2(Fixed::MaxValue, tiny), Fixed::PiOver2.RawValue()},
       {"Atan2(100000, 1)", Fixed::Atan2(Fixed(100000), Fixed::One), Fixed::PiOver2.RawValue()},
+      // The coefficient multiplies z before z does: 1 + (0.28 z) z. The other order,
+      // 0.28 (z z), rounds differently (2684354560 here).
+      {"Atan2(5, 7) is z/(1 + (0.28 z) z)", Fixed::Atan2(Fixed(5), Fixed(7)), 2684354561},
+      // z of about 48103: z^2 saturates, (0.28 z) z does not, so the steep branch applies
+      // (true angle ~6746429566 raw; a right angle would be 6746518852).
+      {"Atan2(288619 raw, 6 raw)", Fixed::Atan2(Fixed::FromRaw(288619), Fixed::FromRaw(6)),
+       6746422646},
+      {"Atan2(-288619 raw, 6 raw)", Fixed::Atan2(Fixed::FromRaw(-288619), Fixed::FromRaw(6)),
+       -6746422646},
+      {"Atan2(-288619 raw, -6 raw)", Fixed::Atan2(Fixed::FromRaw(-288619), Fixed::FromRaw(-6)),
+       -6746615058},
   };
   for (const Case& c : cases) EXPECT_EQ(c.result.RawValue(), c.raw) << c.what;
   EXPECT_NEAR(Fixed::Atan2(Fixed::One, Fixed::One).ToFloat(), 0.7895f, 0.0001f);

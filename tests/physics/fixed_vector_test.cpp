@@ -45,6 +45,61 @@ TEST(FixedVector, LengthsAndDistances) {
   EXPECT_EQ(FixVector3::FromRaw(1, 1, 1).magnitudeFast(), Fixed::Zero);
 }
 
+TEST(FixedVector, IsDistanceBelowAgreesWithDistanceEvenWhereSquaresRoundToZero) {
+  // The shortcut on one axis must never answer "no" where Distance says "yes". Below
+  // 2^16 raw units a component's square rounds to zero: 3 raw apart is Distance 0.
+  const struct {
+    FixVector3 a, b;
+    int64_t limit;
+    bool below;
+  } cases[] = {
+      {FixVector3::FromRaw(3, 0, 0), FixVector3(), 1, true},
+      {FixVector3::FromRaw(0, 0, -40000), FixVector3(), 7, true},
+      {FixVector3::FromRaw(65535, 0, 65535), FixVector3(), 1, true},  // squares 0 + 0
+      {FixVector3::FromRaw(65536, 0, 0), FixVector3(), 1, false},     // square 1 raw: root 2^16
+      {V(3, 0, 4), V(0, 0, 0), Fixed(5).RawValue(), false},
+      {V(3, 0, 4), V(0, 0, 0), Fixed(5).RawValue() + 1, true},
+      // So far apart that the difference and the squares saturate: Distance is the root
+      // of MaxValue, 199032864766430 raw, whatever the true distance.
+      {FixVector3::FromRaw(int64_t{1} << 62, 0, 0), FixVector3::FromRaw(-(int64_t{1} << 62), 0, 0),
+       int64_t{1} << 50, true},
+      {FixVector3::FromRaw(int64_t{1} << 62, 0, 0), FixVector3::FromRaw(-(int64_t{1} << 62), 0, 0),
+       199032864766430, false},
+  };
+  for (const auto& c : cases) {
+    const Fixed limit = Fixed::FromRaw(c.limit);
+    EXPECT_EQ(FixVector3::Distance(c.a, c.b) < limit, c.below) << ::testing::PrintToString(c.a);
+    EXPECT_EQ(FixVector3::IsDistanceBelow(c.a, c.b, limit), c.below)
+        << ::testing::PrintToString(c.a);
+  }
+
+  // A sweep of limits from one raw unit to beyond the root of MaxValue, with offsets of
+  // every size around twice the limit and around 2^16 raw, on every axis.
+  uint64_t state = 11;
+  auto next = [&state] {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    return state >> 11;
+  };
+  for (int shift = 0; shift < 60; ++shift) {
+    for (int64_t limitRaw :
+         {int64_t{1} << shift, (int64_t{1} << shift) + 1, (int64_t{3} << shift) / 2}) {
+      const Fixed limit = Fixed::FromRaw(limitRaw);
+      for (int i = 0; i < 300; ++i) {
+        auto offset = [&] {
+          const int64_t reach = next() % 2 == 0 ? 4 * limitRaw : int64_t{1} << 18;  // < 2^63
+          const int64_t magnitude = static_cast<int64_t>(next() % static_cast<uint64_t>(reach));
+          return next() % 2 == 0 ? magnitude : -magnitude;
+        };
+        const FixVector3 a =
+            FixVector3::FromRaw(offset(), next() % 4 == 0 ? offset() : 0, offset());
+        const FixVector3 b = FixVector3::FromRaw(0, 0, 0);
+        ASSERT_EQ(FixVector3::IsDistanceBelow(a, b, limit), FixVector3::Distance(a, b) < limit)
+            << ::testing::PrintToString(a) << " limit raw " << limitRaw;
+      }
+    }
+  }
+}
+
 TEST(FixedVector, OperatorsWorkComponentWiseAndSaturate) {
   const FixVector3 a = V(1, -2, 3);
   EXPECT_EQ(a + V(1, 1, 1), V(2, -1, 4));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -26,6 +28,13 @@ std::string Shot(const char* name) {
   return std::string(CARROM_ASSETS_DIR) + "/shots/" + name;
 }
 
+nlohmann::json ShotJson(const char* name) {
+  std::ifstream file(Shot(name));
+  return nlohmann::json::parse(file);
+}
+
+constexpr std::int64_t kOne = std::int64_t{1} << 32;
+
 TEST(ShotCommand, PlaysAShotFileAndPrintsTheOutcome) {
   const CommandResult r = Command({Shot("striker-pot.shot.json")});
   ASSERT_EQ(r.code, 0) << r.err;
@@ -47,6 +56,87 @@ TEST(ShotCommand, MadeShotPlaysLikeTheShippedOne) {
   EXPECT_EQ(nlohmann::json::parse(played.out)["digest"], "221e2a99da8f6f9e");
 }
 
+// The game sends every position, the force and the contact point through the float
+// transport form before a shot starts; a file is played the same way, so raw values it
+// would change play exactly like the values they become.
+TEST(ShotCommand, RawValuesPlayAsAShotMessageDeliversThem) {
+  nlohmann::json shot = ShotJson("striker-pot.shot.json");
+  const std::size_t striker = shot["bodies"].size() - 1;
+  ASSERT_EQ(shot["bodies"][striker]["name"], "Striker");
+  // One raw unit off: below what a float of this size can carry, so the round trip
+  // takes each back to the shipped value.
+  shot["bodies"][striker]["position"][0] =
+      shot["bodies"][striker]["position"][0].get<std::int64_t>() + 1;
+  shot["bodies"][1]["position"][0] = shot["bodies"][1]["position"][0].get<std::int64_t>() - 1;
+  shot["force"][2] = shot["force"][2].get<std::int64_t>() + 1;
+  shot["collisionPoint"][0] = shot["collisionPoint"][0].get<std::int64_t>() + 1;
+  const CommandResult r = Command({"-"}, shot.dump());
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(nlohmann::json::parse(r.out)["digest"], "221e2a99da8f6f9e");
+}
+
+// Starts that no game reaches send bodies through the walls; they are refused with one
+// line that names the body. Names from the file are shortened and escaped in it.
+TEST(ShotCommand, RefusesStartsNoGameReaches) {
+  struct Case {
+    const char* what;
+    void (*change)(nlohmann::json&);
+    std::string error;
+  };
+  const Case cases[] = {
+      {"a disc beyond the +x wall",
+       [](nlohmann::json& s) {
+         s["bodies"][4]["position"] = {5 * kOne, 0, 0};
+       },
+       "carrom-shot: -: bodies[4] ('Black2') is off the board: its centre (x 5.0000, z 0.0000) "
+       "is outside the surface, x -3.7000..3.7000, z -3.7000..3.7000\n"},
+      {"the striker beyond the -z wall",
+       [](nlohmann::json& s) { s["bodies"][19]["position"][2] = -4 * kOne; },
+       "carrom-shot: -: bodies[19] ('Striker') is off the board: its centre (x -2.5260, z "
+       "-4.0000) is outside the surface, x -3.7000..3.7000, z -3.7000..3.7000\n"},
+      {"a disc on the queen",
+       [](nlohmann::json& s) {
+         s["bodies"][1]["position"] = {kOne / 10, 0, 0};
+       },
+       "carrom-shot: -: bodies[0] ('Queen') and bodies[1] ('White1') overlap: their centres are "
+       "0.1000 apart, touching is 0.3020\n"},
+      {"faster than full power",
+       [](nlohmann::json& s) {
+         s["force"] = {8 * kOne, 0, 0};
+       },
+       "carrom-shot: -: force: a speed of 8.0000 units per step is above the strongest shot's "
+       "6.0000\n"},
+      {"a hair past the float rounding allowed at full power",
+       [](nlohmann::json& s) {
+         s["force"] = {6 * kOne + (1 << 17), 0, 0};
+       },
+       "carrom-shot: -: force: a speed of 6.0000 units per step is above the strongest shot's "
+       "6.0000\n"},
+      {"a long name with a newline and a terminal escape",
+       [](nlohmann::json& s) {
+         s["bodies"][2]["name"] = "Black\n\x1b[2J'" + std::string(1000, 'x');
+       },
+       "carrom-shot: -: bodies[2] is named 'Black\\x0a\\x1b[2J\\'xxxxxxxxxxxxxxxxxxxxxxxxxxxxx'... "
+       "(1011 bytes), the board's is 'Black1'\n"},
+  };
+  for (const Case& c : cases) {
+    nlohmann::json shot = ShotJson("break.shot.json");
+    c.change(shot);
+    const CommandResult r = Command({"-"}, shot.dump());
+    EXPECT_EQ(r.code, 2) << c.what;
+    EXPECT_EQ(r.err, c.error) << c.what;
+    EXPECT_EQ(r.out, "") << c.what;
+  }
+  // Full power along a diagonal, rounded for transport, and potted bodies anywhere
+  // (they lie in their pockets) are fine.
+  nlohmann::json shot = ShotJson("break.shot.json");
+  shot["force"] = {6 * kOne + (1 << 16), 0, 0};
+  shot["bodies"][3]["position"] = {9 * kOne, 0, 9 * kOne};
+  shot["bodies"][3]["potted"] = true;
+  const CommandResult r = Command({"-"}, shot.dump());
+  EXPECT_EQ(r.code, 0) << r.err;
+}
+
 TEST(ShotCommand, BadInputGivesOneLineAndExitCodeTwo) {
   struct Case {
     std::vector<std::string> args;
@@ -58,7 +148,9 @@ TEST(ShotCommand, BadInputGivesOneLineAndExitCodeTwo) {
       {{}, "", "carrom-shot: no shot file given (see --help)\n"},
       {{"--frobnicate"}, "", "carrom-shot: unknown option '--frobnicate' (see --help)\n"},
       {{"--make", "0"}, "", "carrom-shot: --make needs an angle in degrees and a power 0..1\n"},
-      {{"/nonexistent.shot.json"}, "", "carrom-shot: /nonexistent.shot.json: cannot be read\n"},
+      {{"/nonexistent.shot.json"},
+       "",
+       "carrom-shot: /nonexistent.shot.json: cannot be read (No such file or directory)\n"},
       {{"-"},
        "{\"bodies\": [",
        "carrom-shot: -: not valid JSON (line 1, column 13: unexpected end of text)\n"},
@@ -66,6 +158,19 @@ TEST(ShotCommand, BadInputGivesOneLineAndExitCodeTwo) {
        "",
        "carrom-shot: " + board + ": bodies[0].position: expected an array of 3 64-bit integers\n"},
       {{"-"}, R"({"bodies": [], "force": [0,0,0]})", "carrom-shot: -: collisionPoint: missing\n"},
+      {{CARROM_ASSETS_DIR},
+       "",
+       std::string("carrom-shot: ") + CARROM_ASSETS_DIR + ": is a folder, not a file\n"},
+      // Read no further than the limit: a shot file is a few kilobytes.
+      {{"-"}, std::string(1024 * 1024 + 1, ' '), "carrom-shot: -: is larger than 1 MiB\n"},
+      {{"--make", "0", "1", "--at", "500"},
+       "",
+       "carrom-shot: --at 500: the striker would be off its baseline, which runs from -219.1 to "
+       "219.1 mm\n"},
+      {{"--make", "0", "1", "--at", "-219.2"},
+       "",
+       "carrom-shot: --at -219.2: the striker would be off its baseline, which runs from -219.1 to "
+       "219.1 mm\n"},
   };
   for (const Case& c : cases) {
     const CommandResult r = Command(c.args, c.input);
@@ -78,7 +183,8 @@ TEST(ShotCommand, BadInputGivesOneLineAndExitCodeTwo) {
 TEST(ShotCommand, UnreadableBoardExitsWithOne) {
   const CommandResult r = Command({"--board", "/nonexistent/board.json", Shot("break.shot.json")});
   EXPECT_EQ(r.code, 1);
-  EXPECT_EQ(r.err, "carrom-shot: /nonexistent/board.json: cannot be opened\n");
+  EXPECT_EQ(r.err,
+            "carrom-shot: /nonexistent/board.json: cannot be read (No such file or directory)\n");
 }
 
 TEST(ShotCommand, HelpDocumentsTheFormatAndTheExamples) {

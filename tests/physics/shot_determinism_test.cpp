@@ -16,6 +16,7 @@
 #include "engine/engine.h"
 #include "physics/board_definition.h"
 #include "physics/board_scene.h"
+#include "physics/shot_command.h"
 #include "physics/shot_runner.h"
 
 namespace physics {
@@ -23,40 +24,50 @@ namespace {
 
 struct PinnedShot {
   const char* file;
+  // What the file was made from: carrom-shot --make ANGLE POWER --at AT.
+  float angle;  // degrees, 0 is across the board at the rack
+  float power;  // 0..1 of full speed
+  float at;     // millimetres along seat 0's baseline from its middle
   std::int64_t steps;
   std::uint64_t digest;
   std::size_t potted;
 };
 
+// clang-format off
 const PinnedShot kShots[] = {
-    {"angled-pot.shot.json", 142, 0x0c68d7bee548fb1cull, 1},
-    {"backwards-off-near-wall.shot.json", 145, 0x5fe485cc796218adull, 0},
-    {"bank-other-wall.shot.json", 140, 0xfac14d31b4f6e7bfull, 2},
-    {"bank-soft.shot.json", 137, 0x7e5beed1c6635bdcull, 0},
-    {"bank.shot.json", 130, 0x3e2ea4f080767d83ull, 1},
-    {"break-from-left-end.shot.json", 135, 0xd3f9de348f8e242eull, 0},
-    {"break-from-right-end.shot.json", 123, 0xa24b187e392a033aull, 1},
-    {"break-left.shot.json", 123, 0x1b78e57f0eaddfedull, 0},
-    {"break-off-centre.shot.json", 129, 0xbb113223fafd00c2ull, 0},
-    {"break-right.shot.json", 125, 0xb77cb3b812c2f50dull, 0},
-    {"break-three-quarter.shot.json", 127, 0xd8a15cd692685492ull, 1},
-    {"break.shot.json", 145, 0xf13b7c3ca435a3acull, 1},
-    {"cut-left.shot.json", 121, 0xb60d579cfb1093b3ull, 0},
-    {"cut-right.shot.json", 118, 0x1cf13612e8ffaaf1ull, 1},
-    {"gentle-touch.shot.json", 44, 0x294363796e320b97ull, 0},
-    {"pot-along-rack.shot.json", 135, 0xce93fe21aca9ed5eull, 2},
-    {"pot-far-corner.shot.json", 131, 0xbcd6f127df181c63ull, 1},
-    {"soft-break.shot.json", 106, 0x7a646c92334fd3e4ull, 0},
-    {"striker-pot-other-side.shot.json", 16, 0x03236390cfa0257dull, 1},
-    {"striker-pot.shot.json", 16, 0x221e2a99da8f6f9eull, 1},
-    {"thin-cut.shot.json", 140, 0xa04053b3193b50e4ull, 2},
+    {"angled-pot.shot.json", 45.0f, 0.9f, -219.0f, 142, 0xb66ef3abecbbf05eull, 1},
+    {"backwards-off-near-wall.shot.json", 180.0f, 1.0f, 50.0f, 145, 0x5fe485cc796218adull, 0},
+    {"bank-other-wall.shot.json", -70.7f, 1.0f, 0.0f, 140, 0xd2ba674483aac426ull, 2},
+    {"bank-soft.shot.json", 60.0f, 0.9f, 100.0f, 137, 0xb29550a8c8c6d60aull, 0},
+    {"bank.shot.json", 70.7f, 1.0f, 0.0f, 130, 0x04d8b9d72c43d39aull, 1},
+    {"break-from-left-end.shot.json", 26.0f, 1.0f, -219.1f, 135, 0x5dee4e585abeb5c1ull, 0},
+    {"break-from-right-end.shot.json", -26.0f, 1.0f, 219.1f, 123, 0x85b3b72ad325b05aull, 1},
+    {"break-left.shot.json", 2.0f, 1.0f, 0.0f, 123, 0x687e056394b8d78full, 0},
+    {"break-off-centre.shot.json", 0.0f, 1.0f, 20.0f, 129, 0xacebfd098b1d6e61ull, 0},
+    {"break-right.shot.json", -2.0f, 1.0f, 0.0f, 125, 0x68ebd608de32559eull, 0},
+    {"break-three-quarter.shot.json", 0.0f, 0.75f, 0.0f, 127, 0x407a40019f260634ull, 1},
+    {"break.shot.json", 0.0f, 1.0f, 0.0f, 145, 0xa55bec36671ebdcdull, 1},
+    {"cut-left.shot.json", 20.0f, 0.8f, -150.0f, 121, 0x5f6dc272b9a1672dull, 0},
+    {"cut-right.shot.json", -20.0f, 0.8f, 150.0f, 118, 0x1cf13612e8ffaaf1ull, 1},
+    {"gentle-touch.shot.json", 0.0f, 0.1f, 0.0f, 44, 0x294363796e320b97ull, 0},
+    {"pot-along-rack.shot.json", -3.0f, 1.0f, 0.0f, 135, 0x64375c8890bbae75ull, 2},
+    {"pot-far-corner.shot.json", 1.0f, 1.0f, 0.0f, 131, 0x84512c9d7df44e66ull, 1},
+    {"soft-break.shot.json", 0.0f, 0.5f, 0.0f, 106, 0x40c91a546f57d8cfull, 0},
+    {"striker-pot-other-side.shot.json", -12.07f, 0.7f, -219.1f, 16, 0x03236390cfa0257dull, 1},
+    {"striker-pot.shot.json", 12.07f, 0.7f, 219.1f, 16, 0x221e2a99da8f6f9eull, 1},
+    {"thin-cut.shot.json", 14.0f, 0.9f, -100.0f, 140, 0x316aaf7b79f78085ull, 2},
 };
+// clang-format on
 
-ShotOutcome Play(const PinnedShot& s, ThreadMode mode) {
+std::string FileText(const PinnedShot& s) {
   std::ifstream file(std::string(CARROM_ASSETS_DIR) + "/shots/" + s.file);
   std::ostringstream text;
   text << file.rdbuf();
-  const ShotReadResult shot = ParseShotDescription(text.str());
+  return text.str();
+}
+
+ShotOutcome Play(const PinnedShot& s, ThreadMode mode) {
+  const ShotReadResult shot = ParseShotDescription(FileText(s));
   const BoardReadResult board = LoadBoardDefinition(DefaultBoardPath());
   EXPECT_TRUE(shot.shot) << s.file << ": " << shot.error;
   EXPECT_TRUE(board.board) << board.error;
@@ -91,6 +102,25 @@ TEST(ShotDeterminism, WorkerThreadAndSynchronousModesAgree) {
     const ShotOutcome worker = Play(s, ThreadMode::Worker);
     EXPECT_EQ(worker.steps, sync.steps) << s.file;
     EXPECT_EQ(worker.digest, sync.digest) << s.file;
+  }
+}
+
+// The files are exactly what the shot maker gives for their recorded angle, power and
+// place, so a change of the physics can remake them from this table (the maker's aim and
+// transport rounding must not drift either).
+TEST(ShotDeterminism, ShippedFilesAreWhatTheMakerGivesForTheirRecordedAim) {
+  auto text = [](float v) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.9g", static_cast<double>(v));  // exact round trip
+    return std::string(buffer);
+  };
+  for (const PinnedShot& s : kShots) {
+    std::istringstream in;
+    std::ostringstream out, err;
+    const int code =
+        RunShotCommand({"--make", text(s.angle), text(s.power), "--at", text(s.at)}, in, out, err);
+    ASSERT_EQ(code, 0) << s.file << ": " << err.str();
+    EXPECT_EQ(out.str(), FileText(s)) << s.file;
   }
 }
 

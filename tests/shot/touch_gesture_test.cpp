@@ -109,7 +109,10 @@ TEST_F(GestureTest, BarGaugeLaysOutItsBarsAndLightsFloorOfValueTimesCount) {
     float value;
     int lit;
   };
-  const Case cases[] = {{0.55f, 5}, {0.7f, 7}, {0.3f, 3}, {1.0f, 10}, {1.4f, 10}, {-0.2f, 0}, {0.09f, 0}};
+  // Just under a tenth's edge lights one bar fewer: no allowance rounds it up.
+  const Case cases[] = {{0.55f, 5},    {0.7f, 7},     {0.3f, 3},      {1.0f, 10},
+                        {1.4f, 10},    {-0.2f, 0},    {0.09f, 0},     {0.69999f, 6},
+                        {0.99999f, 9}, {0.29999f, 2}, {0.0999999f, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
     gauge.SetValue(c.value);
@@ -117,6 +120,11 @@ TEST_F(GestureTest, BarGaugeLaysOutItsBarsAndLightsFloorOfValueTimesCount) {
     for (int i = 0; i < 10; ++i) {
       EXPECT_EQ(gauge.bars()[static_cast<size_t>(i)]->color(), i < c.lit ? gauge.SelectedColor : gauge.DefaultColor);
     }
+  }
+  // Every tenth lights exactly its number of bars: k/10 x 10 rounds to k in single precision.
+  for (int k = 0; k <= 10; ++k) {
+    gauge.SetValue(static_cast<float>(k) / 10.0f);
+    EXPECT_EQ(gauge.LitBars(), k) << k << "/10";
   }
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "engine/math.h"
 #include "engine/render/texture_painter.h"
 #include "screens/ui_theme.h"
 
@@ -15,7 +16,7 @@ namespace ui = engine::ui;
 using engine::Color;
 using engine::Vec2;
 
-constexpr float kPi = 3.14159265f;
+using engine::math::kPi;
 
 ui::SpritePtr ToSprite(const engine::TexturePainter& painter, float canvasSize) {
   auto sprite = std::make_shared<ui::Sprite>();

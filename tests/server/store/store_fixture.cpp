@@ -15,7 +15,7 @@ void StoreTest::SetUp() {
     TestPostgres& pg = TestPostgres::Shared();
     ASSERT_TRUE(pg.Running()) << pg.Error();
     location_ = pg.NewSchemaConnection();
-    ASSERT_FALSE(location_.empty());
+    ASSERT_FALSE(location_.empty()) << pg.Error();
   } else {
     char pattern[] = "/tmp/carrom-store-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);

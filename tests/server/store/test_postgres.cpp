@@ -1,6 +1,5 @@
 #include "server/store/test_postgres.h"
 
-#include <gtest/gtest.h>
 #include <libpq-fe.h>
 #include <pwd.h>
 #include <sys/wait.h>
@@ -9,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <vector>
 
@@ -79,22 +79,17 @@ bool Exec(PGconn* conn, const std::string& sql, std::string& error) {
   return ok;
 }
 
-// The server of this run: made on first use; gtest's end of run stops it.
-TestPostgres* sharedServer = nullptr;
-
-struct StopAtEnd : ::testing::Environment {
-  void TearDown() override {
-    if (sharedServer) sharedServer->Stop();
-  }
-};
-const ::testing::Environment* const stopAtEnd = ::testing::AddGlobalTestEnvironment(new StopAtEnd);
+// The server of this run: made on first use, stopped when the program ends.
+std::unique_ptr<TestPostgres> sharedServer;
 
 }  // namespace
 
 TestPostgres& TestPostgres::Shared() {
-  if (sharedServer == nullptr) sharedServer = new TestPostgres();
+  if (!sharedServer) sharedServer.reset(new TestPostgres());
   return *sharedServer;
 }
+
+TestPostgres::~TestPostgres() { Stop(); }
 
 TestPostgres::TestPostgres() {
   running_ = Start();
@@ -148,7 +143,7 @@ std::string TestPostgres::NewSchemaConnection() {
   if (!ok && error.empty()) error = PQerrorMessage(conn);
   PQfinish(conn);
   if (!ok) {
-    ADD_FAILURE() << "cannot create a schema: " << error;
+    error_ = "cannot create a schema: " + error;
     return {};
   }
   // "-c search_path=tN", escaped for the URI.

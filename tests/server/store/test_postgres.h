@@ -1,6 +1,6 @@
-// A real PostgreSQL server for the store's tests, from Debian's packages: initdb into a
-// temporary folder, a Unix socket in that folder and no TCP port, stopped when the test
-// program ends. Started on first use, once per run of the test program.
+// A real PostgreSQL server for the store's tests and benchmarks, from Debian's packages:
+// initdb into a temporary folder, a Unix socket in that folder and no TCP port, stopped
+// when the program ends. Started on first use, once per run of the program.
 // As root, initdb refuses to run, so the cluster belongs to the user "nobody".
 #pragma once
 
@@ -17,11 +17,14 @@ class TestPostgres {
   bool Running() const { return running_; }
   const std::string& Error() const { return error_; }
 
-  /// A connection string to a schema of its own, so every test starts empty.
+  /// A connection string to a schema of its own, so every test starts empty; empty with
+  /// `Error()` set when the schema cannot be made.
   std::string NewSchemaConnection();
 
-  /// Stops the server and removes its folder (registered to run at the program's end).
+  /// Stops the server and removes its folder; the end of the program does it too.
   void Stop();
+
+  ~TestPostgres();
 
  private:
   TestPostgres();

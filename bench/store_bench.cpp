@@ -51,8 +51,12 @@ class BenchStore {
     std::error_code ec;
     if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
   }
-  server::store::Store* get() const { return store_.get(); }
-  const std::string& error() const { return error_; }
+  server::store::Store* get() const {
+    return store_.get();
+  }
+  const std::string& error() const {
+    return error_;
+  }
 
  private:
   std::string folder_;

@@ -60,6 +60,50 @@ bool StepInRange(const Counters& d) {
   return true;
 }
 
+// Whether both databases store a text as given: PostgreSQL cuts a text at a NUL byte and
+// refuses ill-formed UTF-8, SQLite keeps either, so such a text is refused up front and
+// the two engines answer alike.
+bool Storable(std::string_view text) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* end = p + text.size();
+  while (p < end) {
+    unsigned char c = *p;
+    if (c == 0) return false;
+    if (c < 0x80) {
+      ++p;
+      continue;
+    }
+    int extra = 0;
+    std::uint32_t cp = 0;
+    if (c >= 0xc2 && c <= 0xdf) {
+      extra = 1;
+      cp = c & 0x1f;
+    } else if (c >= 0xe0 && c <= 0xef) {
+      extra = 2;
+      cp = c & 0x0f;
+    } else if (c >= 0xf0 && c <= 0xf4) {
+      extra = 3;
+      cp = c & 0x07;
+    } else {
+      return false;  // a continuation byte first, an overlong lead, or past U+10FFFF
+    }
+    if (end - p <= extra) return false;
+    for (int i = 1; i <= extra; ++i) {
+      if ((p[i] & 0xc0) != 0x80) return false;
+      cp = (cp << 6) | (p[i] & 0x3f);
+    }
+    bool overlong = (extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000);
+    if (overlong || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) return false;
+    p += extra + 1;
+  }
+  return true;
+}
+
+template <typename... Texts>
+bool AllStorable(Texts... texts) {
+  return (Storable(texts) && ...);
+}
+
 // Locks the account's row for the rest of the transaction (both engines: an update that
 // changes nothing) and says whether it exists.
 std::optional<bool> LockAccount(SqlTransaction& tx, AccountId id) {
@@ -135,6 +179,7 @@ Result<Account> SqlStore::GetAccount(AccountId id) {
 
 Result<Account> SqlStore::AttachSocial(AccountId id, std::string_view fbId, std::string_view fbName,
                                        std::string_view firebaseToken) {
+  if (!AllStorable(fbId, fbName, firebaseToken)) return {Status::Invalid};
   Result<Account> result;
   result.status = engine_->Transact(false, [&](SqlTransaction& tx) {
     auto exists = LockAccount(tx, id);
@@ -156,7 +201,7 @@ Result<Account> SqlStore::AttachSocial(AccountId id, std::string_view fbId, std:
 }
 
 Result<AccountId> SqlStore::FindBySocialId(std::string_view fbId) {
-  if (fbId.empty()) return {Status::NotFound};
+  if (fbId.empty() || !Storable(fbId)) return {Status::NotFound};
   Result<AccountId> result;
   result.status = engine_->Transact(true, [&](SqlTransaction& tx) {
     auto rows = tx.Run("SELECT id FROM accounts WHERE fb_id = $1", {SqlValue::Text(fbId)});
@@ -216,6 +261,7 @@ Result<std::string> SqlStore::InsertSession(SqlTransaction& tx, std::string_view
 }
 
 Result<std::string> SqlStore::BeginSession(std::string_view handshakeKey, TimePoint now) {
+  if (!Storable(handshakeKey)) return {Status::Invalid};
   Result<std::string> result;
   result.status = engine_->Transact(false, [&](SqlTransaction& tx) {
     result = InsertSession(tx, handshakeKey, std::nullopt, now);
@@ -309,6 +355,7 @@ Result<std::int64_t> SqlStore::PurgeExpiredSessions(TimePoint now) {
 // --- Purchases ------------------------------------------------------------------------------
 
 Result<Counters> SqlStore::Purchase(AccountId id, std::string_view itemId, std::int64_t price) {
+  if (!Storable(itemId)) return {Status::Invalid};
   if (price < 0 || price > kMaxCounterStep) return {Status::Refused};
   Result<Counters> result;
   result.status = engine_->Transact(false, [&](SqlTransaction& tx) {
@@ -348,6 +395,7 @@ Result<std::vector<std::string>> SqlStore::OwnedItems(AccountId id) {
 // --- Friend challenges ----------------------------------------------------------------------
 
 Status SqlStore::AddPendingChallenge(std::string_view fbId, std::string_view challengeJson) {
+  if (!AllStorable(fbId, challengeJson)) return Status::Invalid;
   return engine_->Transact(false, [&](SqlTransaction& tx) {
     auto rows = tx.Run("INSERT INTO pending_challenges (fb_id, challenge) VALUES ($1, $2)",
                        {SqlValue::Text(fbId), SqlValue::Text(challengeJson)});
@@ -356,6 +404,7 @@ Status SqlStore::AddPendingChallenge(std::string_view fbId, std::string_view cha
 }
 
 Result<std::vector<std::string>> SqlStore::TakePendingChallenges(std::string_view fbId) {
+  if (!Storable(fbId)) return {Status::Ok};  // nothing can wait for such an id
   Result<std::vector<std::string>> result;
   result.status = engine_->Transact(false, [&](SqlTransaction& tx) {
     auto rows = tx.Run("DELETE FROM pending_challenges WHERE fb_id = $1 RETURNING seq, challenge",
@@ -373,6 +422,7 @@ Result<std::vector<std::string>> SqlStore::TakePendingChallenges(std::string_vie
 // --- Election mode --------------------------------------------------------------------------
 
 Status SqlStore::AddPartyWin(std::string_view partyName) {
+  if (!Storable(partyName)) return Status::Invalid;
   return engine_->Transact(false, [&](SqlTransaction& tx) {
     auto rows = tx.Run(
         "INSERT INTO party_wins (party_name, wins) VALUES ($1, 1) "

@@ -7,6 +7,8 @@
 // the database, so a second process sees a session or a counter change at once.
 //
 // Time is passed in by the caller (`now`); nothing here reads a clock.
+// Texts are well-formed UTF-8 without NUL bytes; a change carrying any other is Invalid,
+// a lookup of one finds nothing.
 // Every change is one transaction: a call either changes everything it names or nothing.
 // Threads: every call is safe from any thread.
 #pragma once
@@ -34,6 +36,7 @@ enum class Status {
   WrongPassword,  // the account exists and the password does not match
   Refused,        // a counter would go negative (gold short for a deduction or a purchase)
   AlreadyOwned,   // the account owns the item already
+  Invalid,        // a text that no database holds alike: a NUL byte or ill-formed UTF-8
   Unavailable,    // the database failed (disk, connection); logged, nothing changed
 };
 

@@ -181,6 +181,41 @@ TEST_P(AccountsTest, HostileTextIsStoredAsGiven) {
   EXPECT_EQ(store_->GetAccount(id).value.fbName, hostile);
 }
 
+// PostgreSQL cuts text at a NUL byte and refuses ill-formed UTF-8 where SQLite keeps both:
+// such texts are refused alike on both engines, and change nothing.
+TEST_P(AccountsTest, TextsThatADatabaseWouldAlterAreRefused) {
+  auto id = store_->CreateAccount("pw").value;
+  ASSERT_TRUE(store_->AttachSocial(id, "fb-17", "Asha", "push").ok());
+  const std::string bad[] = {
+      std::string("fb-17\0x", 7),  // a NUL byte
+      "\xff",                      // not UTF-8 at all
+      "\xc0\xaf",                  // an overlong "/"
+      "\xed\xa0\x80",              // a UTF-16 surrogate
+      "Ash\xe2\x82",               // cut in the middle of a character
+  };
+  for (const std::string& text : bad) {
+    EXPECT_EQ(store_->AttachSocial(id, text, "Asha", "push").status, Status::Invalid);
+    EXPECT_EQ(store_->AttachSocial(id, "fb-17", text, "push").status, Status::Invalid);
+    EXPECT_EQ(store_->Purchase(id, text, 100).status, Status::Invalid);
+    EXPECT_EQ(store_->BeginSession(text, T0()).status, Status::Invalid);
+    EXPECT_EQ(store_->AddPendingChallenge(text, "{}"), Status::Invalid);
+    EXPECT_EQ(store_->AddPartyWin(text), Status::Invalid);
+    EXPECT_EQ(store_->FindBySocialId(text).status, Status::NotFound);
+  }
+  auto account = store_->GetAccount(id).value;
+  EXPECT_EQ(account.fbId, "fb-17");
+  EXPECT_EQ(account.fbName, "Asha");
+  EXPECT_EQ(account.counters.gold, 1000);
+  EXPECT_TRUE(store_->OwnedItems(id).value.empty());
+  EXPECT_TRUE(store_->PartiesStats().value.empty());
+
+  // Any well-formed text, from every plane, is kept exactly.
+  const std::string name =
+      "\xc3\x81sha \xe0\xa4\x95\xe0\xa5\x88\xe0\xa4\xb0\xe0\xa4\xae \xf0\x9f\x8e\xaf";
+  ASSERT_TRUE(store_->AttachSocial(id, "fb-17", name, "push").ok());
+  EXPECT_EQ(store_->GetAccount(id).value.fbName, name);
+}
+
 CARROM_STORE_ON_BOTH_ENGINES(AccountsTest);
 
 }  // namespace

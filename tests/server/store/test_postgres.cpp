@@ -89,7 +89,9 @@ TestPostgres& TestPostgres::Shared() {
   return *sharedServer;
 }
 
-TestPostgres::~TestPostgres() { Stop(); }
+TestPostgres::~TestPostgres() {
+  Stop();
+}
 
 TestPostgres::TestPostgres() {
   running_ = Start();

@@ -1,5 +1,6 @@
 #include "server/store/test_postgres.h"
 
+#include <fcntl.h>
 #include <libpq-fe.h>
 #include <pwd.h>
 #include <sys/wait.h>
@@ -118,6 +119,7 @@ bool TestPostgres::Start() {
       return false;
     }
   }
+  StartWatchdog();
   const std::string log = dir_ + "/setup.log";
   const std::string data = dir_ + "/data";
   if (RunProgram(AsServerUser({bin_ + "/initdb", "-D", data, "-A", "trust", "-U", "carrom", "-N",
@@ -152,17 +154,50 @@ std::string TestPostgres::NewSchemaConnection() {
   return base + "&options=-csearch_path%3D" + schema;
 }
 
+// The server and its folder must go even when this program dies without running its exit
+// code (a crash, a sanitizer's abort, a test runner's time-out kill). A child in a session
+// of its own waits on a pipe that only this program holds open; when the pipe closes,
+// however this program ended, the child stops the server and removes the folder.
+void TestPostgres::StartWatchdog() {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return;
+  pid_t pid = fork();
+  if (pid < 0) {
+    close(fds[0]);
+    close(fds[1]);
+    return;
+  }
+  if (pid == 0) {
+    close(fds[1]);
+    setsid();
+    char byte;
+    while (read(fds[0], &byte, 1) > 0) {
+    }
+    StopNow();
+    _exit(0);
+  }
+  close(fds[0]);
+  watchdogPipe_ = fds[1];
+  watchdog_ = pid;
+}
+
+void TestPostgres::StopNow() {
+  RunProgram(AsServerUser({bin_ + "/pg_ctl", "-D", dir_ + "/data", "-w", "-m", "fast", "stop"}),
+             dir_ + "/setup.log");
+  std::error_code ec;
+  fs::remove_all(dir_, ec);
+}
+
 void TestPostgres::Stop() {
-  if (running_) {
-    RunProgram(AsServerUser({bin_ + "/pg_ctl", "-D", dir_ + "/data", "-w", "-m", "fast", "stop"}),
-               dir_ + "/setup.log");
-    running_ = false;
+  if (watchdog_ > 0) {
+    close(watchdogPipe_);
+    waitpid(watchdog_, nullptr, 0);
+    watchdog_ = -1;
+  } else if (!dir_.empty()) {
+    StopNow();
   }
-  if (!dir_.empty()) {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-    dir_.clear();
-  }
+  running_ = false;
+  dir_.clear();
 }
 
 }  // namespace server::store::testing

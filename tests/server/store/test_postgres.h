@@ -29,12 +29,16 @@ class TestPostgres {
  private:
   TestPostgres();
   bool Start();
+  void StartWatchdog();
+  void StopNow();
 
   std::string bin_;
   std::string dir_;
   bool running_ = false;
   std::string error_;
   int nextSchema_ = 0;
+  int watchdogPipe_ = -1;
+  int watchdog_ = -1;  // the process id of the child that stops the server at our end
 };
 
 }  // namespace server::store::testing

@@ -1,6 +1,8 @@
 #include "server/store/sqlite_store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <mutex>
 #include <unordered_map>
@@ -155,6 +157,12 @@ class SqliteEngine final : public SqlEngine, private SqlTransaction {
 
 std::unique_ptr<Store> OpenSqliteStore(const std::string& path, const StoreOptions& options,
                                        std::string& error) {
+  // The file holds password hashes and the clients' handshake keys, so a new one is readable
+  // by the server's user only; SQLite gives its log files the mode of the database file.
+  if (path.rfind(':', 0) != 0 && path.rfind("file:", 0) != 0) {
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0) ::close(fd);
+  }
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(
       path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);

@@ -109,4 +109,39 @@ BENCHMARK(BM_StoreSignIn)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
+// The same sign-in from 8 threads on one store, as the backend's threads will call it:
+// SQLite serialises them on its one connection, PostgreSQL spreads them over its pool
+// (StoreOptions::connections, 4 by default). Items per second are sign-ins per second.
+std::unique_ptr<BenchStore> sharedStore;
+
+void BM_StoreSignInFrom8Threads(benchmark::State& state) {
+  if (state.thread_index() == 0)
+    sharedStore =
+        std::make_unique<BenchStore>(static_cast<int>(state.range(0)), state.range(1) != 0);
+  server::store::AccountId id = 0;
+  auto now = server::store::Clock::now();
+  for (auto _ : state) {
+    auto* s = sharedStore->get();
+    if (!s) {
+      state.SkipWithError(sharedStore->error().c_str());
+      break;
+    }
+    if (id == 0) id = s->CreateAccount("Zq7pW2xK9m").value;
+    auto handshake = s->BeginSession("K1K1K1K1K1", now);
+    auto account = s->SignIn(id, "Zq7pW2xK9m");
+    auto token = s->RenewSession(handshake.value, id, now);
+    if (!handshake.ok() || !account.ok() || !token.ok()) state.SkipWithError("sign-in failed");
+  }
+  state.SetItemsProcessed(state.iterations());
+  if (state.thread_index() == 0) {
+    Label(state);
+    sharedStore.reset();
+  }
+}
+BENCHMARK(BM_StoreSignInFrom8Threads)
+    ->ArgsProduct({{kSqlite, kPostgres}, {0, 1}})
+    ->Threads(8)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,10 @@ class StoreTest : public ::testing::TestWithParam<Engine> {
 };
 
 std::string EngineName(const ::testing::TestParamInfo<Engine>& info);
+/// Failure messages name the engine instead of printing its bytes.
+inline void PrintTo(Engine engine, std::ostream* out) {
+  *out << (engine == Engine::Sqlite ? "SQLite" : "PostgreSQL");
+}
 
 }  // namespace server::store::testing
 

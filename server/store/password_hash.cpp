@@ -24,6 +24,7 @@ constexpr std::size_t kKeyBytes = 32;
 constexpr int kMaxLog2N = 20;
 constexpr int kMaxR = 32;
 constexpr int kMaxP = 16;
+constexpr std::uint64_t kMaxMemory = std::uint64_t{256} << 20;  // scrypt's 128 * r * N bytes
 
 bool Derive(std::string_view password, const std::vector<unsigned char>& salt,
             const PasswordHashCost& cost, unsigned char* out, std::size_t outSize) {
@@ -36,8 +37,8 @@ bool Derive(std::string_view password, const std::vector<unsigned char>& salt,
   auto r = static_cast<std::uint32_t>(cost.r);
   auto p = static_cast<std::uint32_t>(cost.p);
   // scrypt needs 128 * r * N bytes; OpenSSL's default ceiling of 32 MiB would refuse the
-  // upper end of the accepted costs.
-  std::uint64_t maxmem = 256 * static_cast<std::uint64_t>(r) * n + (std::uint64_t{1} << 20);
+  // upper end of the accepted costs, ours is checked before.
+  std::uint64_t maxmem = kMaxMemory + (std::uint64_t{1} << 20);
   std::string pass(password);
   OSSL_PARAM params[] = {
       OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_PASSWORD, pass.data(), pass.size()),
@@ -56,7 +57,8 @@ bool Derive(std::string_view password, const std::vector<unsigned char>& salt,
 
 bool CostInRange(const PasswordHashCost& cost) {
   return cost.log2N >= 1 && cost.log2N <= kMaxLog2N && cost.r >= 1 && cost.r <= kMaxR &&
-         cost.p >= 1 && cost.p <= kMaxP;
+         cost.p >= 1 && cost.p <= kMaxP &&
+         (std::uint64_t{128} * static_cast<std::uint64_t>(cost.r) << cost.log2N) <= kMaxMemory;
 }
 
 std::optional<std::vector<unsigned char>> FromHex(std::string_view hex) {

@@ -171,7 +171,7 @@ class PostgresEngine final : public SqlEngine {
     }
     PgTransaction tx(conn);
     if (!tx.Run(readOnly ? "BEGIN READ ONLY" : "BEGIN", {})) return Status::Unavailable;
-    Status status = body(tx);
+    Status status = RunBody(body, tx);
     if (status == Status::Ok) {
       if (tx.Run("COMMIT", {})) return Status::Ok;
       status = Status::Unavailable;

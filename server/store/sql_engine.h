@@ -53,6 +53,10 @@ class SqlEngine {
   virtual Status Transact(bool readOnly, const std::function<Status(SqlTransaction&)>& body) = 0;
 };
 
+/// Calls a transaction's body; an exception out of it (memory running out) is logged and
+/// becomes Unavailable, so the engine still rolls back and keeps its connection usable.
+Status RunBody(const std::function<Status(SqlTransaction&)>& body, SqlTransaction& tx);
+
 /// Parses a column that holds an integer; 0 for null or malformed text.
 std::int64_t ColumnInt(const std::optional<std::string>& column);
 /// A text column; empty for null.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <exception>
 #include <utility>
 
 #include "engine/log.h"
@@ -113,6 +114,15 @@ std::optional<bool> LockAccount(SqlTransaction& tx, AccountId id) {
 }
 
 }  // namespace
+
+Status RunBody(const std::function<Status(SqlTransaction&)>& body, SqlTransaction& tx) {
+  try {
+    return body(tx);
+  } catch (const std::exception& e) {
+    engine::log::Error("store", "a transaction failed: {}", e.what());
+    return Status::Unavailable;
+  }
+}
 
 std::int64_t ColumnInt(const std::optional<std::string>& column) {
   if (!column) return 0;

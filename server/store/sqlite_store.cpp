@@ -73,7 +73,7 @@ class SqliteEngine final : public SqlEngine, private SqlTransaction {
     // A writer takes the write lock at the start, so it never has to upgrade a read lock
     // held alongside another process's writer (which would fail with "busy").
     if (!Exec(readOnly ? "BEGIN" : "BEGIN IMMEDIATE")) return Status::Unavailable;
-    Status status = body(*this);
+    Status status = RunBody(body, *this);
     if (status == Status::Ok) {
       if (Exec("COMMIT")) return Status::Ok;
       status = Status::Unavailable;

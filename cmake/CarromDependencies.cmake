@@ -14,6 +14,10 @@ if(NOT CARROM_PHYSICS_ONLY)
   find_package(SDL2_ttf REQUIRED)
   find_package(SDL2_image REQUIRED)
   find_package(SDL2_mixer REQUIRED)
+  # The account store: password hashing and tokens, the two database engines.
+  find_package(OpenSSL 3 REQUIRED)
+  find_package(SQLite3 REQUIRED)
+  pkg_check_modules(LIBPQ REQUIRED IMPORTED_TARGET libpq)
 endif()
 
 if(CARROM_BUILD_TESTS)

@@ -14,6 +14,8 @@ if(NOT CARROM_PHYSICS_ONLY)
   find_package(SDL2_ttf REQUIRED)
   find_package(SDL2_image REQUIRED)
   find_package(SDL2_mixer REQUIRED)
+  # The ciphers of the online messages: MD5, AES, RSA-OAEP and Base64.
+  find_package(OpenSSL 3 REQUIRED COMPONENTS Crypto)
 endif()
 
 if(CARROM_BUILD_TESTS)

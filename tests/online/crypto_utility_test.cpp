@@ -66,19 +66,26 @@ std::string Hex(const Bytes& bytes) {
 }
 
 TEST(CryptoUtility, OpensslToolDecryptsOursAndWeDecryptItsOwn) {
-  for (const char* password : {kHandshakeKey, kRoomKey}) {
+  struct Password {
+    std::string ours;   // as the game holds it (UTF-8)
+    std::string tools;  // the same password bytes for the tool
+  };
+  // A password outside ASCII is one byte per UTF-16 unit: é is U+00E9, € is U+20AC.
+  const Password passwords[] = {
+      {kHandshakeKey, kHandshakeKey}, {kRoomKey, kRoomKey}, {"clé€", "cl\xE9\xAC"}};
+  for (const auto& [password, toolPassword] : passwords) {
     for (const Sample& s : Samples()) {
       SCOPED_TRACE(std::string(s.name) + " / " + password);
       CryptoResult<std::string> ours = AESTest::Encrypt(s.text, password);
       ASSERT_TRUE(ours.ok()) << ours.Message();
       EXPECT_EQ(ours.value.find('\n'), std::string::npos);
 
-      ToolRun decrypted = OpensslEnc(ours.value, password, /*decrypt=*/true);
+      ToolRun decrypted = OpensslEnc(ours.value, toolPassword, /*decrypt=*/true);
       ASSERT_EQ(decrypted.exitCode, 0)
           << "openssl (scripts/bootstrap installs it): " << decrypted.err;
       EXPECT_EQ(decrypted.out, s.text);
 
-      ToolRun theirs = OpensslEnc(s.text, password, /*decrypt=*/false);
+      ToolRun theirs = OpensslEnc(s.text, toolPassword, /*decrypt=*/false);
       ASSERT_EQ(theirs.exitCode, 0) << theirs.err;
       CryptoResult<std::string> back = AESTest::Decrypt(theirs.out, password);
       ASSERT_TRUE(back.ok()) << back.Message();

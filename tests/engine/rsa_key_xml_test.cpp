@@ -38,8 +38,8 @@ TEST(RsaKeyXml, AnythingElseIsRefused) {
       "<RSAKeyValue><Modulus>qg==</Modulus><Exponent>AQAB</Exponent>",
       "<RSAKeyValue><Modulus>qg==</Modulus><Exponent>AQAB</Exponent></RSAKeyValue>trailing",
       "<RSAKeyValue><Modulus>qg==</Exponent><Exponent>AQAB</Modulus></RSAKeyValue>",
-      "<RSAKeyValue><Modulus>qg==</Modulus><Modulus>qg==</Modulus><Exponent>AQAB</Exponent>"
-      "</RSAKeyValue>",
+      ("<RSAKeyValue><Modulus>qg==</Modulus><Modulus>qg==</Modulus><Exponent>AQAB</Exponent>"
+       "</RSAKeyValue>"),
       "<RSAKeyValue><Modulus a=\"1\">qg==</Modulus><Exponent>AQAB</Exponent></RSAKeyValue>",
       // A private key's parts pasted in place of the public key.
       "<RSAKeyValue><Modulus>qg==</Modulus><Exponent>AQAB</Exponent><D>AQAB</D></RSAKeyValue>",

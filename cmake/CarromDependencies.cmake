@@ -14,8 +14,9 @@ if(NOT CARROM_PHYSICS_ONLY)
   find_package(SDL2_ttf REQUIRED)
   find_package(SDL2_image REQUIRED)
   find_package(SDL2_mixer REQUIRED)
-  # The account store: password hashing and tokens, the two database engines.
-  find_package(OpenSSL 3 REQUIRED)
+  # The ciphers of the online messages (MD5, AES, RSA-OAEP, Base64) and the account store
+  # (password hashing and tokens, the two database engines).
+  find_package(OpenSSL 3 REQUIRED COMPONENTS Crypto)
   find_package(SQLite3 REQUIRED)
   pkg_check_modules(LIBPQ REQUIRED IMPORTED_TARGET libpq)
 endif()

@@ -6,6 +6,7 @@
 
 #include "engine/file_io.h"
 #include "engine/log.h"
+#include "engine/rsa_key_xml.h"
 
 namespace engine {
 namespace {
@@ -79,6 +80,12 @@ std::string RuleProblem(std::string_view key, const json::Json& value) {
   } else if (key == "graphApiHost") {
     if (value.is_string() && value.get<std::string>().ends_with('/'))
       return "an address without a trailing \"/\"";
+  } else if (key == "backendRsaPublicKey") {
+    // Empty means no backend is configured; the handshake then reports it.
+    if (value.is_string() && !value.get<std::string>().empty() &&
+        !ParseRsaKeyXml(value.get<std::string>()))
+      return "empty or an RSA public key in XML form "
+             "(<RSAKeyValue><Modulus>..</Modulus><Exponent>..</Exponent></RSAKeyValue>)";
   }
   return {};
 }

@@ -11,7 +11,8 @@
 //   "backendBaseUrl"      string  account backend base address, ending in "/"; endpoint names
 //                                 are appended to it
 //   "backendRsaPublicKey" string  the backend's RSA public key, XML key-value form
-//                                 (<RSAKeyValue><Modulus>..</Modulus><Exponent>..</Exponent>)
+//                                 (<RSAKeyValue><Modulus>..</Modulus><Exponent>..</Exponent>,
+//                                 engine/rsa_key_xml.h), or "" when no backend is configured
 //   "gameServerHost"      string  host name or address of the game server for a manual connect
 //   "gameServerPort"      int     TCP port of the game server's WebSocket (3000), 1..65535
 //   "graphApiHost"        string  base address of the social network's Graph API, no

@@ -97,6 +97,27 @@ TEST(Settings, ValuesOutOfRangeAreRefusedInEveryLayer) {
   EXPECT_EQ(Settings::CheckOverrides(dir / "missing.json", {{"gameServerPort", "1"}}).size(), 1u);
 }
 
+TEST(Settings, RsaPublicKeyIsEmptyOrAPublicKeyInXmlForm) {
+  constexpr const char* kKey =
+      "<RSAKeyValue><Modulus>qg==</Modulus><Exponent>AQAB</Exponent></RSAKeyValue>";
+  TempDir dir;
+  WriteText(dir / "defaults.json", R"({"backendRsaPublicKey": ""})");
+  const std::filesystem::path defaults = dir / "defaults.json";
+  EXPECT_TRUE(Settings::CheckOverrides(defaults, {{"backendRsaPublicKey", kKey}}).empty());
+  EXPECT_TRUE(Settings::CheckOverrides(defaults, {{"backendRsaPublicKey", ""}}).empty());
+  for (const char* bad : {"AQAB", "-----BEGIN PUBLIC KEY-----",
+                          "<RSAKeyValue><Modulus>qg==</Modulus></RSAKeyValue>"}) {
+    EXPECT_EQ(Settings::CheckOverrides(defaults, {{"backendRsaPublicKey", bad}}).size(), 1u) << bad;
+  }
+  // A broken key in the profile's file keeps the shipped one.
+  WriteText(dir / "profile.json", R"({"backendRsaPublicKey": "<RSAKeyValue>"})");
+  LogCapture log;
+  Settings settings(defaults, dir / "profile.json", {{"backendRsaPublicKey", kKey}});
+  EXPECT_EQ(settings.GetString("backendRsaPublicKey"), kKey);
+  EXPECT_EQ(log.Count(LogLevel::Warning), 1) << log.All();
+  EXPECT_EQ(log.All().find("qg=="), std::string::npos) << "values stay out of the log";
+}
+
 TEST(Settings, MissingDefaultsAreAnErrorAndGettersFallBack) {
   TempDir dir;
   LogCapture log;

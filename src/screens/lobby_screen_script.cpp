@@ -18,8 +18,8 @@ namespace {
 
 using match::GameManager;
 
-constexpr engine::Vec2 kCardSize{300, 380};
-constexpr float kCarouselY = 75.0f;  // from the screen's centre
+constexpr engine::Vec2 kCardSize{300, 360};
+constexpr float kCarouselY = 80.0f;  // from the screen's centre
 
 }  // namespace
 
@@ -33,7 +33,7 @@ void LobbyScreenScript::Remember(engine::ui::Image* image, std::vector<engine::u
 void LobbyScreenScript::BuildContent() {
   engine::Transform& t = transform();
   entry::Subtitle(t, subtitle());
-  offlineHint_ = &widgets::Label("OfflineHint", t, {0.5f, 0.5f}, {0, -185}, {620, 40},
+  offlineHint_ = &widgets::Label("OfflineHint", t, {0.5f, 0.5f}, {0, -175}, {620, 40},
                                  "Online games need a connection.", theme::kSmallSize);
   offlineHint_->SetColor(theme::kMuted);
 

@@ -8,6 +8,7 @@
 #include "app/board_view.h"
 #include "app/local_seat_autoplay.h"
 #include "app/replay_setup.h"
+#include "app/tutorial_link.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
@@ -117,6 +118,7 @@ class Session : public MatchApp {
   std::unique_ptr<shot::MatchTouchContext> touch;
   screens::GameScreenParts gameScreen;
   ReplayParts replays;
+  std::unique_ptr<TutorialLink> tutorial;
 };
 
 // Starts the offline match once everything has started, as the offline button would.
@@ -211,6 +213,7 @@ std::unique_ptr<MatchApp> BuildMatchApp(engine::Engine& engine, const MatchAppOp
   setup.services.replay = session->replays.recorder.get();
   links.manager = &screens::BuildScreensCanvas(setup);
   game.ConnectScreenManager(*links.manager);
+  session->tutorial = AttachTutorial(engine, *links.manager, scene, game, *session->view.camera);
   screens::EntryLinks entry;
   entry.root = scene.root;
   screens::GameUIScreenScript* gameUI = game.gameUI;

@@ -7,6 +7,7 @@
 #include "screens/screen_names.h"
 #include "screens/standard_offline_mode_selection_screen_script.h"
 #include "screens/table_selection_screen_script.h"
+#include "screens/tutorial_screen_script.h"
 #include "screens/version_expired_screen_script.h"
 
 namespace screens {
@@ -39,6 +40,7 @@ BaseScreen* CreateEntryScreen(engine::Transform& parent, std::string_view name,
     return &Make<StandardOfflineModeSlectionScreenScript>(parent, name, look, manager);
   if (name == names::VERSION_EXPIRED_SCREEN)
     return &Make<VersionExpiredScreenScript>(parent, name, look, manager);
+  if (name == names::TUTORIAL_SCREEN) return &Make<TutorialScreenScript>(parent, name, look, manager);
   return nullptr;
 }
 

@@ -49,7 +49,7 @@ constexpr std::array<PanelSetting, names::kScreenCount> kPanels = {{
     {names::FB_CHALLENGE_MAIN_SCREEN, "Friend challenge", "", false, true},
     {names::STANDARD_OFFLINE_SCREEN, "Play offline", "Two or four players against the computer.", true, true},
     {names::REPLAY_SCREEN, "Replay", "", false, true},
-    {names::TUTORIAL_SCREEN, "How to play", "Pocket your colour, then cover the queen.", false, true},
+    {names::TUTORIAL_SCREEN, "", "", false, false},  // the board shows through, under its messages
     {names::VERSION_EXPIRED_SCREEN, "Update available", "A newer version of the game is out. Please update to keep playing online.", false, false},
     {names::ELECTION_SCREEN, "Election", "", true, true},
 }};

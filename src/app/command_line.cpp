@@ -140,6 +140,11 @@ const std::vector<Flag>& Flags() {
          o.autoplay = true;
          return std::string();
        }},
+      {"--tutorial", nullptr, "headless: play the tutorial with scripted touches from its first step to its finish, one line per step",
+       [](Options& o, const std::string&) {
+         o.tutorial = true;
+         return std::string();
+       }},
       {"--players", "N", "autoplay or --screen: 2 or 4 players (default 2)",
        [](Options& o, const std::string& v) {
          if (!ParseNumber(v, o.players) || (o.players != 2 && o.players != 4)) {
@@ -180,7 +185,7 @@ struct Combination {
 
 const std::vector<Combination>& Combinations() {
   static const std::vector<Combination> rules = {
-      {"--headless", Relation::NeedsOneOf, {"--frames", "--autoplay"},
+      {"--headless", Relation::NeedsOneOf, {"--frames", "--autoplay", "--tutorial"},
        "without either it runs for ever and shows nothing"},
       {"--headless", Relation::Excludes, {"--screenshot"},
        "a screenshot is always drawn offscreen"},
@@ -193,6 +198,9 @@ const std::vector<Combination>& Combinations() {
        "only a headless run taps through the screens"},
       {"--from-login", Relation::NeedsOneOf, {"--autoplay"}, "it leads to an autoplay match"},
       {"--from-login", Relation::Excludes, {"--matches"}, "the route plays one match"},
+      {"--tutorial", Relation::NeedsOneOf, {"--headless"}, "only a headless run plays the tutorial by itself"},
+      {"--tutorial", Relation::Excludes, {"--autoplay", "--frames", "--sandbox", "--aim", "--demo"},
+       "the tutorial is a run of its own"},
       {"--players", Relation::NeedsOneOf, {"--autoplay", "--screen"},
        "it seats the players of an autoplay match or a captured screen"},
       {"--screen", Relation::NeedsOneOf, {"--screenshot"}, "it names the screen to capture"},

@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include "app/autoplay.h"
+#include "app/tutorial_route.h"
 #include "app/demo_scene.h"
 #include "app/match_app.h"
 #include "app/offline_route.h"
@@ -97,6 +98,12 @@ int RunAutoplay(const Options& options) {
 
 int RunHeadless(const Options& options) {
   if (options.autoplay) return RunAutoplay(options);
+  if (options.tutorial) {
+    const TutorialRouteResult run =
+        RunTutorialRoute(options.seed, [](const std::string& line) { std::printf("%s\n", line.c_str()); });
+    std::printf("tutorial: %s\n", run.finished ? "finished" : "not finished");
+    return run.finished && run.modeScreenAfter ? 0 : 1;
+  }
   Scene scene;  // outlives the engine's objects
   engine::Engine engine(options.seed);
   if (options.demo || options.sandbox) scene = BuildScene(engine, options);

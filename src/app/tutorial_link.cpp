@@ -1,5 +1,6 @@
 #include "app/tutorial_link.h"
 
+#include <cstdio>
 #include <vector>
 
 #include "engine/engine.h"
@@ -61,6 +62,7 @@ class Link : public TutorialLink, public screens::TutorialBoard {
     SetPowerShown(true);
     if (shot::SliderScript* s = Slider()) s->SetValue(0.0f);
   }
+  bool IsReady() const override { return game_.gameUI == nullptr || !game_.gameUI->IsAnimating(); }
   void ResetForLobby() override {
     scene_.board.world->Reset();
     scene_.root->SetCurrentGameMode(match::GameManager::STANDARD_MODE);
@@ -98,7 +100,7 @@ class Link : public TutorialLink, public screens::TutorialBoard {
     auto lock = scene_.board.world->LockBodies();
     return target_->Position().ToVector3();
   }
-  Vec3 StrikerPosition() const override { return scene_.striker->transform().position(); }
+  Vec3 StrikerPosition() const override { return scene_.striker->TransformPosition(); }
   Vec3 RangePoint1() const override { return scene_.striker->StrikerRange1Vector3(); }
   Vec3 RangePoint2() const override { return scene_.striker->StrikerRange2Vector3(); }
   Vec2 ScreenPoint(Vec3 world) const override {
@@ -112,7 +114,7 @@ class Link : public TutorialLink, public screens::TutorialBoard {
     carrom.bForceApplied = false;
   }
   void EnableAim() override {
-    if (game_.gameUI != nullptr) game_.gameUI->SetSliderEnabled(true);
+    if (game_.gameUI != nullptr && !game_.gameUI->SliderEnabled()) game_.gameUI->SetSliderEnabled(true);
     if (!scene_.striker->IsLineDrawingEnabled()) scene_.striker->SetIsLineDrawingEnabled(true);
     if (!scene_.arrow->Enabled()) scene_.arrow->SetEnabled(true);
   }

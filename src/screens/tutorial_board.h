@@ -20,6 +20,9 @@ class TutorialBoard {
   virtual void BeginTutorial() = 0;
   /// Clears tutorial mode and gives the match display its panels and power control back.
   virtual void EndTutorial() = 0;
+  /// The board can be played: the camera has come down to the seat (its landing puts the
+  /// striker back on its spot, so the lesson's first step waits for it).
+  virtual bool IsReady() const = 0;
   /// Resets the board and sets the standard rules and layout up, ready for the lobby.
   virtual void ResetForLobby() = 0;
 

@@ -45,6 +45,8 @@ void ScaleMessage(engine::GameObject* root, engine::Transform* card, float goal,
   card->SetLocalScale(Vec3(next, next, 1.0f));
   const bool shown = next > 0.0f;
   if (root->activeSelf() != shown) root->SetActive(shown);
+  // A message on its way out already lets the board have the presses behind it.
+  if (auto* dim = root->GetComponent<ui::Image>()) dim->SetRaycastTarget(goal > 0.0f);
 }
 
 void SetMessageScale(engine::GameObject* root, engine::Transform* card, float scale) {
@@ -118,6 +120,7 @@ void TutorialScreenScript::SetVisible(bool value) {
   dragWaitCount = 0;
   dragPositionResetWaitCount = 0;
   targetSliderValue = 1;
+  startRequested_ = false;
   if (arrow_ != nullptr) arrow_->gameObject().SetActive(false);
   SetMessageScale(startPopup_, startCard_, 0.0f);
   SetMessageScale(finishPopup_, finishCard_, 0.0f);
@@ -188,7 +191,9 @@ void TutorialScreenScript::CommonEnding() {
 }
 
 void TutorialScreenScript::OnTutorialStartButtonPressed() {
-  if (currentMode == START_MESSAGE_MODE) SetCurrentMode(DRAG_MODE);
+  if (currentMode != START_MESSAGE_MODE) return;
+  startRequested_ = true;
+  if (board == nullptr || board->IsReady()) SetCurrentMode(DRAG_MODE);
 }
 
 void TutorialScreenScript::OnStrikerDragged(Vec3 position) {
@@ -196,6 +201,9 @@ void TutorialScreenScript::OnStrikerDragged(Vec3 position) {
   if (currentMode == DRAG_MODE) {
     bStrikerDragged = true;
     dragPosition = position;
+    // Judged here, at every move, rather than only in the pointer's demonstration pauses:
+    // a quick drag released while the hand pointer waited still counts.
+    CheckDragDistance();
   }
   if (board != nullptr) board->SetStrikerWave(false);
 }
@@ -267,7 +275,11 @@ void TutorialScreenScript::FixedUpdate() {
     rt.SetAnchoredPosition(p);
   }
   if (currentMode == START_MESSAGE_MODE) {
-    ScaleMessage(startPopup_, startCard_, 1.0f, 5.0f * t);
+    if (startRequested_ && (board == nullptr || board->IsReady())) {
+      SetCurrentMode(DRAG_MODE);
+    } else {
+      ScaleMessage(startPopup_, startCard_, 1.0f, 5.0f * t);
+    }
   } else if (currentMode == DRAG_MODE) {
     ScaleMessage(startPopup_, startCard_, 0.0f, 5.0f * t);
     DragDemonstration(t);
@@ -336,11 +348,7 @@ void TutorialScreenScript::DragDemonstration(float t) {
   const Vec3 r1 = board->RangePoint1();
   const Vec3 r2 = board->RangePoint2();
   if (bStrikerDragged) {
-    if (std::fabs(dragPosition.z - strikerDefaultPosition.z) > kDragShare * std::fabs(r1.z - r2.z)) {
-      if (finger_ != nullptr) finger_->gameObject().SetActive(false);
-      isStrikerDragDone = true;
-      board->SetBaselineHighlight(false);
-    }
+    CheckDragDistance();
     return;
   }
   board->SetBaselineHighlight(true);
@@ -355,6 +363,15 @@ void TutorialScreenScript::DragDemonstration(float t) {
   }
   PlaceFinger(engine::math::Lerp(at, goal, std::clamp(3.0f * t, 0.0f, 1.0f)));
   board->SetAimLineShown(false);
+}
+
+void TutorialScreenScript::CheckDragDistance() {
+  if (board == nullptr || isStrikerDragDone) return;
+  const float range = std::fabs(board->RangePoint1().z - board->RangePoint2().z);
+  if (std::fabs(dragPosition.z - strikerDefaultPosition.z) <= kDragShare * range) return;
+  if (finger_ != nullptr) finger_->gameObject().SetActive(false);
+  isStrikerDragDone = true;
+  board->SetBaselineHighlight(false);
 }
 
 void TutorialScreenScript::AimDemonstration(float t) {

@@ -83,6 +83,7 @@ class TutorialScreenScript : public NamedPanelScript {
   engine::Vec2 FingerScreenPoint() const;
   void SetFingerAlpha(float alpha);
   void DragDemonstration(float t);
+  void CheckDragDistance();
   void AimDemonstration(float t);
   void PowerAnimation(float t);
   void CommonEnding();
@@ -101,6 +102,7 @@ class TutorialScreenScript : public NamedPanelScript {
   float dragPositionResetWaitCount = 0;
   float targetSliderValue = 1;
   float fingerAlpha_ = 1;
+  bool startRequested_ = false;  ///< start pressed; the drag step begins once the board is ready
 
   engine::GameObject* startPopup_ = nullptr;
   engine::Transform* startCard_ = nullptr;

@@ -1,0 +1,26 @@
+// The tutorial played from start to finish by scripted pointer events, the same a finger
+// or the mouse makes (`carrom --headless --tutorial`): the mode screen is asked for, the
+// tutorial opens in its place, the start button is tapped, the striker dragged along its
+// baseline, the aim set on the white disc and the power knob pulled, until the closing
+// message's finish button stores the tutorial as done and the lobby opens. Then the mode
+// screen is asked for again, to show it no longer leads to the tutorial.
+// Dependencies: app (match app), screens, engine. Threads: main thread; the board steps
+// on the calling thread.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace app {
+
+struct TutorialRouteResult {
+  bool finished = false;           ///< the finish button was reached and "Tutorial" = 1 stored
+  bool modeScreenAfter = false;    ///< the next mode-screen request showed the mode screen
+  int shots = 0;
+};
+
+/// Plays the tutorial in a fresh engine seeded with `seed`; `out` gets one line per step.
+TutorialRouteResult RunTutorialRoute(std::uint64_t seed, const std::function<void(const std::string&)>& out);
+
+}  // namespace app

@@ -70,9 +70,9 @@ TEST(CommandLine, FlagsThatWouldDoNothingOrNeverEndAreRefused) {
     const char* error;  // the start of the error line
   };
   const Case refused[] = {
-      {{"--headless"}, "--headless needs --frames or --autoplay"},
-      {{"--headless", "--seed", "3"}, "--headless needs --frames or --autoplay"},
-      {{"--headless", "--sandbox"}, "--headless needs --frames or --autoplay"},
+      {{"--headless"}, "--headless needs --frames, --autoplay or --tutorial"},
+      {{"--headless", "--seed", "3"}, "--headless needs --frames, --autoplay or --tutorial"},
+      {{"--headless", "--sandbox"}, "--headless needs --frames, --autoplay or --tutorial"},
       {{"--headless", "--frames", "9", "--screenshot", "a.png"},
        "--headless does nothing with --screenshot"},
       {{"--frames", "60"}, "--frames needs --headless"},
@@ -94,6 +94,9 @@ TEST(CommandLine, FlagsThatWouldDoNothingOrNeverEndAreRefused) {
       {{"--demo", "--sandbox"}, "--demo does nothing with --sandbox"},
       {{"--demo", "--autoplay"}, "--demo does nothing with --autoplay"},
       {{"--autoplay", "--aim", "10"}, "--autoplay does nothing with --aim"},
+      {{"--tutorial"}, "--tutorial needs --headless"},
+      {{"--headless", "--tutorial", "--autoplay"}, "--tutorial does nothing with --autoplay"},
+      {{"--headless", "--tutorial", "--frames", "9"}, "--tutorial does nothing with --frames"},
   };
   for (const Case& c : refused) {
     ParseResult r = ParseCommandLine(c.args);
@@ -109,6 +112,7 @@ TEST(CommandLine, FlagsThatWouldDoNothingOrNeverEndAreRefused) {
       {"--headless", "--frames", "120", "--sandbox", "--aim", "30", "--pull", "1"},
       {"--headless", "--autoplay", "--seed", "5", "--players", "4", "--matches", "200"},
       {"--headless", "--autoplay", "--from-login", "--players", "4"},
+      {"--headless", "--tutorial", "--seed", "7", "--profile", "learner"},
       {"--autoplay", "--players", "4", "--size", "720x1280"},
       {"--screenshot", "a.png", "--after", "3", "--autoplay", "--players", "4"},
       {"--screenshot", "a.png", "--aim", "30", "--striker-shift", "1", "--pull", "0.8"},

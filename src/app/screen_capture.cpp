@@ -6,6 +6,7 @@
 
 #include "app/local_seat_autoplay.h"
 #include "app/match_app.h"
+#include "app/tutorial_route.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
@@ -20,6 +21,7 @@
 #include "screens/screen_names.h"
 #include "screens/scroll_script.h"
 #include "screens/table_selection_screen_script.h"
+#include "screens/tutorial_screen_script.h"
 #include "screens/wait_screen_script.h"
 
 namespace app {
@@ -201,6 +203,16 @@ bool Advert(CaptureStage& s) {
   return true;
 }
 
+// The tutorial played by pointer events up to one of its steps, which then settles.
+template <const std::string_view& kStep>
+bool TutorialStep(CaptureStage& s) {
+  std::string last;
+  PlayTutorial(s.engine, [&last](const std::string& line) { last = line; }, kStep);
+  if (s.screens.CurrentScreenName() != names::TUTORIAL_SCREEN) return false;
+  RunFor(s, 0.6);
+  return true;
+}
+
 }  // namespace
 
 bool ColourPopupShown(engine::Engine& engine) {
@@ -237,6 +249,10 @@ const std::vector<CapturableScreen>& CapturableScreens() {
       {names::VERSION_EXPIRED_SCREEN, "a newer version is out",
        Show<names::VERSION_EXPIRED_SCREEN>},
       {names::ELECTION_SCREEN, "the election", Show<names::ELECTION_SCREEN>},
+      {"TUTORIAL_DRAG", "the tutorial's drag step, the hand pointer on the baseline",
+       TutorialStep<screens::TutorialScreenScript::DRAG_MODE>},
+      {"TUTORIAL_POWER", "the tutorial's power step, aimed at the white disc",
+       TutorialStep<screens::TutorialScreenScript::POWER_MODE>},
       {"RESULTS_WON", "the results of a match this side won", EndedMatch<true>},
       {"RESULTS_LOST", "the results of a match this side lost", EndedMatch<false>},
       {"VERSUS", "the waiting screen's versus view as a match starts", Versus},

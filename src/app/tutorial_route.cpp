@@ -118,17 +118,27 @@ int TutorialDone() {
 }  // namespace
 
 TutorialRouteResult RunTutorialRoute(std::uint64_t seed, const std::function<void(const std::string&)>& out) {
-  TutorialRouteResult result;
   std::unique_ptr<MatchApp> app;  // outlives the engine's objects
   engine::Engine engine(seed);
   engine.input().SetScreenSize({540, 960});
   MatchAppOptions options;
   options.threadMode = physics::ThreadMode::Synchronous;
   app = BuildMatchApp(engine, options);
+  if (app == nullptr) {
+    out("cannot set up the match");
+    return {};
+  }
+  engine.Frame(0.0);
+  return PlayTutorial(engine, out, {});
+}
+
+TutorialRouteResult PlayTutorial(engine::Engine& engine, const std::function<void(const std::string&)>& out,
+                                 std::string_view stopAt) {
+  TutorialRouteResult result;
   engine::GameObject* screensObject = engine.Find("Screens");
   auto* manager = screensObject != nullptr ? screensObject->GetComponent<screens::ScreenManagerScript>() : nullptr;
   auto* tutorial = manager != nullptr ? dynamic_cast<Tutorial*>(manager->TutorialScreen) : nullptr;
-  if (app == nullptr || tutorial == nullptr || tutorial->board == nullptr) {
+  if (tutorial == nullptr || tutorial->board == nullptr) {
     out("cannot set up the tutorial");
     return result;
   }
@@ -138,7 +148,6 @@ TutorialRouteResult RunTutorialRoute(std::uint64_t seed, const std::function<voi
   engine::Subscription modes =
       tutorial->OnModeChangedEvent.Subscribe([&](const std::string& mode) { out(at("step " + mode)); });
   Driver driver(engine, *tutorial);
-  engine.Frame(0.0);
   engine.Frame(kFrame);
 
   if (TutorialDone() != 0) {
@@ -159,6 +168,7 @@ TutorialRouteResult RunTutorialRoute(std::uint64_t seed, const std::function<voi
     out("the start button did not lead to the drag step");
     return result;
   }
+  if (stopAt == Tutorial::DRAG_MODE) return result;
 
   driver.RunFor(kPauseSeconds);
   const Vec3 from = board.StrikerPosition();
@@ -191,6 +201,7 @@ TutorialRouteResult RunTutorialRoute(std::uint64_t seed, const std::function<voi
       out("aiming did not lead to the power step");
       return result;
     }
+    if (stopAt == Tutorial::POWER_MODE) return result;
     out(at("status: " + tutorial->StatusText()));
     driver.RunFor(kPauseSeconds);
     // Pulled from the knob's rest at the track's top most of the way down, then let go.

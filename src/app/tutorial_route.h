@@ -11,6 +11,11 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
+
+namespace engine {
+class Engine;
+}
 
 namespace app {
 
@@ -19,6 +24,11 @@ struct TutorialRouteResult {
   bool modeScreenAfter = false;    ///< the next mode-screen request showed the mode screen
   int shots = 0;
 };
+
+/// Plays the tutorial in `engine`, where the match app is built and started; with
+/// `stopAt` "DRAG_MODE" or "POWER_MODE" it stops once that step has opened.
+TutorialRouteResult PlayTutorial(engine::Engine& engine, const std::function<void(const std::string&)>& out,
+                                 std::string_view stopAt);
 
 /// Plays the tutorial in a fresh engine seeded with `seed`; `out` gets one line per step.
 TutorialRouteResult RunTutorialRoute(std::uint64_t seed, const std::function<void(const std::string&)>& out);

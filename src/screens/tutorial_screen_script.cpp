@@ -64,10 +64,12 @@ void TutorialScreenScript::BuildContent() {
   status_ = &widgets::Label("StatusText", t, {0.5f, 1.0f}, {0, -250}, {660, 140}, "", theme::kBodySize, true);
   statusTextDefaultPosition = ui::RectOf(*status_).anchoredPosition();
 
-  arrow_ = &ui::CreateImage("Arrow", t, {1.0f, 0.5f}, {-120, -330}, {56, 56}, theme::kGold,
-                            ui::shapes::Circle(56));
-  arrow_->SetRaycastTarget(false);
-  arrow_->gameObject().SetActive(false);
+  // The hint beside the power knob, pointing at it.
+  ui::Text& hint = widgets::Label("Arrow", t, {1.0f, 0.5f}, {-230, 30}, {240, 60}, "Pull down \xE2\x86\x92",
+                                  theme::kBodySize, true, ui::TextAnchor::MiddleRight);
+  hint.SetColor(theme::kGold);
+  arrow_ = &hint.gameObject();
+  arrow_->SetActive(false);
 
   // The hand pointer: a fingertip with a ring where it touches.
   finger_ = &ui::CreateImage("Finger", t, {0.5f, 0.5f}, {0, 0}, {96, 96}, engine::Color::White().WithAlpha(0.9f),
@@ -121,7 +123,7 @@ void TutorialScreenScript::SetVisible(bool value) {
   dragPositionResetWaitCount = 0;
   targetSliderValue = 1;
   startRequested_ = false;
-  if (arrow_ != nullptr) arrow_->gameObject().SetActive(false);
+  if (arrow_ != nullptr) arrow_->SetActive(false);
   SetMessageScale(startPopup_, startCard_, 0.0f);
   SetMessageScale(finishPopup_, finishCard_, 0.0f);
   currentMode.clear();
@@ -226,7 +228,7 @@ void TutorialScreenScript::OnDiscsCameToRest() {
   if (!Active() || currentMode == TUTORIAL_FINISHED) return;
   if (isDiscPotted) {
     SetCurrentMode(TUTORIAL_FINISHED);
-    if (arrow_ != nullptr) arrow_->gameObject().SetActive(false);
+    if (arrow_ != nullptr) arrow_->SetActive(false);
     if (finishPopup_ != nullptr) finishPopup_->SetActive(true);
     if (board != nullptr) board->SetPowerShown(false);
     return;
@@ -297,7 +299,7 @@ void TutorialScreenScript::FixedUpdate() {
       board->SetPowerEnabled(true);
       board->SetPowerShown(onTarget);
     }
-    if (arrow_ != nullptr && arrow_->gameObject().activeSelf() != onTarget) arrow_->gameObject().SetActive(onTarget);
+    if (arrow_ != nullptr && arrow_->activeSelf() != onTarget) arrow_->SetActive(onTarget);
     PowerAnimation(t);
   } else if (currentMode == TUTORIAL_FINISHED) {
     ScaleMessage(finishPopup_, finishCard_, 1.0f, 5.0f * t);

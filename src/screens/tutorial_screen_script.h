@@ -111,7 +111,7 @@ class TutorialScreenScript : public NamedPanelScript {
   engine::ui::Text* status_ = nullptr;
   engine::Vec2 statusTextDefaultPosition{0};
   engine::ui::Image* finger_ = nullptr;
-  engine::ui::Image* arrow_ = nullptr;
+  engine::GameObject* arrow_ = nullptr;  ///< the hint that points at the power knob
   engine::Subscription startButton_, finishButton_;
 };
 

@@ -23,6 +23,7 @@
 #include "screens/settings_screen_script.h"
 #include "screens/table_selection_button_script.h"
 #include "screens/table_selection_screen_script.h"
+#include "screens/tutorial_screen_script.h"
 #include "screens/wait_screen_script.h"
 
 namespace app {
@@ -69,6 +70,12 @@ struct Expect {
 };
 
 // The states beyond the screens of their own name, and what each must show.
+// The step the tutorial screen is on.
+std::string TutorialStep(const ScreenManagerScript& m) {
+  const auto* tutorial = dynamic_cast<const screens::TutorialScreenScript*>(m.TutorialScreen);
+  return tutorial != nullptr ? tutorial->CurrentMode() : std::string();
+}
+
 const std::map<std::string_view, Expect>& States() {
   static const std::map<std::string_view, Expect> states = {
       {"RESULTS_WON", {names::RESULTS_SCREEN, nullptr}},
@@ -98,6 +105,12 @@ const std::map<std::string_view, Expect>& States() {
        {names::LOBBY_SCREEN, [](ScreenManagerScript& m) { return Shown(m.LevelWarningPopup); }}},
       {"MESSAGE_POPUP",
        {names::LOBBY_SCREEN, [](ScreenManagerScript& m) { return Shown(m.LevelWarningPopup); }}},
+      {"TUTORIAL_DRAG",
+       {names::TUTORIAL_SCREEN,
+        [](ScreenManagerScript& m) { return TutorialStep(m) == screens::TutorialScreenScript::DRAG_MODE; }}},
+      {"TUTORIAL_POWER",
+       {names::TUTORIAL_SCREEN,
+        [](ScreenManagerScript& m) { return TutorialStep(m) == screens::TutorialScreenScript::POWER_MODE; }}},
       // When the colour popup shows is the match display's affair; the capture waits for it.
       {"COLOUR_POPUP", {names::GAME_SCREEN, nullptr}},
       {"ADVERT",

@@ -5,6 +5,7 @@
 
 #include "engine/engine.h"
 #include "engine/game_object.h"
+#include "engine/math.h"
 #include "engine/prefs.h"
 #include "engine/time.h"
 #include "engine/ui/image.h"
@@ -26,7 +27,6 @@ using engine::Vec2;
 using engine::Vec3;
 namespace ui = engine::ui;
 
-constexpr float kPi = 3.14159265358979f;
 // A drag counts once the striker has moved this share of its baseline.
 constexpr float kDragShare = 0.15f;
 // The aim demonstration sweeps this far either side of the target.
@@ -258,7 +258,7 @@ void TutorialScreenScript::Update() {
   board->SetBaselineHighlight(false);
   const Vec3 s = board->StrikerPosition();
   const Vec3 d = board->TargetPosition() - s;
-  board->SetAimRotation(std::atan2(d.z, d.x) * 180.0f / kPi);
+  board->SetAimRotation(std::atan2(d.z, d.x) * engine::math::kRad2Deg);
   const Vec3 r1 = board->RangePoint1();
   const Vec3 r2 = board->RangePoint2();
   PlaceFinger(board->ScreenPoint({r1.x + 0.75f * (r2.x - r1.x), 0.0f, r1.z}));
@@ -380,14 +380,15 @@ void TutorialScreenScript::AimDemonstration(float t) {
   if (board == nullptr) return;
   const Vec3 target = board->TargetPosition();
   const Vec3 striker = board->StrikerPosition();
-  const float theta0 = std::atan2(target.z - striker.z, target.x - striker.x) * 180.0f / kPi;
+  const float theta0 =
+      std::atan2(target.z - striker.z, target.x - striker.x) * engine::math::kRad2Deg;
   const float a = bForwardDrag ? theta0 + kAimSweepDegrees : theta0 - kAimSweepDegrees;
   const float now = board->AimRotation();
   if (std::fabs(now - a) <= 3.0f) bForwardDrag = !bForwardDrag;
   const float next = Approach(now, a, t);
   board->SetAimRotation(next);
   const float d = engine::math::Magnitude(Vec2{target.x - striker.x, target.z - striker.z});
-  const float rad = next * kPi / 180.0f;
+  const float rad = next * engine::math::kDeg2Rad;
   PlaceFinger(board->ScreenPoint(striker + (d / 2.0f) * Vec3{std::cos(rad), 0.0f, std::sin(rad)}));
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/math.h"
 #include "engine/transform.h"
 #include "shot_test_scene.h"
 
@@ -16,7 +17,7 @@ using physics::Fixed;
 using physics::FixVector3;
 using testing::ShotTest;
 
-constexpr float kDeg = 0.017453292f;
+constexpr float kDeg = engine::math::kDeg2Rad;
 
 engine::Vec3 Flat(engine::Vec3 v) {
   return {v.x, 0.0f, v.z};

@@ -10,9 +10,9 @@
 
 #include <string>
 
-#include "online/aes_cipher.h"
-#include "online/base64.h"
-#include "online/rsa_cipher.h"
+#include "online/crypto/aes_cipher.h"
+#include "online/crypto/base64.h"
+#include "online/crypto/rsa_cipher.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The form of standard Base64 text (the "A-Z a-z 0-9 + /" alphabet, "=" padding, no line
 // breaks): whether a text has it, and how many bytes it stands for.
 //
-// The encoding and decoding themselves are OpenSSL's (online/base64.h). This check sits in
+// The encoding and decoding themselves are OpenSSL's (online/crypto/base64.h). This check sits in
 // the engine so that settings can refuse a malformed value without a crypto library, and
 // the decoder uses it to refuse what OpenSSL's block decoder would take silently: it
 // decodes "=" padding as zero bytes and stops early at a "-".

@@ -6,7 +6,7 @@
 // (a key pasted from a pretty-printed file). Nothing else is taken: no attributes, no
 // comments, no other elements, so a private key's parts (P, Q, D, ...) pasted by mistake
 // are refused rather than shipped with the build.
-// Only the text is read here; online/rsa_cipher.h turns it into a key.
+// Only the text is read here; online/crypto/rsa_cipher.h turns it into a key.
 // Threads: any; nothing here holds state.
 #pragma once
 

@@ -1,4 +1,4 @@
-#include "online/crypto_utility.h"
+#include "online/crypto/crypto_utility.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "online/aes_cipher.h"
-#include "online/base64.h"
+#include "online/crypto/aes_cipher.h"
+#include "online/crypto/base64.h"
 #include "online/openssl_tool.h"
-#include "online/utf8_text.h"
+#include "online/crypto/utf8_text.h"
 
 namespace online {
 namespace {

@@ -1,4 +1,4 @@
-#include "online/rsa_cipher.h"
+#include "online/crypto/rsa_cipher.h"
 
 #include <gtest/gtest.h>
 

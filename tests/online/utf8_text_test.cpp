@@ -1,4 +1,4 @@
-#include "online/utf8_text.h"
+#include "online/crypto/utf8_text.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 // This is exactly what `openssl enc -aes-256-cbc -md md5 -nosalt -a -A -pass pass:P`
 // makes, and the same text and password always give the same ciphertext. Decryption runs
 // the steps backwards; a byte-order mark at the start of the text is dropped and bytes
-// that are not UTF-8 become U+FFFD (online/utf8_text.h).
+// that are not UTF-8 become U+FFFD (online/crypto/utf8_text.h).
 //
 // Failures come back as CryptoResult values, never as exceptions: an empty argument is an
 // argument error naming it ("plainText", "cipherText", "Key", "IV", "passphrase"); bad
@@ -25,7 +25,7 @@
 #include <string>
 #include <string_view>
 
-#include "online/crypto_result.h"
+#include "online/crypto/crypto_result.h"
 
 namespace online::CoreUtils::Utilities {
 

@@ -1,4 +1,4 @@
-#include "online/crypto_utility.h"
+#include "online/crypto/crypto_utility.h"
 
 #include <openssl/evp.h>
 
@@ -6,8 +6,8 @@
 #include <cassert>
 #include <memory>
 
-#include "online/base64.h"
-#include "online/utf8_text.h"
+#include "online/crypto/base64.h"
+#include "online/crypto/utf8_text.h"
 
 namespace online::CoreUtils::Utilities {
 namespace {

@@ -1,13 +1,13 @@
 // AESTest: the entry points that the server clients use for the password-based cipher of
 // "data" texts (the handshake key or a room's key as the password). They forward to
-// CryptoUtility (online/crypto_utility.h), which documents every step.
+// CryptoUtility (online/crypto/crypto_utility.h), which documents every step.
 // Threads: any.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-#include "online/crypto_utility.h"
+#include "online/crypto/crypto_utility.h"
 
 namespace online {
 

@@ -1,4 +1,4 @@
-#include "online/rsa_cipher.h"
+#include "online/crypto/rsa_cipher.h"
 
 #include <openssl/bn.h>
 #include <openssl/core_names.h>
@@ -11,8 +11,8 @@
 
 #include "engine/rsa_key_xml.h"
 #include "engine/settings.h"
-#include "online/base64.h"
-#include "online/utf8_text.h"
+#include "online/crypto/base64.h"
+#include "online/crypto/utf8_text.h"
 
 namespace online {
 namespace {

@@ -1,4 +1,4 @@
-#include "online/base64.h"
+#include "online/crypto/base64.h"
 
 #include <openssl/evp.h>
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "online/crypto_result.h"
+#include "online/crypto/crypto_result.h"
 
 namespace online {
 

@@ -25,8 +25,8 @@ Serves the account backend of the carrom game over HTTP.
   --http-port N          the account backend's port (default 8080; 0 picks a free one)
   --listen ADDRESS       the address to listen on (default 127.0.0.1; 0.0.0.0 for every
                          interface)
-  --database URL         a postgresql://... connection string (default: the SQLite file
-                         accounts.sqlite3 in the data folder)
+  --database URL         a postgresql://... connection string, or the path of a SQLite
+                         file (default: accounts.sqlite3 in the data folder)
   --game-url URL         the game server's address handed out at sign-in, scheme, host
                          and port, as ws://HOST:PORT (default ws://127.0.0.1:3000)
   --handshake-limit N    handshakes per minute per peer address (default 600; 0: no limit)

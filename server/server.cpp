@@ -61,11 +61,6 @@ std::unique_ptr<RunningServer> RunningServer::Start(const Options& options, std:
 
   const std::string location =
       options.database.empty() ? options.dataDir + "/accounts.sqlite3" : options.database;
-  if (!options.database.empty() && !IsPostgres(options.database)) {
-    error = "--database takes a postgresql:// connection string; without it the data folder "
-            "holds a SQLite file";
-    return nullptr;
-  }
   impl->store = store::OpenStore(location, options.store, error);
   if (!impl->store) return nullptr;
 

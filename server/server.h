@@ -17,7 +17,8 @@ namespace server {
 struct Options {
   /// The folder of the RSA key and of the SQLite database; made (0700) if missing.
   std::string dataDir;
-  /// A "postgresql://" connection string, or empty for the SQLite file in the data folder.
+  /// A "postgresql://" connection string, the path of a SQLite file, or empty for the
+  /// SQLite file "accounts.sqlite3" in the data folder.
   std::string database;
   /// The address that both services listen on ("0.0.0.0": every interface).
   std::string listenAddress = "127.0.0.1";

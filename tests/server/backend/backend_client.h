@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <string>
 #include <utility>
 #include <vector>
@@ -51,5 +52,19 @@ class BackendClient {
   std::string publicKeyXml_;
   void* curl_;
 };
+
+}  // namespace server::testing
+
+namespace server::testing {
+
+/// What a raw TCP exchange got back.
+struct RawReply {
+  std::string bytes;    // everything the server sent
+  bool closed = false;  // the server closed the connection within the wait
+};
+
+/// Connects to 127.0.0.1:`port`, sends `bytes` as they are and reads until the server
+/// closes or `wait` has passed.
+RawReply RawExchange(unsigned short port, const std::string& bytes, std::chrono::milliseconds wait);
 
 }  // namespace server::testing

@@ -17,119 +17,13 @@
 #include "engine/rsa_key_xml.h"
 #include "online/crypto/base64.h"
 #include "server/backend/backend_fixture.h"
+#include "server/backend/server_process.h"
 
 namespace server::testing {
 namespace {
 
 using namespace std::chrono_literals;
 using nlohmann::json;
-
-struct Ran {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string ReadAll(int fd) {
-  std::string text;
-  char chunk[4096];
-  ssize_t n;
-  while ((n = read(fd, chunk, sizeof chunk)) > 0) text.append(chunk, static_cast<std::size_t>(n));
-  return text;
-}
-
-pid_t Spawn(const std::vector<std::string>& args, int* outFd, int* errFd) {
-  int out[2], err[2];
-  if (pipe(out) != 0 || pipe(err) != 0) return -1;
-  pid_t pid = fork();
-  if (pid == 0) {
-    dup2(out[1], 1);
-    dup2(err[1], 2);
-    close(out[0]);
-    close(err[0]);
-    std::vector<char*> argv{const_cast<char*>(CARROM_SERVER_PROGRAM)};
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  close(out[1]);
-  close(err[1]);
-  *outFd = out[0];
-  *errFd = err[0];
-  return pid;
-}
-
-// Runs the program to its end.
-Ran RunProgram(const std::vector<std::string>& args) {
-  Ran ran;
-  int out = -1, err = -1;
-  pid_t pid = Spawn(args, &out, &err);
-  if (pid < 0) return ran;
-  ran.out = ReadAll(out);
-  ran.err = ReadAll(err);
-  close(out);
-  close(err);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  ran.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return ran;
-}
-
-// A carrom-server that serves until it is signalled; its log is collected as it comes.
-class ServerProcess {
- public:
-  explicit ServerProcess(std::vector<std::string> args) {
-    args.insert(args.end(), {"--http-port", "0"});
-    int out = -1;
-    pid_ = Spawn(args, &out, &err_);
-    close(out);
-    reader_ = std::thread([this] {
-      char chunk[4096];
-      ssize_t n;
-      while ((n = read(err_, chunk, sizeof chunk)) > 0) {
-        std::lock_guard lock(mutex_);
-        log_.append(chunk, static_cast<std::size_t>(n));
-      }
-    });
-    const std::string marker = "account backend at http://127.0.0.1:";
-    for (int i = 0; i < 200 && port_ == 0; ++i) {
-      std::this_thread::sleep_for(50ms);
-      std::lock_guard lock(mutex_);
-      if (auto at = log_.find(marker); at != std::string::npos)
-        port_ = static_cast<std::uint16_t>(std::stoi(log_.substr(at + marker.size())));
-    }
-  }
-  ~ServerProcess() {
-    if (pid_ > 0 && !waited_) Signal(SIGKILL);
-    if (reader_.joinable()) reader_.join();
-    close(err_);
-  }
-
-  std::uint16_t Port() const { return port_; }
-  std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
-  std::string Log() {
-    std::lock_guard lock(mutex_);
-    return log_;
-  }
-  /// Sends `signal` and waits for the end; the raw wait status.
-  int Signal(int signal) {
-    kill(pid_, signal);
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    waited_ = true;
-    return status;
-  }
-
- private:
-  pid_t pid_ = -1;
-  int err_ = -1;
-  bool waited_ = false;
-  std::uint16_t port_ = 0;
-  std::thread reader_;
-  std::mutex mutex_;
-  std::string log_;
-};
 
 class ServerProgramTest : public ::testing::Test {
  protected:
@@ -181,7 +75,7 @@ TEST_F(ServerProgramTest, BadFlagsAndUnusableSettingsAreClearErrors) {
       {{"--data", data, "--listen", "localhost"}, 1, "not an IP address: localhost"},
   };
   for (const Case& c : cases) {
-    Ran ran = RunProgram(c.args);
+    Ran ran = RunProgram(CARROM_SERVER_PROGRAM, c.args);
     std::string all = ran.out + ran.err;
     EXPECT_EQ(ran.exitCode, c.exitCode) << c.args[0] << ": " << all;
     EXPECT_NE(all.find(c.message), std::string::npos) << c.args[0] << ": " << all;
@@ -191,13 +85,13 @@ TEST_F(ServerProgramTest, BadFlagsAndUnusableSettingsAreClearErrors) {
 
 TEST_F(ServerProgramTest, ThePrivateKeyIsMadeOnceForItsUserOnlyAndALooseOneIsRefused) {
   const std::string data = dir_ + "/deeper/data";
-  Ran first = RunProgram({"--data", data, "--print-public-key"});
+  Ran first = RunProgram(CARROM_SERVER_PROGRAM, {"--data", data, "--print-public-key"});
   ASSERT_EQ(first.exitCode, 0) << first.err;
   auto key = engine::ParseRsaKeyXml(first.out);
   ASSERT_TRUE(key.has_value()) << first.out;
   EXPECT_EQ(online::base64::Decode(key->modulus)->size(), 256u);  // 2048 bits
   EXPECT_EQ(key->exponent, "AQAB");
-  EXPECT_EQ(RunProgram({"--data", data, "--print-public-key"}).out, first.out);
+  EXPECT_EQ(RunProgram(CARROM_SERVER_PROGRAM, {"--data", data, "--print-public-key"}).out, first.out);
 
   struct stat info {};
   ASSERT_EQ(stat(data.c_str(), &info), 0);
@@ -208,11 +102,11 @@ TEST_F(ServerProgramTest, ThePrivateKeyIsMadeOnceForItsUserOnlyAndALooseOneIsRef
   EXPECT_FALSE(std::filesystem::exists(file + ".tmp"));
 
   chmod(file.c_str(), 0640);
-  Ran loose = RunProgram({"--data", data, "--print-public-key"});
+  Ran loose = RunProgram(CARROM_SERVER_PROGRAM, {"--data", data, "--print-public-key"});
   EXPECT_EQ(loose.exitCode, 1);
   EXPECT_NE(loose.err.find("may be read by other users (mode 640)"), std::string::npos) << loose.err;
   EXPECT_TRUE(loose.out.empty());
-  Ran serve = RunProgram({"--data", data, "--http-port", "0"});
+  Ran serve = RunProgram(CARROM_SERVER_PROGRAM, {"--data", data, "--http-port", "0"});
   EXPECT_EQ(serve.exitCode, 1);
   EXPECT_NE(serve.err.find("may be read by other users"), std::string::npos) << serve.err;
 }
@@ -236,14 +130,14 @@ TEST_P(ServerCrashTest, AcknowledgedAccountsSurviveASigkillUnderLoad) {
   std::vector<std::string> args = {"--data", data, "--scrypt-log2n", "10", "--signup-limit", "0",
                                    "--handshake-limit", "0", "--workers", "4"};
   if (GetParam() == store::testing::Engine::Postgres) args.insert(args.end(), {"--database", location_});
-  Ran keyRun = RunProgram({"--data", data, "--print-public-key"});
+  Ran keyRun = RunProgram(CARROM_SERVER_PROGRAM, {"--data", data, "--print-public-key"});
   ASSERT_EQ(keyRun.exitCode, 0) << keyRun.err;
   const std::string publicKey = keyRun.out.substr(0, keyRun.out.find('\n'));
 
   std::vector<Acknowledged> acknowledged;
   std::string firstLog;
   {
-    ServerProcess server(args);
+    ServerProcess server(CARROM_SERVER_PROGRAM, args);
     ASSERT_NE(server.Port(), 0) << server.Log();
     std::mutex mutex;
     std::atomic<bool> stop{false};
@@ -278,7 +172,7 @@ TEST_P(ServerCrashTest, AcknowledgedAccountsSurviveASigkillUnderLoad) {
   }
   ASSERT_GE(acknowledged.size(), 60u) << firstLog;
 
-  ServerProcess server(args);
+  ServerProcess server(CARROM_SERVER_PROGRAM, args);
   ASSERT_NE(server.Port(), 0) << server.Log();
   for (const Acknowledged& account : acknowledged) {
     BackendClient client(server.Url(), publicKey);

@@ -9,15 +9,15 @@
 
 #ifdef CARROM_BENCH_BACKEND
 
-#include <stdlib.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <chrono>
 #include <filesystem>
 #include <mutex>
 #include <thread>
@@ -50,8 +50,9 @@ double CpuSeconds(pid_t pid) {
   const char* afterName = read ? std::strrchr(line, ')') : nullptr;
   unsigned long user = 0, system = 0;
   // Fields 3 to 15 follow the name; 14 and 15 are the user and system clock ticks.
-  if (!afterName || std::sscanf(afterName + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu",
-                                &user, &system) != 2)
+  if (!afterName ||
+      std::sscanf(afterName + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &user,
+                  &system) != 2)
     return 0;
   return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
@@ -62,13 +63,15 @@ double SecondsPerHash() {
   const std::string stored = server::store::HashPassword("Pw4kQ9zTx2", cost);
   const auto start = Clock::now();
   constexpr int kRounds = 10;
-  for (int i = 0; i < kRounds; ++i) benchmark::DoNotOptimize(server::store::VerifyPassword("Pw4kQ9zTx2", stored));
+  for (int i = 0; i < kRounds; ++i)
+    benchmark::DoNotOptimize(server::store::VerifyPassword("Pw4kQ9zTx2", stored));
   return std::chrono::duration<double>(Clock::now() - start).count() / kRounds;
 }
 
 void BM_BackendHandshakeSignIn(benchmark::State& state) {
   const bool postgres = state.range(0) == 1;
-  std::string folder = (std::filesystem::temp_directory_path() / "carrom-backend-bench-XXXXXX").string();
+  std::string folder =
+      (std::filesystem::temp_directory_path() / "carrom-backend-bench-XXXXXX").string();
   if (::mkdtemp(folder.data()) == nullptr) return state.SkipWithError("no temporary folder");
   const std::string data = folder + "/data";
   std::vector<std::string> args = {"--data", data, "--handshake-limit", "0", "--signup-limit", "0"};
@@ -81,7 +84,8 @@ void BM_BackendHandshakeSignIn(benchmark::State& state) {
     return state.SkipWithError("built without the PostgreSQL helper");
 #endif
   }
-  auto key = server::testing::RunProgram(CARROM_SERVER_PROGRAM, {"--data", data, "--print-public-key"});
+  auto key =
+      server::testing::RunProgram(CARROM_SERVER_PROGRAM, {"--data", data, "--print-public-key"});
   if (key.exitCode != 0) return state.SkipWithError(key.err.c_str());
   const std::string publicKey = key.out.substr(0, key.out.find('\n'));
   server::testing::ServerProcess server(CARROM_SERVER_PROGRAM, args);
@@ -93,7 +97,8 @@ void BM_BackendHandshakeSignIn(benchmark::State& state) {
     BackendClient client(server.Url(), publicKey);
     password = server::testing::RandomKey();
     json answer;
-    if (client.HandShake() != 200 || client.Call("signUp", {{"password", password}}, &answer) != 200)
+    if (client.HandShake() != 200 ||
+        client.Call("signUp", {{"password", password}}, &answer) != 200)
       return state.SkipWithError("sign-up failed");
     id = std::to_string(answer["userId"].get<std::int64_t>());
   }
@@ -112,7 +117,8 @@ void BM_BackendHandshakeSignIn(benchmark::State& state) {
         while (Clock::now() - start < kRunFor) {
           const auto begin = Clock::now();
           if (client.HandShake() != 200 ||
-              client.Call("signIn", {{"userId", accounts[c].first}, {"password", accounts[c].second}}) != 200) {
+              client.Call("signIn", {{"userId", accounts[c].first},
+                                     {"password", accounts[c].second}}) != 200) {
             ++failures;
             continue;
           }
@@ -129,7 +135,9 @@ void BM_BackendHandshakeSignIn(benchmark::State& state) {
 
     std::sort(latencies.begin(), latencies.end());
     const auto at = [&](double q) {
-      return latencies.empty() ? 0.0 : latencies[static_cast<std::size_t>(q * static_cast<double>(latencies.size() - 1))];
+      return latencies.empty() ? 0.0
+                               : latencies[static_cast<std::size_t>(
+                                     q * static_cast<double>(latencies.size() - 1))];
     };
     const double pairs = static_cast<double>(latencies.size());
     state.counters["pairs_per_s"] = pairs / seconds;

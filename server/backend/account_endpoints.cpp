@@ -11,7 +11,8 @@ namespace {
 // The answer of a sign-up or sign-in: the token, now bound, with the account.
 HttpResponse SignedIn(const EndpointContext& context, const SealedCall& call,
                       const store::Account& account, const char* outcome) {
-  store::Result<std::string> token = context.store.RenewSession(call.token, account.id, context.now);
+  store::Result<std::string> token =
+      context.store.RenewSession(call.token, account.id, context.now);
   if (!token.ok())
     return token.status == store::Status::NotFound ? Refuse(401, "unknown or expired token")
                                                    : RefuseStore(token.status);

@@ -4,10 +4,11 @@
 //
 // Endpoints under the base path (POST with URL-encoded form fields unless marked):
 //   handShake        data = Base64 RSA-OAEP of {"key": K}          -> sealed {"token"}
-//   signUp           data = sealed {"password"}, token             -> sealed {"token", "data": account}
-//   signIn           data = sealed {"userId", "password"}, token   -> the same
-//   attachFB         data = sealed {"userId", "password", "fbId", "fbName", "firebaseToken"}
-//                                                                   -> sealed account + "challengeList"
+//   signUp           data = sealed {"password"}, token             -> sealed {"token", "data":
+//   account} signIn           data = sealed {"userId", "password"}, token   -> the same attachFB
+//   data = sealed {"userId", "password", "fbId", "fbName", "firebaseToken"}
+//                                                                   -> sealed account +
+//                                                                   "challengeList"
 //   deductCoins      data = sealed {"userId", "password", "amount"} -> sealed {"token"}
 //   logout           data = sealed {"userId", "password"}          -> sealed {"token"}
 //   getPartiesStats  GET                                            -> plain {"parties": [...]}

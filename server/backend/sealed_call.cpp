@@ -53,7 +53,8 @@ std::optional<SealedCall> OpenSealed(const EndpointContext& context, const HttpR
                   : Refuse(401, "unknown or expired token");
     return std::nullopt;
   }
-  online::CryptoResult<std::string> text = Crypto::Decrypt(data->second, session.value.handshakeKey);
+  online::CryptoResult<std::string> text =
+      Crypto::Decrypt(data->second, session.value.handshakeKey);
   if (!text.ok()) {
     refusal = Refuse(400, text.error == online::CryptoError::kBadBase64
                               ? "data is not Base64"
@@ -105,9 +106,10 @@ std::optional<store::Account> CheckAccount(const EndpointContext& context, const
   }
   store::Result<store::Account> account = context.store.SignIn(id, *password);
   if (!account.ok()) {
-    refusal = account.status == store::Status::WrongPassword || account.status == store::Status::NotFound
-                  ? Refuse(401, "wrong user id or password")
-                  : RefuseStore(account.status);
+    refusal =
+        account.status == store::Status::WrongPassword || account.status == store::Status::NotFound
+            ? Refuse(401, "wrong user id or password")
+            : RefuseStore(account.status);
     return std::nullopt;
   }
   return account.value;
@@ -127,14 +129,10 @@ HttpResponse Seal(std::string_view handshakeKey, std::string_view token, json da
 
 json AccountJson(const store::Account& account) {
   const store::Counters& c = account.counters;
-  return {{"userId", account.id},
-          {"gold", c.gold},
-          {"gems", c.gems},
-          {"won", c.won},
-          {"lost", c.lost},
-          {"teamWon", c.teamWon},
-          {"teamLost", c.teamLost},
-          {"totalMatchesPlayed", c.totalMatchesPlayed}};
+  return {{"userId", account.id},   {"gold", c.gold},
+          {"gems", c.gems},         {"won", c.won},
+          {"lost", c.lost},         {"teamWon", c.teamWon},
+          {"teamLost", c.teamLost}, {"totalMatchesPlayed", c.totalMatchesPlayed}};
 }
 
 }  // namespace server::backend

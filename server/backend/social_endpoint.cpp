@@ -12,7 +12,8 @@ HttpResponse AttachFB(const EndpointContext& context, const HttpRequest& request
   std::optional<store::Account> account =
       CheckAccount(context, *call, TokenBinding::ToThisAccount, refusal);
   if (!account) return refusal;
-  std::optional<std::string> fbId = StringField(call->data, "fbId", limits::kSocialIdBytes, refusal);
+  std::optional<std::string> fbId =
+      StringField(call->data, "fbId", limits::kSocialIdBytes, refusal);
   if (!fbId) return refusal;
   std::optional<std::string> fbName =
       StringField(call->data, "fbName", limits::kSocialNameBytes, refusal, true);

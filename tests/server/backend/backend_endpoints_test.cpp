@@ -40,14 +40,14 @@ TEST_P(EndpointsTest, SignUpThenSignInOnAnotherConnectionWithNoSecretInTheLog) {
   EXPECT_EQ(signedIn["socketServerURL"], "ws://127.0.0.1:3000");
 
   // Only the latest sign-in's token is valid for the account.
-  EXPECT_EQ(first->Call("deductCoins", {{"userId", std::to_string(id)}, {"password", "Pw4kQ9zTx2"},
-                                        {"amount", 100}}),
-            401);
+  EXPECT_EQ(
+      first->Call("deductCoins",
+                  {{"userId", std::to_string(id)}, {"password", "Pw4kQ9zTx2"}, {"amount", 100}}),
+      401);
 
   EXPECT_FALSE(LogLines().empty());
-  for (const std::string& secret :
-       {std::string("Pw4kQ9zTx2"), first->key, second->key, handshakeToken, first->token,
-        second->token})
+  for (const std::string& secret : {std::string("Pw4kQ9zTx2"), first->key, second->key,
+                                    handshakeToken, first->token, second->token})
     EXPECT_FALSE(LogHolds(secret)) << "the log holds a secret";
 }
 
@@ -73,7 +73,8 @@ TEST_P(EndpointsTest, AttachFbLinksTheAccountAndHandsOverWaitingChallengesOnce) 
   std::int64_t id = 0;
   auto client = SignedUp("pw", id);
   for (const char* room : {"r1", "r2", "r3"})
-    ASSERT_EQ(store_->AddPendingChallenge("fb-77", json{{"roomName", room}}.dump()), store::Status::Ok);
+    ASSERT_EQ(store_->AddPendingChallenge("fb-77", json{{"roomName", room}}.dump()),
+              store::Status::Ok);
   json attach = Credentials(id, "pw");
   attach.update({{"fbId", "fb-77"}, {"fbName", "Asha Rao"}, {"firebaseToken", "push-1"}});
   json answer;
@@ -145,7 +146,8 @@ TEST_P(EndpointsTest, TokensExpire) {
 }
 
 TEST_P(EndpointsTest, PartiesStatsIsPlainJsonWithWinCountsAsTexts) {
-  for (const char* party : {"Red", "Red", "Blue", "Red"}) ASSERT_EQ(store_->AddPartyWin(party), store::Status::Ok);
+  for (const char* party : {"Red", "Red", "Blue", "Red"})
+    ASSERT_EQ(store_->AddPartyWin(party), store::Status::Ok);
   auto client = NewClient();
   HttpReply reply = client->Get("getPartiesStats");
   ASSERT_EQ(reply.status, 200) << reply.body;

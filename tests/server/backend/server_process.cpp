@@ -17,7 +17,8 @@ std::string ReadAll(int fd) {
   return text;
 }
 
-pid_t Spawn(const std::string& program, const std::vector<std::string>& args, int* outFd, int* errFd) {
+pid_t Spawn(const std::string& program, const std::vector<std::string>& args, int* outFd,
+            int* errFd) {
   int out[2], err[2];
   if (pipe(out) != 0) return -1;
   if (pipe(err) != 0) {

@@ -68,7 +68,8 @@ TEST_F(ServerProgramTest, BadFlagsAndUnusableSettingsAreClearErrors) {
       {{"--game-url", "ws://127.0.0.1:3000/socket"}, 2, "--game-url takes ws://HOST:PORT"},
       {{"--scrypt-log2n", "30"}, 2, "--scrypt-log2n takes a number from 10 to 20"},
       {{"--data", "/etc/passwd/carrom"}, 1, "cannot create the data folder /etc/passwd/carrom"},
-      {{"--data", data, "--database", "postgresql://carrom@/x?host=/nonexistent-carrom-pg"}, 1,
+      {{"--data", data, "--database", "postgresql://carrom@/x?host=/nonexistent-carrom-pg"},
+       1,
        "cannot connect to PostgreSQL"},
       {{"--data", data, "--database", dir_ + "/no-such-folder/accounts.db"}, 1, "cannot"},
       {{"--data", data, "--http-port", takenPort}, 1, "cannot listen on 127.0.0.1:" + takenPort},
@@ -91,7 +92,8 @@ TEST_F(ServerProgramTest, ThePrivateKeyIsMadeOnceForItsUserOnlyAndALooseOneIsRef
   ASSERT_TRUE(key.has_value()) << first.out;
   EXPECT_EQ(online::base64::Decode(key->modulus)->size(), 256u);  // 2048 bits
   EXPECT_EQ(key->exponent, "AQAB");
-  EXPECT_EQ(RunProgram(CARROM_SERVER_PROGRAM, {"--data", data, "--print-public-key"}).out, first.out);
+  EXPECT_EQ(RunProgram(CARROM_SERVER_PROGRAM, {"--data", data, "--print-public-key"}).out,
+            first.out);
 
   struct stat info {};
   ASSERT_EQ(stat(data.c_str(), &info), 0);
@@ -104,7 +106,8 @@ TEST_F(ServerProgramTest, ThePrivateKeyIsMadeOnceForItsUserOnlyAndALooseOneIsRef
   chmod(file.c_str(), 0640);
   Ran loose = RunProgram(CARROM_SERVER_PROGRAM, {"--data", data, "--print-public-key"});
   EXPECT_EQ(loose.exitCode, 1);
-  EXPECT_NE(loose.err.find("may be read by other users (mode 640)"), std::string::npos) << loose.err;
+  EXPECT_NE(loose.err.find("may be read by other users (mode 640)"), std::string::npos)
+      << loose.err;
   EXPECT_TRUE(loose.out.empty());
   Ran serve = RunProgram(CARROM_SERVER_PROGRAM, {"--data", data, "--http-port", "0"});
   EXPECT_EQ(serve.exitCode, 1);
@@ -127,9 +130,11 @@ TEST_P(ServerCrashTest, AcknowledgedAccountsSurviveASigkillUnderLoad) {
   char pattern[] = "/tmp/carrom-crash-XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);
   const std::string data = std::string(pattern) + "/data";
-  std::vector<std::string> args = {"--data", data, "--scrypt-log2n", "10", "--signup-limit", "0",
-                                   "--handshake-limit", "0", "--workers", "4"};
-  if (GetParam() == store::testing::Engine::Postgres) args.insert(args.end(), {"--database", location_});
+  std::vector<std::string> args = {"--data",         data, "--scrypt-log2n",    "10",
+                                   "--signup-limit", "0",  "--handshake-limit", "0",
+                                   "--workers",      "4"};
+  if (GetParam() == store::testing::Engine::Postgres)
+    args.insert(args.end(), {"--database", location_});
   Ran keyRun = RunProgram(CARROM_SERVER_PROGRAM, {"--data", data, "--print-public-key"});
   ASSERT_EQ(keyRun.exitCode, 0) << keyRun.err;
   const std::string publicKey = keyRun.out.substr(0, keyRun.out.find('\n'));
@@ -178,7 +183,9 @@ TEST_P(ServerCrashTest, AcknowledgedAccountsSurviveASigkillUnderLoad) {
     BackendClient client(server.Url(), publicKey);
     ASSERT_EQ(client.HandShake(), 200);
     json answer;
-    EXPECT_EQ(client.Call("signIn", {{"userId", std::to_string(account.id)}, {"password", account.password}}, &answer),
+    EXPECT_EQ(client.Call("signIn",
+                          {{"userId", std::to_string(account.id)}, {"password", account.password}},
+                          &answer),
               200)
         << account.id << ": " << client.last.body;
     EXPECT_EQ(answer.value("userId", std::int64_t{0}), account.id);
@@ -186,21 +193,28 @@ TEST_P(ServerCrashTest, AcknowledgedAccountsSurviveASigkillUnderLoad) {
   const Acknowledged& some = acknowledged.front();
   BackendClient wrong(server.Url(), publicKey);
   ASSERT_EQ(wrong.HandShake(), 200);
-  EXPECT_EQ(wrong.Call("signIn", {{"userId", std::to_string(some.id)}, {"password", some.password + "x"}}), 401);
+  EXPECT_EQ(wrong.Call("signIn",
+                       {{"userId", std::to_string(some.id)}, {"password", some.password + "x"}}),
+            401);
   // The handshake's token was replaced at sign-up, and the sign-up's token by the sign-in
   // above: both are stale.
   BackendClient stale(server.Url(), publicKey);
   stale.key = some.key;
   stale.token = some.handshakeToken;
-  EXPECT_EQ(stale.Call("signIn", {{"userId", std::to_string(some.id)}, {"password", some.password}}), 401);
+  EXPECT_EQ(
+      stale.Call("signIn", {{"userId", std::to_string(some.id)}, {"password", some.password}}),
+      401);
   stale.token = some.token;
-  EXPECT_EQ(stale.Call("deductCoins", {{"userId", std::to_string(some.id)}, {"password", some.password}, {"amount", 100}}),
+  EXPECT_EQ(stale.Call("deductCoins", {{"userId", std::to_string(some.id)},
+                                       {"password", some.password},
+                                       {"amount", 100}}),
             401);
 
   const int status = server.Signal(SIGTERM);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << server.Log();
   const std::string log = firstLog + server.Log();
-  EXPECT_NE(log.find("POST /signUp -> 200 created account"), std::string::npos) << log.substr(0, 2000);
+  EXPECT_NE(log.find("POST /signUp -> 200 created account"), std::string::npos)
+      << log.substr(0, 2000);
   for (const Acknowledged& account : acknowledged) {
     EXPECT_EQ(log.find(account.password), std::string::npos);
     EXPECT_EQ(log.find(account.key), std::string::npos);

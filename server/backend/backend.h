@@ -2,16 +2,18 @@
 // (a request in, a response out) with no sockets, so tests drive it directly and the HTTP
 // listener (server/http/) only carries bytes.
 //
-// Endpoints under the base path (POST with URL-encoded form fields unless marked):
-//   handShake        data = Base64 RSA-OAEP of {"key": K}          -> sealed {"token"}
-//   signUp           data = sealed {"password"}, token             -> sealed {"token", "data":
-//   account} signIn           data = sealed {"userId", "password"}, token   -> the same attachFB
-//   data = sealed {"userId", "password", "fbId", "fbName", "firebaseToken"}
-//                                                                   -> sealed account +
-//                                                                   "challengeList"
-//   deductCoins      data = sealed {"userId", "password", "amount"} -> sealed {"token"}
-//   logout           data = sealed {"userId", "password"}          -> sealed {"token"}
-//   getPartiesStats  GET                                            -> plain {"parties": [...]}
+// Endpoints under the base path (POST with URL-encoded form fields unless marked), with
+// the fields of the sealed "data" and of the sealed answer's "data":
+//   handShake        data: Base64 RSA-OAEP of {"key": K}    answer: {"token"} only
+//   signUp           {"password"}                           the account (below)
+//   signIn           {"userId", "password"}                 the account
+//   attachFB         {"userId", "password", "fbId", "fbName", "firebaseToken"}
+//                                                           the account and "challengeList"
+//   deductCoins      {"userId", "password", "amount"}       {"gold"}
+//   logout           {"userId", "password"}                 {}
+//   getPartiesStats  GET, no form                           plain {"parties": [...]}
+// The account: "userId" (a number), "socketServerURL" (sign-up and sign-in), "gold",
+// "gems", "won", "lost", "teamWon", "teamLost", "totalMatchesPlayed".
 // "Sealed" is the Base64 AES text (online/crypto/crypto_utility.h) under the client's
 // current handshake key, which the token's session holds; an answer is the sealed JSON
 // {"token": T, "data": {...}} and the client takes T over as its token. A refusal is a

@@ -21,11 +21,11 @@ std::optional<long long> WholeNumber(const nlohmann::json& data, const char* nam
 
 HttpResponse DeductCoins(const EndpointContext& context, const HttpRequest& request) {
   HttpResponse refusal;
-  std::optional<SealedCall> call = OpenSealed(context, request, refusal);
-  if (!call) return refusal;
-  std::optional<store::Account> account =
-      CheckAccount(context, *call, TokenBinding::ToThisAccount, refusal);
-  if (!account) return refusal;
+  std::optional<AccountCall> opened =
+      OpenAccountCall(context, request, TokenBinding::ToThisAccount, refusal);
+  if (!opened) return refusal;
+  const SealedCall* call = &opened->sealed;
+  const store::Account* account = &opened->account;
 
   // A whole positive number: a negative amount would be a way to print gold.
   std::optional<long long> amount = WholeNumber(call->data, "amount");

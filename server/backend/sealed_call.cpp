@@ -84,6 +84,9 @@ std::optional<std::string> StringField(const json& data, const char* name, std::
   return text;
 }
 
+namespace {
+
+// The account that "userId" and "password" of the call name, checked as OpenAccountCall says.
 std::optional<store::Account> CheckAccount(const EndpointContext& context, const SealedCall& call,
                                            TokenBinding binding, HttpResponse& refusal) {
   std::optional<std::string> userId = StringField(call.data, "userId", 19, refusal);
@@ -113,6 +116,18 @@ std::optional<store::Account> CheckAccount(const EndpointContext& context, const
     return std::nullopt;
   }
   return account.value;
+}
+
+}  // namespace
+
+std::optional<AccountCall> OpenAccountCall(const EndpointContext& context,
+                                           const HttpRequest& request, TokenBinding binding,
+                                           HttpResponse& refusal) {
+  std::optional<SealedCall> call = OpenSealed(context, request, refusal);
+  if (!call) return std::nullopt;
+  std::optional<store::Account> account = CheckAccount(context, *call, binding, refusal);
+  if (!account) return std::nullopt;
+  return AccountCall{std::move(*call), std::move(*account)};
 }
 
 HttpResponse Seal(std::string_view handshakeKey, std::string_view token, json data,

@@ -46,9 +46,7 @@ HttpResponse SignIn(const EndpointContext& context, const HttpRequest& request) 
   std::optional<AccountCall> opened =
       OpenAccountCall(context, request, TokenBinding::NoneOrThisAccount, refusal);
   if (!opened) return refusal;
-  const SealedCall* call = &opened->sealed;
-  const store::Account* account = &opened->account;
-  return SignedIn(context, *call, *account, "signed in");
+  return SignedIn(context, opened->sealed, opened->account, "signed in");
 }
 
 HttpResponse Logout(const EndpointContext& context, const HttpRequest& request) {

@@ -19,6 +19,13 @@
 // {"token": T, "data": {...}} and the client takes T over as its token. A refusal is a
 // non-2xx status with a short plain-text reason, and changes nothing.
 //
+// Tokens: the handshake makes one, bound to the client's key and to no account; sign-up
+// and sign-in replace it by one bound to the account (ending the account's other
+// sessions); logout ends it and answers a fresh unbound one. The other answers carry the
+// token unchanged: the game server accepts the same token on its socket, and replacing it
+// on every answer would race the socket's requests in flight and strand a client whose
+// answer was lost until its next handshake. Replacing it where its meaning changes is what
+// keeps a token seen before sign-in from ever standing for an account.
 // Access: every sealed request needs a live token. The endpoints that name a "userId" need
 // that account's password and a token bound to that account; sign-up and sign-in bind it.
 // Threads: Handle may run on several threads at once (the store is thread-safe).

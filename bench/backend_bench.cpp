@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <mutex>
 #include <thread>
@@ -57,15 +58,21 @@ double CpuSeconds(pid_t pid) {
   return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-// The time of one password check at the default cost, on this machine.
+// The CPU time of one password check at the default cost (the thread's own CPU time, so a
+// busy machine's waits do not count).
 double SecondsPerHash() {
   server::store::PasswordHashCost cost;
   const std::string stored = server::store::HashPassword("Pw4kQ9zTx2", cost);
-  const auto start = Clock::now();
+  const auto cpuNow = [] {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+  };
+  const double start = cpuNow();
   constexpr int kRounds = 10;
   for (int i = 0; i < kRounds; ++i)
     benchmark::DoNotOptimize(server::store::VerifyPassword("Pw4kQ9zTx2", stored));
-  return std::chrono::duration<double>(Clock::now() - start).count() / kRounds;
+  return (cpuNow() - start) / kRounds;
 }
 
 void BM_BackendHandshakeSignIn(benchmark::State& state) {
@@ -144,8 +151,10 @@ void BM_BackendHandshakeSignIn(benchmark::State& state) {
     state.counters["p50_ms"] = at(0.50);
     state.counters["p99_ms"] = at(0.99);
     state.counters["failures"] = failures.load();
-    state.counters["server_cpu_s"] = cpu;
-    state.counters["scrypt_cpu_share"] = cpu > 0 ? pairs * SecondsPerHash() / cpu : 0;
+    const double hash = SecondsPerHash();
+    state.counters["scrypt_cpu_ms"] = hash * 1e3;
+    state.counters["server_cpu_ms_per_pair"] = pairs > 0 ? cpu * 1e3 / pairs : 0;
+    state.counters["scrypt_cpu_share"] = cpu > 0 ? pairs * hash / cpu : 0;
   }
   server.Signal(SIGTERM);
   std::error_code ec;

@@ -1,6 +1,5 @@
 // The real carrom-server program: its flags and errors, its key file, and its accounts
 // surviving a SIGKILL under load, on SQLite (the default file) and on PostgreSQL.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <signal.h>

@@ -2,6 +2,8 @@
 // both store engines.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "server/backend/backend_fixture.h"
 
 namespace server::testing {
@@ -175,6 +177,23 @@ TEST_P(EndpointsTest, SignUpsAndHandshakesPerAddressAreLimited) {
   Advance(std::chrono::seconds(61));
   EXPECT_EQ(client->HandShake(), 200);
   EXPECT_EQ(client->Call("signUp", {{"password", "d"}}), 200);
+}
+
+TEST_P(EndpointsTest, ExpiredSessionsAreDeletedOnATimer) {
+  server::Options options = ServerOptions();
+  options.purgeInterval = std::chrono::milliseconds(50);
+  Restart(options);
+  std::int64_t id = 0;
+  auto client = SignedUp("pw", id);
+  ASSERT_EQ(RawTexts("SELECT token_digest FROM sessions").size(), 1u);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(RawTexts("SELECT token_digest FROM sessions").size(), 1u);  // still live
+
+  Advance(StoreTest::Options().sessionLifetime + std::chrono::seconds(1));
+  for (int i = 0; i < 100 && !RawTexts("SELECT token_digest FROM sessions").empty(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_TRUE(RawTexts("SELECT token_digest FROM sessions").empty());
+  EXPECT_TRUE(LogHolds("deleted 1 expired sessions"));
 }
 
 CARROM_STORE_ON_BOTH_ENGINES(EndpointsTest);

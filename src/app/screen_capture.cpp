@@ -15,6 +15,7 @@
 #include "match/game_manager.h"
 #include "match/match_display.h"
 #include "match/player_info_script.h"
+#include "online/player_object.h"
 #include "screens/ad_service.h"
 #include "screens/chat_screen_script.h"
 #include "screens/disc_popup_script.h"
@@ -255,8 +256,10 @@ bool ChatBubbles(CaptureStage& s) {
   auto* phrase = row != nullptr ? row->GetComponent<screens::MenuItemScript>() : nullptr;
   if (phrase == nullptr) return false;
   screen.OnChatClicked(*phrase);  // as a tap on the first phrase
-  const match::PlayerSeats& seats = match::CarromManager::Instance().Seats();
-  screen.OnChatMessage(seats.OpponentInfo1.PlayerID, "1", screens::kChatEmoticonType);
+  // The opponent's emoticon arrives as the server relays it, under the opponent's id.
+  const auto opponent = match::CarromManager::Instance().Seats().OpponentInfo1.PlayerDataObject();
+  if (opponent == nullptr) return false;
+  screen.OnChatMessage(opponent->id, "1", screens::kChatEmoticonType);
   RunFor(s, 0.6);
   return true;
 }

@@ -7,27 +7,9 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "screens/graphic_alpha.h"
 
 namespace screens {
-
-namespace {
-
-template <typename G>
-void SetAlpha(G* graphic, float alpha) {
-  if (graphic != nullptr) graphic->SetColor(graphic->color().WithAlpha(alpha));
-}
-
-template <typename G>
-float AlphaOf(const G* graphic) {
-  return graphic != nullptr ? graphic->color().a : 0.0f;
-}
-
-template <typename G>
-void FadeTowards(G* graphic, float alpha, float t) {
-  if (graphic != nullptr) SetAlpha(graphic, engine::math::Lerp(graphic->color().a, alpha, t));
-}
-
-}  // namespace
 
 void ChatMessageBoxScript::Start() {
   Initialize();

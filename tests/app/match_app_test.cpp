@@ -114,6 +114,9 @@ TEST(MatchApp, OpensOnTheGameScreenWithThisPlayersTurnAndThePowerControlOn) {
   const shot::SliderScript* slider = object->GetComponent<shot::SliderScript>();
   ASSERT_NE(slider, nullptr);
   EXPECT_TRUE(slider->IsEnabled());
+  // Offline there is nobody to chat with: the chat buttons stay hidden.
+  for (const char* name : {"ChatButton", "EmoticonButton"})
+    EXPECT_FALSE(engine.Find(name)->activeInHierarchy()) << name;
 }
 
 TEST(MatchApp, WithAutoplayTheComputerPlaysBothSeats) {

@@ -142,7 +142,8 @@ const std::map<std::string_view, Expect>& States() {
         [](ScreenManagerScript& m) { return TutorialStep(m) == screens::TutorialScreenScript::POWER_MODE; }}},
       // When the colour popup shows is the match display's affair; the capture waits for it.
       {"COLOUR_POPUP", {names::GAME_SCREEN, nullptr}},
-      {"CHAT_PANEL", {names::GAME_SCREEN, [](ScreenManagerScript& m) { return ChatShows(m, false); }}},
+      {"CHAT_PANEL",
+       {names::GAME_SCREEN, [](ScreenManagerScript& m) { return ChatShows(m, false); }}},
       {"CHAT_EMOTICONS",
        {names::GAME_SCREEN, [](ScreenManagerScript& m) { return ChatShows(m, true); }}},
       {"CHAT_BUBBLE", {names::GAME_SCREEN, BubblesShow}},

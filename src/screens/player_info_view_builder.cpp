@@ -78,7 +78,7 @@ G& Quiet(G& graphic) {
 }
 
 // The seat's speech bubble, over the card right of the picture: a wide cream card for a
-// phrase, a round one at its left end for an emoticon. Transparent until a message comes.
+// phrase, a round one at its right end for an emoticon. Transparent until a message comes.
 ChatMessageBoxScript& BuildChatBubble(engine::Transform& panel, const PanelMetrics& m) {
   const float left = 14 + m.ring + 8;
   const Vec2 size{m.size.x - left - 12, m.size.y - 36};
@@ -91,12 +91,13 @@ ChatMessageBoxScript& BuildChatBubble(engine::Transform& panel, const PanelMetri
   ui::Text& text = Quiet(ui::CreateText("ChatText", t, {0.5f, 0.5f}, {0, 0}, size - Vec2(28, 12),
                                         "", m.nameSize, kBubbleInk));
   text.SetFontStyle(ui::FontStyle::Bold);
+  // The emoticon sits at the right end, so the name stays readable beside it.
   const float round = size.y + 8;
-  const Vec2 emoticonAt{round * 0.5f, 0};
-  ui::Image& emoticonBg = Quiet(ui::CreateImage("EmoticonBG", t, {0, 0.5f}, emoticonAt, Vec2(round),
+  const Vec2 emoticonAt{-round * 0.5f, 0};
+  ui::Image& emoticonBg = Quiet(ui::CreateImage("EmoticonBG", t, {1, 0.5f}, emoticonAt, Vec2(round),
                                                 kBubble, ui::shapes::Circle(round)));
   ui::Image& emoticon = Quiet(
-      ui::CreateImage("Emoticon", t, {0, 0.5f}, emoticonAt, Vec2(round - 14), Color::White()));
+      ui::CreateImage("Emoticon", t, {1, 0.5f}, emoticonAt, Vec2(round - 14), Color::White()));
   auto& bubble = root.gameObject().AddComponent<ChatMessageBoxScript>();
   bubble.TextBG = &textBg;
   bubble.ChatTextField = &text;

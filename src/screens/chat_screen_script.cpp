@@ -44,9 +44,13 @@ void ChatScreenScript::Start() {
 }
 
 void ChatScreenScript::SetVisible(bool value) {
+  const bool wasVisible = visible;
   visible = value;
   gameObject().SetActive(value);
-  if (!value) return;
+  if (!value) {
+    if (wasVisible && OnClosedEvent.HasSubscribers()) OnClosedEvent.Raise();
+    return;
+  }
   if (!phrasesBuilt) BuildPhraseList();
   if (ChatsListView != nullptr) ChatsListView->ResetPosition();
   if (EmoticonsListView != nullptr) EmoticonsListView->ResetPosition();
@@ -93,7 +97,7 @@ void ChatScreenScript::OnChatClicked(MenuItemScript& item) {
   if (match::PlayerView* own = links_.ownSeatView ? links_.ownSeatView() : nullptr)
     own->ShowMessage(phrase);
   Send(phrase, false);
-  Chosen();
+  SetVisible(false);
 }
 
 void ChatScreenScript::OnEmoticonClicked(MenuItemScript& item) {
@@ -102,7 +106,7 @@ void ChatScreenScript::OnEmoticonClicked(MenuItemScript& item) {
   if (match::PlayerView* own = links_.ownSeatView ? links_.ownSeatView() : nullptr)
     own->ShowEmoticon(EmoticonsSprites[index]);
   Send(std::to_string(index), true);
-  Chosen();
+  SetVisible(false);
 }
 
 void ChatScreenScript::Send(const std::string& message, bool isEmoticon) {
@@ -111,11 +115,6 @@ void ChatScreenScript::Send(const std::string& message, bool isEmoticon) {
   } else {
     DropRequest("ChatMessage");
   }
-}
-
-void ChatScreenScript::Chosen() {
-  SetVisible(false);
-  if (OnMessageChosenEvent.HasSubscribers()) OnMessageChosenEvent.Raise();
 }
 
 void ChatScreenScript::OnChatMessage(std::string_view senderId, std::string_view message,

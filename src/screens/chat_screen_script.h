@@ -42,8 +42,8 @@ class ChatScreenScript : public engine::Component {
   ListViewScript::RowTemplate EmoticonRowTemplate;
   ListViewScript::RowTemplate ChatRowTemplate;
 
-  /// Raised after a phrase or an emoticon was chosen (the panel has closed).
-  engine::Event<> OnMessageChosenEvent;
+  /// Raised whenever the shown panel hides (a choice, a tap beside it, the back key).
+  engine::Event<> OnClosedEvent;
 
   void SetLinks(ChatLinks links) { links_ = std::move(links); }
 
@@ -69,7 +69,6 @@ class ChatScreenScript : public engine::Component {
   void BuildPhraseList();
   std::optional<engine::json::Json> ChatJson() const;
   void Send(const std::string& message, bool isEmoticon);
-  void Chosen();
 
   ChatLinks links_;
   std::vector<std::string> messagesList;

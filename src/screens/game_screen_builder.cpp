@@ -150,6 +150,7 @@ void MenuViewFor(Vec3 boardCentre, float boardSize, Vec3& position, Vec3& eulerD
 
 void GameScreenParts::ConnectScreenManager(ScreenManagerScript& manager) {
   if (gameScreen != nullptr) gameScreen->screenManager = &manager;
+  manager.ChatScreen = chatScreen;
   if (display != nullptr) display->SetScreenManager(&manager);
   if (discPopup != nullptr) {
     // The colour is told at the match's start, while the versus view may still cover the

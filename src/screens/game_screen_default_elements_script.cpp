@@ -37,7 +37,7 @@ void GameScreenDefaultElementsScript::BindButtons(engine::ui::Button* chat,
   bind(hitArea, &GameScreenDefaultElementsScript::HidePopups);
   bind(emoticons, &GameScreenDefaultElementsScript::ShowEmoticons);
   if (ChatScreen != nullptr)
-    clicks_.push_back(ChatScreen->OnMessageChosenEvent.Subscribe([this] { HidePopups(); }));
+    clicks_.push_back(ChatScreen->OnClosedEvent.Subscribe([this] { HidePopups(); }));
 }
 
 void GameScreenDefaultElementsScript::Start() {

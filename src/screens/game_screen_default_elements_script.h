@@ -2,8 +2,8 @@
 // open. The chat button opens or closes the chat screen (the panel with its phrase and
 // emoticon tabs) and lays a full-screen hit area under it; a tap on the hit area closes
 // the chat. The phrase tab and the emoticon tab each show their list and hide the other;
-// the emoticon button of the top bar opens the chat straight on the emoticons. Choosing a
-// phrase or an emoticon closes the chat as the hit area does.
+// the emoticon button of the top bar opens the chat straight on the emoticons. However the
+// chat closes (a choice, the back key), the hit area goes with it.
 // The chat buttons show only while there is somebody to talk to (an online match).
 // Dependencies: engine (Component, Time), engine/ui (Button, Image), screens
 // (ChatScreenScript). Threads: main thread only.
@@ -56,7 +56,7 @@ class GameScreenDefaultElementsScript : public engine::Component {
   void ShowChatButtons(bool shown);
 
   /// Wires the buttons (any may be nullptr) to the handlers above, and the chat screen's
-  /// choices to HidePopups.
+  /// closing to HidePopups.
   void BindButtons(engine::ui::Button* chat, engine::ui::Button* chatPanel,
                    engine::ui::Button* emojiPanel, engine::ui::Button* hitArea,
                    engine::ui::Button* emoticons = nullptr);

@@ -194,6 +194,15 @@ TEST_F(GameScreenDisplayTest, ChatAndEmoticonPanelsOpenAndCloseEachOther) {
   EXPECT_TRUE(shown(d.ChatPanel));
   d.HidePopups();
   EXPECT_FALSE(d.ChatScreen->Visible());
+
+  // The back key closes an open chat, hit area and all, before it asks to leave.
+  Tap(ButtonNamed(d, "ChatButton"));
+  manager->OnBackButtonPressed();
+  EXPECT_FALSE(d.ChatScreen->Visible());
+  EXPECT_FALSE(shown(d.HidePopupsHitArea));
+  EXPECT_FALSE(manager->ExitPopup->gameObject().activeSelf());
+  manager->OnBackButtonPressed();
+  EXPECT_TRUE(manager->ExitPopup->gameObject().activeSelf());
 }
 
 }  // namespace

@@ -10,8 +10,10 @@
 #include "app/replay_setup.h"
 #include "app/tutorial_link.h"
 #include "engine/engine.h"
+#include "engine/file_io.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/profile_paths.h"
 #include "engine/sdl/sdl_platform.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_factory.h"
@@ -54,6 +56,19 @@ namespace {
 // a baseline, a little wider than the striker.
 constexpr float kTurnLightLength = 0.62f;
 constexpr float kTurnLightWidth = 0.09f;
+
+// The chat's phrases are scene content in assets/chat.json; without them the chat offers
+// its emoticons only.
+void LoadChatPhrases(match::GameManager& root) {
+  const engine::file_io::ReadResult chat =
+      engine::file_io::ReadFile(engine::AssetsDir() / "chat.json");
+  if (chat.contents) {
+    root.ChatJsonText = *chat.contents;
+  } else {
+    engine::log::Warning("app", "no chat phrases: assets/chat.json {}",
+                         chat.missing ? "is missing" : "could not be read");
+  }
+}
 
 // What the root and the match reach before the game screen and the menus exist: the
 // menus' navigation, the game screen's start-up and layouts, and what a seat panel asks of
@@ -193,6 +208,11 @@ std::unique_ptr<MatchApp> BuildMatchApp(engine::Engine& engine, const MatchAppOp
   build.links.Gems = [] { return profile::PlayerStats::HasInstance() ? profile::PlayerStats::Instance().Gems() : 0; };
   build.classicLinks.TurnOrderCount = [server] { return static_cast<int>(server->Room().turnIndices.size()); };
   build.classicLinks.EnableStrikerLines = [striker] { striker->SetIsLineDrawingEnabled(true); };
+  // Chat: only with other players to talk to, never in offline matches or the tutorial.
+  LoadChatPhrases(*root);
+  build.isChatAvailable = [root, &carrom] {
+    return !root->IsOfflineGameMode() && !carrom.IsTutorialMode;
+  };
   session->gameScreen = screens::BuildGameScreen(std::move(build));
   screens::GameScreenParts& game = session->gameScreen;
   links.AttachGameScreen(*game.gameUI);

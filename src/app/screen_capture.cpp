@@ -14,9 +14,14 @@
 #include "match/carrom_manager.h"
 #include "match/game_manager.h"
 #include "match/match_display.h"
+#include "match/player_info_script.h"
+#include "online/player_object.h"
 #include "screens/ad_service.h"
+#include "screens/chat_screen_script.h"
 #include "screens/disc_popup_script.h"
 #include "screens/exit_alert_script.h"
+#include "screens/game_screen_default_elements_script.h"
+#include "screens/menu_item_script.h"
 #include "screens/screen_manager_script.h"
 #include "screens/screen_names.h"
 #include "screens/scroll_script.h"
@@ -213,6 +218,52 @@ bool TutorialStep(CaptureStage& s) {
   return true;
 }
 
+// The game screen with its chat as an online match offers it (an offline match hides it).
+screens::GameScreenDefaultElementsScript* OnlineChat(CaptureStage& s) {
+  if (!Game(s)) return nullptr;
+  engine::GameObject* object = s.engine.Find("GameScreenDefaultElements");
+  auto* defaults = object != nullptr
+                       ? object->GetComponent<screens::GameScreenDefaultElementsScript>()
+                       : nullptr;
+  if (defaults == nullptr || defaults->ChatScreen == nullptr) return nullptr;
+  defaults->ShowChatButtons(true);
+  return defaults;
+}
+
+// The chat opened by its button (the phrases) or by the emoticon button.
+template <bool kEmoticons>
+bool ChatPanel(CaptureStage& s) {
+  screens::GameScreenDefaultElementsScript* chat = OnlineChat(s);
+  if (chat == nullptr) return false;
+  if (kEmoticons) {
+    chat->ShowEmoticons();
+  } else {
+    chat->ShowChatScreen();
+  }
+  RunFor(s, 0.3);
+  return true;
+}
+
+// This player's phrase and the opponent's emoticon in the seats' bubbles, risen into place.
+bool ChatBubbles(CaptureStage& s) {
+  screens::GameScreenDefaultElementsScript* chat = OnlineChat(s);
+  if (chat == nullptr || !match::CarromManager::HasInstance()) return false;
+  screens::ChatScreenScript& screen = *chat->ChatScreen;
+  chat->ShowChatScreen();
+  RunFor(s, 0.1);
+  engine::GameObject* row =
+      screen.ChatsListView != nullptr ? screen.ChatsListView->Row(0, 0) : nullptr;
+  auto* phrase = row != nullptr ? row->GetComponent<screens::MenuItemScript>() : nullptr;
+  if (phrase == nullptr) return false;
+  screen.OnChatClicked(*phrase);  // as a tap on the first phrase
+  // The opponent's emoticon arrives as the server relays it, under the opponent's id.
+  const auto opponent = match::CarromManager::Instance().Seats().OpponentInfo1.PlayerDataObject();
+  if (opponent == nullptr) return false;
+  screen.OnChatMessage(opponent->id, "1", screens::kChatEmoticonType);
+  RunFor(s, 0.6);
+  return true;
+}
+
 }  // namespace
 
 bool ColourPopupShown(engine::Engine& engine) {
@@ -266,6 +317,9 @@ const std::vector<CapturableScreen>& CapturableScreens() {
       {"MESSAGE_POPUP", "a message with its OK button", Message},
       {"COLOUR_POPUP", "the colour popup as the match begins", Colour},
       {"ADVERT", "the full-screen house advert over the lobby", Advert},
+      {"CHAT_PANEL", "the chat's phrases over a match (as online)", ChatPanel<false>},
+      {"CHAT_EMOTICONS", "the chat's emoticons over a match (as online)", ChatPanel<true>},
+      {"CHAT_BUBBLE", "a phrase and an emoticon in the seats' speech bubbles", ChatBubbles},
   };
   return screens;
 }

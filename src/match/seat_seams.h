@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/math.h"
+#include "engine/ui/sprite.h"
 #include "physics/disc_physics_object_script.h"
 
 namespace match {
@@ -44,6 +45,10 @@ class PlayerView {
   virtual void SetFBId(const std::string& id) = 0;
   /// The overlay that tells this device's player that the opponent left and he won.
   virtual void LeftAndWin() = 0;
+  /// Shows a chat phrase in the seat's speech bubble (nothing where a panel has none).
+  virtual void ShowMessage(const std::string& /*text*/) {}
+  /// Shows an emoticon picture in the seat's speech bubble.
+  virtual void ShowEmoticon(const engine::ui::SpritePtr& /*sprite*/) {}
 };
 
 /// The match around its seats.

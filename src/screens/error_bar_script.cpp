@@ -5,6 +5,7 @@
 #include "engine/time.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "screens/graphic_alpha.h"
 
 namespace screens {
 
@@ -13,18 +14,6 @@ namespace {
 // Alpha levels at which a fade counts as done.
 constexpr float kOpaqueEnough = 0.95f;
 constexpr float kClearEnough = 0.05f;
-
-template <typename G>
-void FadeTowards(G* graphic, float alpha, float t) {
-  if (graphic == nullptr) return;
-  const engine::Color c = graphic->color();
-  graphic->SetColor(engine::math::Lerp(c, c.WithAlpha(alpha), t));
-}
-
-template <typename G>
-void SetAlpha(G* graphic, float alpha) {
-  if (graphic != nullptr) graphic->SetColor(graphic->color().WithAlpha(alpha));
-}
 
 }  // namespace
 

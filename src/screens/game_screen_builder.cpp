@@ -12,7 +12,10 @@
 #include "engine/ui/ui_factory.h"
 #include "engine/ui/ui_shapes.h"
 #include "match/carrom_manager.h"
+#include "match/player_info_script.h"
 #include "screens/arcade_screen_builder.h"
+#include "screens/chat_screen_builder.h"
+#include "screens/chat_screen_script.h"
 #include "screens/classic_screen_builder.h"
 #include "screens/disc_popup_script.h"
 #include "screens/error_bar_script.h"
@@ -61,18 +64,8 @@ UIPointsScript::Canvas3DObject Fit(ui::RectTransform* rect, engine::Transform* o
   return fit;
 }
 
-ui::Image& Card(const std::string& name, engine::Transform& parent, Vec2 anchor, Vec2 at, Vec2 size,
-                const std::string& title) {
-  ui::Image& card = ui::CreateImage(name, parent, anchor, at, size, theme::kPanelSolid,
-                                    ui::shapes::RoundedRect(24));
-  card.SetType(ui::Image::Type::Sliced);
-  widgets::Label("Title", card.transform(), {0.5f, 1.0f}, {0, -36}, {size.x - 40, 44}, title,
-                 theme::kBodySize, true);
-  return card;
-}
-
 // The back button, the back layer with gold and gems, the chat and emoticon buttons and
-// their (for now empty) panels.
+// the chat panel they open.
 void BuildTopBar(engine::Transform& canvas, GameUIScreenScript& gameUI, GameScreenParts& parts) {
   ui::RectTransform& back = widgets::FullScreen("GameScreenDefaultElementsBackLayer", canvas);
   gameUI.GameScreenDefaultElementsBackLayer = &back.gameObject();
@@ -105,24 +98,42 @@ void BuildTopBar(engine::Transform& canvas, GameUIScreenScript& gameUI, GameScre
   const ui::ButtonParts emoticon =
       widgets::Button("EmoticonButton", e, kTopRight, {-66, kTopBarY}, "\u263A",
                       widgets::ButtonStyle::Secondary, {76, 60});
+  defaults.ChatButtons = {&chat.button->gameObject(), &emoticon.button->gameObject()};
 
   // Under the chat screen, over everything else: a tap anywhere closes the chat.
   ui::RectTransform& hit = widgets::FullScreen("HitArea", e);
   ui::Image& hitImage = hit.gameObject().AddComponent<ui::Image>();
-  hitImage.SetColor(theme::kDim);
+  hitImage.SetColor(theme::kDim.WithAlpha(0.35f));
   auto& hitButton = hit.gameObject().AddComponent<ui::Button>();
   hitButton.SetPressedScale(1.0f);
-  defaults.HitArea = &hit.gameObject();
+  defaults.HidePopupsHitArea = &hit.gameObject();
 
-  ui::Image& chatScreen = Card("ChatScreen", e, {0.5f, 0.5f}, {0, 60}, {600, 640}, "Chat");
-  const ui::ButtonParts phrases =
-      widgets::Button("ChatPanelButton", chatScreen.transform(), {0.5f, 0}, {0, 70},
-                      "Quick phrases", widgets::ButtonStyle::Secondary, {320, 72});
-  defaults.ChatScreen = &chatScreen.gameObject();
-  defaults.ChatPanel = &Card("ChatPanel", e, {0.5f, 0}, {0, 300}, {600, 180}, "Quick phrases").gameObject();
-  defaults.EmoticonPanel =
-      &Card("EmoticonPanel", e, kTopRight, {-180, -200}, {340, 150}, "Emoticons").gameObject();
-  defaults.BindButtons(chat.button, phrases.button, emoticon.button, &hitButton);
+  // The chat hangs under the top bar's right end.
+  const ChatScreenParts chatScreen = BuildChatScreen(e, {24, layout_sizes::kTopButtonFromTop + 48});
+  parts.chatScreen = chatScreen.screen;
+  defaults.ChatScreen = chatScreen.screen;
+  defaults.ChatPanel = chatScreen.chatPanel;
+  defaults.EmojiPanel = chatScreen.emojiPanel;
+  defaults.ChatPanelTab = chatScreen.chatTabImage;
+  defaults.EmojiPanelTab = chatScreen.emojiTabImage;
+  defaults.TabColor = chatScreen.tabColor;
+  defaults.TabSelectedColor = chatScreen.tabSelectedColor;
+  defaults.BindButtons(chat.button, chatScreen.chatTab, chatScreen.emojiTab, &hitButton,
+                       emoticon.button);
+}
+
+// The chat reaches the seats' panels: this device's player's, and a sender's by player id.
+ChatLinks ChatLinksFor(match::PlayerSeats* seats, ChatRequests* requests) {
+  ChatLinks links;
+  links.requests = requests;
+  if (seats == nullptr) return links;
+  links.ownSeatView = [seats] { return seats->PlayerInfo1.PlayerInfoView(); };
+  links.seatViewOf = [seats](std::string_view playerId) -> match::PlayerView* {
+    const auto& dictionary = seats->PlayerInfoDictionary();
+    const auto it = dictionary.find(playerId);
+    return it != dictionary.end() && it->second != nullptr ? it->second->PlayerInfoView() : nullptr;
+  };
+  return links;
 }
 
 }  // namespace
@@ -139,6 +150,7 @@ void MenuViewFor(Vec3 boardCentre, float boardSize, Vec3& position, Vec3& eulerD
 
 void GameScreenParts::ConnectScreenManager(ScreenManagerScript& manager) {
   if (gameScreen != nullptr) gameScreen->screenManager = &manager;
+  manager.ChatScreen = chatScreen;
   if (display != nullptr) display->SetScreenManager(&manager);
   if (discPopup != nullptr) {
     // The colour is told at the match's start, while the versus view may still cover the
@@ -226,6 +238,8 @@ GameScreenParts BuildGameScreen(GameScreenBuild build) {
   arcadePoints.OnApplyCamera = placeCamera;
 
   BuildTopBar(*canvas, gameUI, parts);
+  parts.chatScreen->SetLinks(ChatLinksFor(build.seats, build.chatRequests));
+  parts.defaultElements->IsChatAvailable = build.isChatAvailable;
   parts.errorBar = &BuildErrorBar(*canvas, kErrorBarAt);
   parts.discPopup = &BuildDiscPopup(*canvas);
   parts.queenAnimation = &BuildQueenAnimation(*canvas);

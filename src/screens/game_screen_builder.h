@@ -1,9 +1,9 @@
 // Builds the game screen over the board: the game screen controller with its menu and play
 // views, the standard and arcade layouts with their fits (the camera placed for each seat's
 // view of the main board, the table and the arcade's second board moved into their
-// rectangles), the top bar (back, chat and emoticon buttons, the player's gold and gems),
-// the error bar, the colour popup and the queen celebration, and the match controller's
-// display over all of them.
+// rectangles), the top bar (back, chat and emoticon buttons, the player's gold and gems)
+// with the chat panel, the error bar, the colour popup and the queen celebration, and the
+// match controller's display over all of them.
 //
 // Wiring: build this first, give `parts.gameUI` to the screen manager as its MatchDisplay
 // (ScreenManagerScript::Services::matchDisplay) and to the application root as its
@@ -13,6 +13,7 @@
 // Threads: main thread only.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -38,6 +39,8 @@ class TouchContext;
 
 namespace screens {
 
+class ChatRequests;
+class ChatScreenScript;
 class DiscPopupScript;
 class ErrorBarScript;
 class GameScreenDefaultElementsScript;
@@ -70,6 +73,9 @@ struct GameScreenBuild {
   PlayerPanelHost* host = nullptr;
   const physics::CollisionScript* boardWorld = nullptr;  ///< the panels' turn lights
   std::shared_ptr<const PanelSprites> sprites;           ///< MakePanelSprites() when empty
+  ChatRequests* chatRequests = nullptr;  ///< nullptr: chat messages are logged and dropped
+  /// True while the match has other players to chat with; unset: the chat buttons stay hidden.
+  std::function<bool()> isChatAvailable;
 
   /// What the controller and the layouts reach in the match; the seats above fill theirs.
   GameUIScreenScript::Links links;
@@ -93,6 +99,8 @@ struct GameScreenParts {
   ErrorBarScript* errorBar = nullptr;
   QueenAnimationScript* queenAnimation = nullptr;
   DiscPopupScript* discPopup = nullptr;
+  /// The chat panel; the online client hands it the server's chat messages (OnChatMessage).
+  ChatScreenScript* chatScreen = nullptr;
   std::unique_ptr<GameScreenMatchDisplay> display;
 
   /// Lets the back button and the display reach the menus, and lets the menu view show

@@ -6,6 +6,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_factory.h"
 #include "engine/ui/ui_shapes.h"
+#include "screens/chat_message_box_script.h"
 #include "screens/ui_theme.h"
 
 namespace screens {
@@ -64,6 +65,45 @@ ui::Text& Label(const std::string& name, engine::Transform& parent, Vec2 left, f
   t.SetHorizontalOverflow(ui::Text::HorizontalOverflow::Overflow);
   t.SetRaycastTarget(false);
   return t;
+}
+
+// Colours of the speech bubble: a cream card with the felt's dark ink.
+const Color kBubble = Color::Rgba8(0xFF, 0xF4, 0xDC);
+const Color kBubbleInk = Color::Rgba8(0x17, 0x2A, 0x2D);
+
+template <typename G>
+G& Quiet(G& graphic) {
+  graphic.SetRaycastTarget(false);  // the bubble never takes a press meant for the game
+  return graphic;
+}
+
+// The seat's speech bubble, over the card right of the picture: a wide cream card for a
+// phrase, a round one at its right end for an emoticon. Transparent until a message comes.
+ChatMessageBoxScript& BuildChatBubble(engine::Transform& panel, const PanelMetrics& m) {
+  const float left = 14 + m.ring + 8;
+  const Vec2 size{m.size.x - left - 12, m.size.y - 36};
+  ui::RectTransform& root =
+      ui::CreateRect("ChatBubble", panel, {0, 0.5f}, {left, 0}, size, {0, 0.5f});
+  engine::Transform& t = root.transform();
+  ui::Image& textBg = Quiet(ui::CreateImage("TextBG", t, {0.5f, 0.5f}, {0, 0}, size, kBubble,
+                                            ui::shapes::RoundedRect(30)));
+  textBg.SetType(ui::Image::Type::Sliced);
+  ui::Text& text = Quiet(ui::CreateText("ChatText", t, {0.5f, 0.5f}, {0, 0}, size - Vec2(28, 12),
+                                        "", m.nameSize, kBubbleInk));
+  text.SetFontStyle(ui::FontStyle::Bold);
+  // The emoticon sits at the right end, so the name stays readable beside it.
+  const float round = size.y + 8;
+  const Vec2 emoticonAt{-round * 0.5f, 0};
+  ui::Image& emoticonBg = Quiet(ui::CreateImage("EmoticonBG", t, {1, 0.5f}, emoticonAt, Vec2(round),
+                                                kBubble, ui::shapes::Circle(round)));
+  ui::Image& emoticon = Quiet(
+      ui::CreateImage("Emoticon", t, {1, 0.5f}, emoticonAt, Vec2(round - 14), Color::White()));
+  auto& bubble = root.gameObject().AddComponent<ChatMessageBoxScript>();
+  bubble.TextBG = &textBg;
+  bubble.ChatTextField = &text;
+  bubble.EmoticonBG = &emoticonBg;
+  bubble.EmoticonImage = &emoticon;
+  return bubble;
 }
 
 }  // namespace
@@ -155,6 +195,7 @@ PlayerInfoViewScript& BuildPlayerPanel(const std::string& name, engine::Transfor
   panel.DPImage = &picture;
   panel.StrikerImage = striker;
   panel.LeftOverlay = &overlay.gameObject();
+  panel.ChatMessageBox = &BuildChatBubble(t, m);
   // Hidden until the seat asks for them.
   timer.gameObject().SetActive(false);
   timerBg.gameObject().SetActive(false);

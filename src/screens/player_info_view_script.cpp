@@ -8,6 +8,7 @@
 #include "engine/ui/ui_factory.h"
 #include "engine/ui/ui_tree.h"
 #include "match/player_info_script.h"
+#include "screens/chat_message_box_script.h"
 #include "screens/set_shown.h"
 #include "screens/turn_light_script.h"
 
@@ -176,6 +177,14 @@ engine::Vec2 PlayerInfoViewScript::QueenImagePosition() const {
   const engine::ui::RectTransform& icon = engine::ui::RectOf(*QueenImage);
   const engine::Vec2 centre = icon.PivotInParent(parent->rect) + icon.LocalRect(parent->rect).center();
   return parent->space.ToScreen(centre);
+}
+
+void PlayerInfoViewScript::ShowMessage(const std::string& text) {
+  if (ChatMessageBox != nullptr) ChatMessageBox->SetText(text);
+}
+
+void PlayerInfoViewScript::ShowEmoticon(const engine::ui::SpritePtr& sprite) {
+  if (ChatMessageBox != nullptr) ChatMessageBox->SetEmoticon(sprite);
 }
 
 }  // namespace screens

@@ -29,6 +29,7 @@ class CollisionScript;
 
 namespace screens {
 
+class ChatMessageBoxScript;
 class TurnLightScript;
 
 /// The pictures a panel shows, shared by every panel of the match display.
@@ -71,6 +72,7 @@ class PlayerInfoViewScript : public engine::Component, public match::PlayerView 
   engine::ui::Image* DPImage = nullptr;
   engine::ui::Image* StrikerImage = nullptr;
   engine::GameObject* LeftOverlay = nullptr;
+  ChatMessageBoxScript* ChatMessageBox = nullptr;  ///< the seat's speech bubble
   engine::TexturePtr TurnLightSprite;  ///< given to the seat's turn light (nullptr: keep its own)
   const physics::CollisionScript* CollisionBoard = nullptr;
   /// " X 7" when true, "7 X " when false.
@@ -100,6 +102,9 @@ class PlayerInfoViewScript : public engine::Component, public match::PlayerView 
   void ShowDefaultDP() override;
   void SetFBId(const std::string& id) override;
   void LeftAndWin() override;
+  /// Forwarded to the speech bubble.
+  void ShowMessage(const std::string& text) override;
+  void ShowEmoticon(const engine::ui::SpritePtr& sprite) override;
 
   bool ShowTimer() const { return showTimer; }
   bool QueenBlinking() const { return queenBlinking; }

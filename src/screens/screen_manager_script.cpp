@@ -9,6 +9,7 @@
 #include "match/offline_opponent.h"
 #include "screens/base_screen.h"
 #include "screens/camera_scene_position_script.h"
+#include "screens/chat_screen_script.h"
 #include "screens/coin_not_enough_popup_script.h"
 #include "screens/exit_alert_script.h"
 #include "screens/level_warning_screen_script.h"
@@ -158,6 +159,10 @@ void ScreenManagerScript::OnBackButtonPressed() {
   // button would) and leaves the screen under it alone.
   if (BaseScreen* popup = TopmostPopup()) {
     popup->OnBackButtonPressed();
+    return;
+  }
+  if (ChatScreen != nullptr && ChatScreen->Visible()) {
+    ChatScreen->SetVisible(false);
     return;
   }
   if (currentScreen != nullptr) currentScreen->OnBackButtonPressed();

@@ -47,6 +47,7 @@ namespace screens {
 class BaseScreen;
 class CameraScenePositionScript;
 class CoinNotEnoughPopupScript;
+class ChatScreenScript;
 class ExitAlertScript;
 class LevelWarningScreenScript;
 class ModeScreenScript;
@@ -121,6 +122,8 @@ class ScreenManagerScript : public engine::Component, public match::ScreenNaviga
   PlayerStatsHeaderScript* StatsHeader = nullptr;
   BaseScreen* FBChallengeInvitationPanel = nullptr;  ///< shown only by the friend challenges
   CoinNotEnoughPopupScript* CoinsNotEnough = nullptr;
+  /// The game screen's chat panel: the back key closes it first while it is open.
+  ChatScreenScript* ChatScreen = nullptr;
   std::string PreviousScreenName;
   ExitAlertScript* ExitPopup = nullptr;
   SettingsScreenScript* SettingsPopup = nullptr;

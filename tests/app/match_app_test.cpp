@@ -1,6 +1,8 @@
 // The offline match as the window shows it, built headless: the match opens, after the
 // waiting screen's versus view, on the game screen with this player's turn and the power control on; with autoplay the computer
 // plays both seats and shots get decided.
+#include "app/match_app.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +14,6 @@
 #include <string_view>
 #include <vector>
 
-#include "app/match_app.h"
 #include "engine/audio/audio_source.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
@@ -25,6 +26,7 @@
 #include "physics/collision_script.h"
 #include "screens/disc_popup_script.h"
 #include "screens/exit_alert_script.h"
+#include "screens/game_screen_default_elements_script.h"
 #include "screens/game_ui_screen_script.h"
 #include "screens/player_info_view_script.h"
 #include "screens/turn_light_script.h"
@@ -112,6 +114,9 @@ TEST(MatchApp, OpensOnTheGameScreenWithThisPlayersTurnAndThePowerControlOn) {
   const shot::SliderScript* slider = object->GetComponent<shot::SliderScript>();
   ASSERT_NE(slider, nullptr);
   EXPECT_TRUE(slider->IsEnabled());
+  // Offline there is nobody to chat with: the chat buttons stay hidden.
+  for (const char* name : {"ChatButton", "EmoticonButton"})
+    EXPECT_FALSE(engine.Find(name)->activeInHierarchy()) << name;
 }
 
 TEST(MatchApp, WithAutoplayTheComputerPlaysBothSeats) {
@@ -135,6 +140,11 @@ TEST_F(MatchAppTest, TapsOnTheWaitingAndResultsScreensNeverReachTheGame) {
   const char* const points[] = {"BackButton", "ChatButton", "EmoticonButton", "PowerButton"};
   const engine::ui::EventSystem* events = engine::ui::EventSystem::Instance();
   ASSERT_NE(events, nullptr);
+  // The chat buttons as an online match shows them.
+  auto* defaults = engine.Find("GameScreenDefaultElements")
+                       ->GetComponent<screens::GameScreenDefaultElementsScript>();
+  ASSERT_NE(defaults, nullptr);
+  defaults->IsChatAvailable = [] { return true; };
 
   RunFor(engine, 2.0);
   ASSERT_EQ(carrom.CurrentScreenName(), "WAIT_SCREEN");

@@ -15,8 +15,11 @@
 #include "engine/game_object.h"
 #include "screens/ad_service.h"
 #include "screens/base_screen.h"
+#include "screens/chat_message_box_script.h"
+#include "screens/chat_screen_script.h"
 #include "screens/coin_not_enough_popup_script.h"
 #include "screens/exit_alert_script.h"
+#include "screens/game_screen_default_elements_script.h"
 #include "screens/level_warning_screen_script.h"
 #include "screens/screen_manager_script.h"
 #include "screens/screen_names.h"
@@ -46,6 +49,32 @@ bool WaitShows(ScreenManagerScript& m, bool vs, bool search, bool rejoin) {
   if (wait == nullptr || wait->VSImage == nullptr) return false;
   return Active(&wait->VSImage->gameObject()) == vs && Active(wait->SearchPanel) == search &&
          Active(wait->RejoinPanel) == rejoin;
+}
+
+const screens::GameScreenDefaultElementsScript* Chat(ScreenManagerScript& m) {
+  const engine::GameObject* o = m.gameObject().engine().Find("GameScreenDefaultElements");
+  return o != nullptr ? o->GetComponent<screens::GameScreenDefaultElementsScript>() : nullptr;
+}
+
+// The chat open on its phrases or on its emoticons.
+bool ChatShows(ScreenManagerScript& m, bool emoticons) {
+  const auto* chat = Chat(m);
+  return chat != nullptr && chat->ChatScreen->Visible() && Active(chat->ChatPanel) != emoticons &&
+         Active(chat->EmojiPanel) == emoticons;
+}
+
+// This player's bubble holds the first phrase, the opponent's an emoticon.
+bool BubblesShow(ScreenManagerScript& m) {
+  const auto* chat = Chat(m);
+  if (chat == nullptr || chat->ChatScreen->Visible()) return false;
+  int phrases = 0, emoticons = 0;
+  for (const auto& object : m.gameObject().engine().objects()) {
+    const auto* bubble = object->GetComponent<screens::ChatMessageBoxScript>();
+    if (bubble == nullptr || !Active(&bubble->gameObject()) || bubble->Opacity() < 0.95f) continue;
+    if (bubble->IsText() && bubble->Text() == chat->ChatScreen->MessagesList().front()) ++phrases;
+    if (!bubble->IsText() && bubble->Emoticon() != nullptr) ++emoticons;
+  }
+  return phrases == 1 && emoticons == 1;
 }
 
 // The table nearest the middle of the carousel, as the player sees it largest.
@@ -113,6 +142,11 @@ const std::map<std::string_view, Expect>& States() {
         [](ScreenManagerScript& m) { return TutorialStep(m) == screens::TutorialScreenScript::POWER_MODE; }}},
       // When the colour popup shows is the match display's affair; the capture waits for it.
       {"COLOUR_POPUP", {names::GAME_SCREEN, nullptr}},
+      {"CHAT_PANEL",
+       {names::GAME_SCREEN, [](ScreenManagerScript& m) { return ChatShows(m, false); }}},
+      {"CHAT_EMOTICONS",
+       {names::GAME_SCREEN, [](ScreenManagerScript& m) { return ChatShows(m, true); }}},
+      {"CHAT_BUBBLE", {names::GAME_SCREEN, BubblesShow}},
       {"ADVERT",
        {names::LOBBY_SCREEN,
         [](ScreenManagerScript&) {

@@ -54,6 +54,7 @@ class GameScreenLayoutTest : public ::testing::Test {
     playerCount = players;
     GameScreenBuild build;
     build.classicLinks.TurnOrderCount = [this] { return playerCount; };
+    build.isChatAvailable = [] { return true; };  // an online match: the chat buttons show
     rig->Build(std::move(build));
     engine->Frame(0.01);
     rig->gameUI->Init();

@@ -13,6 +13,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "match/shot_notice.h"
+#include "screens/chat_screen_script.h"
 #include "screens/disc_popup_script.h"
 #include "screens/error_bar_script.h"
 #include "screens/exit_alert_script.h"
@@ -163,27 +164,45 @@ TEST_F(GameScreenDisplayTest, BackButtonAsksThenLeavesForTheReplayWithBothBoards
 }
 
 TEST_F(GameScreenDisplayTest, ChatAndEmoticonPanelsOpenAndCloseEachOther) {
+  GameScreenDefaultElementsScript& d = *rig->parts.defaultElements;
+  d.IsChatAvailable = [] { return true; };
   manager->ShowScreen("GAME_SCREEN");
   Settle();
-  GameScreenDefaultElementsScript& d = *rig->parts.defaultElements;
-  EXPECT_FALSE(d.ChatScreen->activeSelf());
-  EXPECT_FALSE(d.EmoticonPanel->activeSelf());
+  const auto shown = [](const engine::GameObject* o) { return o->activeInHierarchy(); };
+  EXPECT_FALSE(d.ChatScreen->Visible());
+  EXPECT_FALSE(shown(d.HidePopupsHitArea));
 
+  // The top bar's emoticon button opens the chat on its emoticons.
   Tap(ButtonNamed(d, "EmoticonButton"));
-  EXPECT_TRUE(d.EmoticonPanel->activeSelf());
-  Tap(ButtonNamed(d, "ChatButton"));
-  EXPECT_TRUE(d.ChatScreen->activeSelf());
-  EXPECT_TRUE(d.HitArea->activeSelf());
-  Tap(ButtonNamed(d, "ChatPanelButton"));
-  EXPECT_TRUE(d.ChatPanel->activeSelf());
-  EXPECT_FALSE(d.EmoticonPanel->activeSelf());  // one panel at a time
-  d.OnEmoticonButtonClicked();
-  EXPECT_FALSE(d.ChatPanel->activeSelf());
+  EXPECT_TRUE(d.ChatScreen->Visible());
+  EXPECT_TRUE(shown(d.EmojiPanel));
+  EXPECT_FALSE(shown(d.ChatPanel));
+  Tap(ButtonNamed(d, "PhrasesTab"));
+  EXPECT_TRUE(shown(d.ChatPanel));
+  EXPECT_FALSE(shown(d.EmojiPanel));  // one list at a time
+  Tap(ButtonNamed(d, "EmoticonsTab"));
+  EXPECT_TRUE(shown(d.EmojiPanel));
+  EXPECT_FALSE(shown(d.ChatPanel));
 
-  d.OnHitAreaClicked();
-  EXPECT_FALSE(d.ChatScreen->activeSelf());
-  EXPECT_FALSE(d.EmoticonPanel->activeSelf());
-  EXPECT_FALSE(d.HitArea->activeSelf());
+  // A tap beside the chat closes it; the chat button opens it again on the phrases.
+  Tap(d.HidePopupsHitArea->GetComponent<engine::ui::Button>());
+  EXPECT_FALSE(d.ChatScreen->Visible());
+  EXPECT_FALSE(shown(d.HidePopupsHitArea));
+  Tap(ButtonNamed(d, "ChatButton"));
+  EXPECT_TRUE(d.ChatScreen->Visible());
+  EXPECT_TRUE(shown(d.HidePopupsHitArea));
+  EXPECT_TRUE(shown(d.ChatPanel));
+  d.HidePopups();
+  EXPECT_FALSE(d.ChatScreen->Visible());
+
+  // The back key closes an open chat, hit area and all, before it asks to leave.
+  Tap(ButtonNamed(d, "ChatButton"));
+  manager->OnBackButtonPressed();
+  EXPECT_FALSE(d.ChatScreen->Visible());
+  EXPECT_FALSE(shown(d.HidePopupsHitArea));
+  EXPECT_FALSE(manager->ExitPopup->gameObject().activeSelf());
+  manager->OnBackButtonPressed();
+  EXPECT_TRUE(manager->ExitPopup->gameObject().activeSelf());
 }
 
 }  // namespace

@@ -18,9 +18,13 @@ constexpr auto kWaitStep = std::chrono::milliseconds(5);
 
 }  // namespace
 
-bool AccountSession::IsLoggedIn() const { return db_.IsLoggedIn(); }
+bool AccountSession::IsLoggedIn() const {
+  return db_.IsLoggedIn();
+}
 
-void AccountSession::StartHandshake() { db_.HandShake(); }
+void AccountSession::StartHandshake() {
+  db_.HandShake();
+}
 
 online::DBScript& AddAccountBackend() {
   return engine::GameObject::Create("DBScript").AddComponent<online::DBScript>();
@@ -29,8 +33,8 @@ online::DBScript& AddAccountBackend() {
 std::int64_t FinishBackendRequests(engine::Engine& engine, engine::Backend& backend,
                                    const online::DBScript& db, double maxSeconds) {
   using Clock = std::chrono::steady_clock;
-  const Clock::time_point end =
-      Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(maxSeconds));
+  const Clock::time_point end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                   std::chrono::duration<double>(maxSeconds));
   std::int64_t frames = 0;
   while (db.RequestsInFlight() > 0 && !engine.QuitRequested()) {
     if (Clock::now() >= end) {

@@ -44,6 +44,7 @@ inline constexpr double kBackendWaitSeconds = 20.0;
 /// handshake's answer leads to a sign-in, so the chain is followed to its end), for at most
 /// `maxSeconds`. Returns the frames run.
 std::int64_t FinishBackendRequests(engine::Engine& engine, engine::Backend& backend,
-                                   const online::DBScript& db, double maxSeconds = kBackendWaitSeconds);
+                                   const online::DBScript& db,
+                                   double maxSeconds = kBackendWaitSeconds);
 
 }  // namespace app

@@ -32,13 +32,15 @@ std::optional<std::int64_t> IntegerField(const Json& object, std::string_view na
   if (value == nullptr || !value->is_number()) return std::nullopt;
   if (value->is_number_unsigned()) {
     const auto u = value->get<std::uint64_t>();
-    if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
+    if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+      return std::nullopt;
     return static_cast<std::int64_t>(u);
   }
   if (value->is_number_integer()) return value->get<std::int64_t>();
   const double d = std::trunc(value->get<double>());
   // 2^63 is exactly representable; anything at or beyond it does not fit.
-  if (!std::isfinite(d) || d >= 9223372036854775808.0 || d < -9223372036854775808.0) return std::nullopt;
+  if (!std::isfinite(d) || d >= 9223372036854775808.0 || d < -9223372036854775808.0)
+    return std::nullopt;
   return static_cast<std::int64_t>(d);
 }
 
@@ -61,7 +63,8 @@ const Json* DataOf(const Json& response) {
 DBScript::DBScript() : DBScript(Services{}) {}
 
 DBScript::DBScript(Services services) : services_(std::move(services)) {
-  if (engine::Settings::HasInstance()) SERVER_URL = engine::Settings::Instance().GetString(kBaseUrlSetting);
+  if (engine::Settings::HasInstance())
+    SERVER_URL = engine::Settings::Instance().GetString(kBaseUrlSetting);
 }
 
 DBScript::~DBScript() = default;
@@ -73,7 +76,8 @@ bool DBScript::IsConfigured() const {
 
 void DBScript::Start() {
   if (!IsConfigured()) {
-    engine::log::Info(kTag, "online play is off: no account backend is set (settings \"{}\" and \"{}\")",
+    engine::log::Info(kTag,
+                      "online play is off: no account backend is set (settings \"{}\" and \"{}\")",
                       kBaseUrlSetting, RSA::kPublicKeySetting);
     return;
   }
@@ -105,7 +109,8 @@ void DBScript::HandShake() {
   request.method = HttpMethod::Post;
   request.url = SERVER_URL + "handShake";
   request.form = {{"data", std::move(sealed.value)}};
-  WaitForRequest(std::move(request), [this](const Json& r) { OnHandShake(r); }, true);
+  WaitForRequest(
+      std::move(request), [this](const Json& r) { OnHandShake(r); }, true);
 }
 
 void DBScript::OnHandShake(const Json&) {
@@ -120,8 +125,11 @@ void DBScript::OnHandShake(const Json&) {
       engine::log::Error(kTag, "sign-up not started: the system's random source failed");
       return;
     }
-    // Stored before it is sent: the account must never exist with a password we lost.
-    stats->SetPassword(*password);
+    // Stored before it is sent: an account whose password is lost can never sign in again.
+    if (!stats->SetPassword(*password)) {
+      engine::log::Error(kTag, "sign-up not started: the password cannot be stored");
+      return;
+    }
     PostEncrypted("signUp", Json{{"password", *password}}, [this](const Json& r) { OnSignUp(r); });
   } else {
     PostEncrypted("signIn", Json{{"userId", stats->UId()}, {"password", stats->Password()}},
@@ -129,13 +137,18 @@ void DBScript::OnHandShake(const Json&) {
   }
 }
 
-void DBScript::OnSignUp(const Json& response) { OnAccountReady(response, "up"); }
+void DBScript::OnSignUp(const Json& response) {
+  OnAccountReady(response, "up");
+}
 
-void DBScript::OnSignIn(const Json& response) { OnAccountReady(response, "in"); }
+void DBScript::OnSignIn(const Json& response) {
+  OnAccountReady(response, "in");
+}
 
 void DBScript::OnAccountReady(const Json& response, std::string_view how) {
   const Json* data = DataOf(response);
-  std::optional<std::int64_t> userId = data != nullptr ? IntegerField(*data, "userId") : std::nullopt;
+  std::optional<std::int64_t> userId =
+      data != nullptr ? IntegerField(*data, "userId") : std::nullopt;
   if (!userId) {
     engine::log::Warning(kTag, "sign-{} answer dropped: it names no user id", how);
     return;
@@ -193,17 +206,21 @@ void DBScript::OnFBAttached(const Json& response) {
   UpdatePlayersData(response);
   CheckForChallenges(response);
   const Json* data = DataOf(response);
-  std::optional<std::int64_t> userId = data != nullptr ? IntegerField(*data, "userId") : std::nullopt;
+  std::optional<std::int64_t> userId =
+      data != nullptr ? IntegerField(*data, "userId") : std::nullopt;
   profile::PlayerStats* stats = Stats();
   if (!userId || stats == nullptr) {
-    engine::log::Warning(kTag, "social attach answer names no user id: the game server is not told");
+    engine::log::Warning(kTag,
+                         "social attach answer names no user id: the game server is not told");
     return;
   }
-  FBLoginRequest login{stats->FBId(), stats->FireBaseToken(), stats->FBName(), *userId, fbFriendsList};
+  FBLoginRequest login{stats->FBId(), stats->FireBaseToken(), stats->FBName(), *userId,
+                       fbFriendsList};
   if (services_.server.OnFBLogin) {
     services_.server.OnFBLogin(login);
   } else {
-    engine::log::Info(kTag, "no game-server client yet: the social login of user {} is not sent", *userId);
+    engine::log::Info(kTag, "no game-server client yet: the social login of user {} is not sent",
+                      *userId);
   }
 }
 
@@ -232,17 +249,21 @@ void DBScript::LoadElectionData() {
   HttpRequest request;
   request.method = HttpMethod::Get;
   request.url = SERVER_URL + "getPartiesStats";
-  WaitForRequest(std::move(request), [this](const Json& r) {
-    if (OnElectionDataLoaded.HasSubscribers()) OnElectionDataLoaded.Raise(r);
-  }, false);
+  WaitForRequest(
+      std::move(request),
+      [this](const Json& r) {
+        if (OnElectionDataLoaded.HasSubscribers()) OnElectionDataLoaded.Raise(r);
+      },
+      false);
 }
 
 void DBScript::Deduct() {
   profile::PlayerStats* stats = Stats();
   if (stats == nullptr) return;
-  PostEncrypted("deductCoins",
-                Json{{"userId", stats->UId()}, {"password", stats->Password()}, {"amount", kDeductAmount}},
-                [this](const Json& r) { OnDeductCoins(r); });
+  PostEncrypted(
+      "deductCoins",
+      Json{{"userId", stats->UId()}, {"password", stats->Password()}, {"amount", kDeductAmount}},
+      [this](const Json& r) { OnDeductCoins(r); });
 }
 
 void DBScript::Logout() {
@@ -258,7 +279,8 @@ void DBScript::OnLogout(const Json&) {}
 
 void DBScript::RegisterUser(const Json&) {}
 
-void DBScript::PostEncrypted(std::string_view endpoint, const Json& payload, WWWCallbackFunction handler) {
+void DBScript::PostEncrypted(std::string_view endpoint, const Json& payload,
+                             WWWCallbackFunction handler) {
   if (SERVER_URL.empty()) {
     engine::log::Info(kTag, "{} not sent: no account backend address", endpoint);
     return;
@@ -275,8 +297,10 @@ void DBScript::PostEncrypted(std::string_view endpoint, const Json& payload, WWW
   WaitForRequest(std::move(request), std::move(handler), true);
 }
 
-void DBScript::WaitForRequest(HttpRequest request, WWWCallbackFunction callbackFunction, bool isEncrypted) {
-  if (!services_.http) services_.http = std::make_unique<CurlHttpClient>(engine::Engine::Instance().jobs());
+void DBScript::WaitForRequest(HttpRequest request, WWWCallbackFunction callbackFunction,
+                              bool isEncrypted) {
+  if (!services_.http)
+    services_.http = std::make_unique<CurlHttpClient>(engine::Engine::Instance().jobs());
   // The endpoint (the last part of the address) names the request in log lines.
   std::string endpoint = request.url.substr(request.url.rfind('/') + 1);
   ++requestsInFlight_;
@@ -299,7 +323,8 @@ void DBScript::HandleResponse(const std::string& endpoint, HttpResponse response
   if (isEncrypted) {
     CryptoResult<std::string> opened = AESTest::Decrypt(text, key);
     if (!opened.ok()) {
-      engine::log::Warning(kTag, "{} answer dropped: it does not decrypt ({})", endpoint, opened.Message());
+      engine::log::Warning(kTag, "{} answer dropped: it does not decrypt ({})", endpoint,
+                           opened.Message());
       return;
     }
     text = std::move(opened.value);

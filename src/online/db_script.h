@@ -10,10 +10,11 @@
 // Endpoints (appended to SERVER_URL, the "backendBaseUrl" setting), form fields "data"
 // (Base64 ciphertext of compact JSON) and "token":
 //   handShake  {"key"} under RSA, "data" only   -> {"token"}
-//   signUp     {"password"}                     -> {"token", "data": {"userId", "socketServerURL", counters}}
-//   signIn     {"userId", "password"}           -> the same
-//   attachFB   {"userId", "password", "fbId", "fbName", "firebaseToken"}
-//                                               -> {"token", "data": {counters, "userId", "challengeList"}}
+//   signUp     {"password"}                     -> {"token", "data": {"userId", "socketServerURL",
+//   counters}} signIn     {"userId", "password"}           -> the same attachFB   {"userId",
+//   "password", "fbId", "fbName", "firebaseToken"}
+//                                               -> {"token", "data": {counters, "userId",
+//                                               "challengeList"}}
 //   deductCoins {"userId", "password", "amount": 100} -> {"token"}
 //   logout     {"userId", "password"}           -> {"token"}
 //   getPartiesStats (GET, plain JSON)           -> {"parties": [...]}

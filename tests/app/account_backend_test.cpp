@@ -21,11 +21,13 @@ TEST_F(AccountBackendTest, TheRootsReconnectSignsInAgainOnlyOnceSignedIn) {
   AccountSession session(*db);
   match::GameManager::Services services;
   services.session = &session;
-  match::GameManager& root = engine::GameObject::Create("GameManager").AddComponent<match::GameManager>(services);
+  match::GameManager& root =
+      engine::GameObject::Create("GameManager").AddComponent<match::GameManager>(services);
 
   ShakeHands("t1");  // the scene's start
   root.Reconnect();
-  EXPECT_EQ(http->sent.size(), 2u) << "the sign-up is under way; not signed in yet, so no new handshake";
+  EXPECT_EQ(http->sent.size(), 2u)
+      << "the sign-up is under way; not signed in yet, so no new handshake";
   Opened(Last());
   AnswerEncrypted(AccountAnswer("t2", 12345));
   ASSERT_TRUE(session.IsLoggedIn());

@@ -35,7 +35,8 @@ class BackendFixture : public ::testing::Test {
 
   BackendFixture() {
     prefs = std::make_unique<engine::Prefs>(dir / "prefs.json");
-    credentials = std::make_unique<engine::CredentialStore>("test", dir / "credentials.json", nullptr);
+    credentials =
+        std::make_unique<engine::CredentialStore>("test", dir / "credentials.json", nullptr);
     stats = std::make_unique<profile::PlayerStats>(*prefs, *credentials);
     UseSettings(kBaseUrl, rsa.PublicXml());
   }
@@ -44,7 +45,8 @@ class BackendFixture : public ::testing::Test {
     settings.reset();
     settings = std::make_unique<engine::Settings>(
         engine::AssetsDir() / "settings.json", dir / "no-such-settings.json",
-        engine::Settings::Overrides{{"backendBaseUrl", baseUrl}, {"backendRsaPublicKey", publicKeyXml}});
+        engine::Settings::Overrides{{"backendBaseUrl", baseUrl},
+                                    {"backendRsaPublicKey", publicKeyXml}});
   }
 
   /// The scene's DBScript on the scripted client; the game-server steps are recorded.

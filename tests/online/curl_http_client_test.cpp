@@ -40,7 +40,8 @@ std::optional<HttpResponse> Fetch(HttpClient& client, engine::JobQueue& jobs, Ht
 }
 
 TEST(CurlHttpClient, PostsUrlEncodedFieldsAndHandsTheAnswerToTheMainThread) {
-  LoopbackHttpServer server([](const std::string&) { return LoopbackHttpServer::Response(200, "welcome"); });
+  LoopbackHttpServer server(
+      [](const std::string&) { return LoopbackHttpServer::Response(200, "welcome"); });
   engine::JobQueue jobs;
   CurlHttpClient client(jobs);
   HttpRequest request;
@@ -58,8 +59,10 @@ TEST(CurlHttpClient, PostsUrlEncodedFieldsAndHandsTheAnswerToTheMainThread) {
   ASSERT_EQ(server.Requests().size(), 1u);
   const std::string sent = server.Requests()[0];
   EXPECT_EQ(sent.rfind("POST /carrom/signIn HTTP/1.1\r\n", 0), 0u) << sent;
-  EXPECT_NE(sent.find("Content-Type: application/x-www-form-urlencoded\r\n"), std::string::npos) << sent;
-  EXPECT_EQ(sent.substr(sent.find("\r\n\r\n") + 4), "data=a%2Bb%2Fc%3D%3D&token=x%20y%26z&name=%C3%A9");
+  EXPECT_NE(sent.find("Content-Type: application/x-www-form-urlencoded\r\n"), std::string::npos)
+      << sent;
+  EXPECT_EQ(sent.substr(sent.find("\r\n\r\n") + 4),
+            "data=a%2Bb%2Fc%3D%3D&token=x%20y%26z&name=%C3%A9");
 }
 
 struct Outcome {
@@ -119,7 +122,8 @@ TEST(CurlHttpClient, StatusesSizesAndRedirectsEndAsSuccessOrAClearError) {
       }
     }
   }
-  EXPECT_EQ(Fetch(client, jobs, HttpRequest{HttpMethod::Get, server.Url("/moved"), {}, 4096})->body, "arrived");
+  EXPECT_EQ(Fetch(client, jobs, HttpRequest{HttpMethod::Get, server.Url("/moved"), {}, 4096})->body,
+            "arrived");
 }
 
 TEST(CurlHttpClient, RefusesOtherSchemesAndReportsAnUnreachableServer) {
@@ -134,7 +138,8 @@ TEST(CurlHttpClient, RefusesOtherSchemesAndReportsAnUnreachableServer) {
                               "http://127.0.0.1:" + std::to_string(closedPort) + "/x"};
   for (const std::string& url : urls) {
     SCOPED_TRACE(url);
-    std::optional<HttpResponse> response = Fetch(client, jobs, HttpRequest{HttpMethod::Get, url, {}, 4096});
+    std::optional<HttpResponse> response =
+        Fetch(client, jobs, HttpRequest{HttpMethod::Get, url, {}, 4096});
     ASSERT_TRUE(response.has_value());
     EXPECT_FALSE(response->ok);
     EXPECT_EQ(response->status, 0);
@@ -150,7 +155,8 @@ TEST(CurlHttpClient, AServerThatNeverAnswersTimesOut) {
   limits.totalTimeoutMs = 300;
   CurlHttpClient client(jobs, limits);
   const Clock::time_point start = Clock::now();
-  std::optional<HttpResponse> response = Fetch(client, jobs, HttpRequest{HttpMethod::Post, server.Url("/hang"), {}, 4096});
+  std::optional<HttpResponse> response =
+      Fetch(client, jobs, HttpRequest{HttpMethod::Post, server.Url("/hang"), {}, 4096});
   ASSERT_TRUE(response.has_value());
   EXPECT_FALSE(response->ok);
   EXPECT_EQ(response->status, 0);
@@ -160,20 +166,25 @@ TEST(CurlHttpClient, AServerThatNeverAnswersTimesOut) {
 
 TEST(CurlHttpClient, DestructionCancelsTransfersAndDropsUnhandledAnswers) {
   LoopbackHttpServer hanging([](const std::string&) { return std::string(); });
-  LoopbackHttpServer quick([](const std::string&) { return LoopbackHttpServer::Response(200, "done"); });
+  LoopbackHttpServer quick(
+      [](const std::string&) { return LoopbackHttpServer::Response(200, "done"); });
   engine::JobQueue jobs;
   int handled = 0;
   const Clock::time_point start = Clock::now();
   {
     CurlHttpClient client(jobs);
-    client.Send(HttpRequest{HttpMethod::Get, hanging.Url("/hang"), {}, 4096}, [&](HttpResponse) { ++handled; });
-    client.Send(HttpRequest{HttpMethod::Get, quick.Url("/ok"), {}, 4096}, [&](HttpResponse) { ++handled; });
+    client.Send(HttpRequest{HttpMethod::Get, hanging.Url("/hang"), {}, 4096},
+                [&](HttpResponse) { ++handled; });
+    client.Send(HttpRequest{HttpMethod::Get, quick.Url("/ok"), {}, 4096},
+                [&](HttpResponse) { ++handled; });
     // The quick answer is posted but not handled before the client goes.
     const Clock::time_point end = Clock::now() + std::chrono::seconds(5);
-    while (jobs.Pending() == 0 && Clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    while (jobs.Pending() == 0 && Clock::now() < end)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
     EXPECT_EQ(jobs.Pending(), 1u);
   }
-  EXPECT_LT(Clock::now() - start, std::chrono::seconds(5)) << "the worker is not held by the hanging transfer";
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(5))
+      << "the worker is not held by the hanging transfer";
   jobs.RunAll();
   EXPECT_EQ(handled, 0);
 }

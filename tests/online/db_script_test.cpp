@@ -18,8 +18,9 @@ using testing::BackendFixture;
 using testing::ScriptedHttpClient;
 
 bool IsKeyText(const std::string& text) {
-  return text.size() == DBScript::kKeyLength &&
-         std::all_of(text.begin(), text.end(), [](char c) { return DBUtils::kKeyAlphabet.find(c) != std::string_view::npos; });
+  return text.size() == DBScript::kKeyLength && std::all_of(text.begin(), text.end(), [](char c) {
+           return DBUtils::kKeyAlphabet.find(c) != std::string_view::npos;
+         });
 }
 
 class DBScriptTest : public BackendFixture {
@@ -71,7 +72,8 @@ TEST_F(DBScriptTest, FirstStartSignsUpWithOnlyAPasswordStoresTheAccountAndConnec
   const std::string password = engine::json::ReadString(payload, "password", "");
   EXPECT_TRUE(IsKeyText(password));
   EXPECT_EQ(stats->Password(), password);
-  EXPECT_EQ(credentials->Get(profile::PlayerStats::kPasswordSecret), password) << "stored before the answer";
+  EXPECT_EQ(credentials->Get(profile::PlayerStats::kPasswordSecret), password)
+      << "stored before the answer";
   EXPECT_FALSE(db->IsLoggedIn());
 
   AnswerEncrypted(AccountAnswer("t2", 12345));
@@ -81,8 +83,8 @@ TEST_F(DBScriptTest, FirstStartSignsUpWithOnlyAPasswordStoresTheAccountAndConnec
   EXPECT_EQ(connects, std::vector<std::string>{"ws://127.0.0.1:3000"});
   EXPECT_EQ(established, std::vector<std::string>{"t2"});
   EXPECT_EQ(db->Token(), "t2");
-  EXPECT_EQ((std::vector<int>{stats->Gold(), stats->Gems(), stats->Won(), stats->Lost(), stats->TeamWon(),
-                              stats->TeamLost(), stats->TotalMatchesPlayed()}),
+  EXPECT_EQ((std::vector<int>{stats->Gold(), stats->Gems(), stats->Won(), stats->Lost(),
+                              stats->TeamWon(), stats->TeamLost(), stats->TotalMatchesPlayed()}),
             (std::vector<int>{1000, 7, 3, 2, 1, 4, 9}));
   EXPECT_EQ(std::count(notices.begin(), notices.end(), "GOLD_UPDATED"), 1);
   EXPECT_EQ(std::count(notices.begin(), notices.end(), "TOTAL_MATCHES_PLAYED"), 1);
@@ -151,8 +153,9 @@ TEST_F(DBScriptTest, SocialAttachSendsTheIdentityAndShowsOnlyTheLastChallenge) {
                                   {"firebaseToken", "push-1"}}));
   Json answer = AccountAnswer("t3", 777);
   answer["data"]["gold"] = 1500;
-  answer["data"]["challengeList"] = Json::array({Json{{"0", {{"room", "r1"}}}}, Json{{"0", {{"room", "r2"}}}},
-                                                 Json{{"0", {{"room", "r3"}}}}});
+  answer["data"]["challengeList"] =
+      Json::array({Json{{"0", {{"room", "r1"}}}}, Json{{"0", {{"room", "r2"}}}},
+                   Json{{"0", {{"room", "r3"}}}}});
   AnswerEncrypted(answer);
 
   EXPECT_EQ(challenges, std::vector<Json>{Json({{"room", "r3"}})});
@@ -177,12 +180,14 @@ TEST_F(DBScriptTest, SocialAttachSendsTheIdentityAndShowsOnlyTheLastChallenge) {
 TEST_F(DBScriptTest, ElectionStatisticsArePlainJsonAndLeaveTheTokenAlone) {
   SignIn();
   std::vector<Json> loaded;
-  engine::Subscription s = db->OnElectionDataLoaded.Subscribe([&](const Json& r) { loaded.push_back(r); });
+  engine::Subscription s =
+      db->OnElectionDataLoaded.Subscribe([&](const Json& r) { loaded.push_back(r); });
   db->LoadElectionData();
   EXPECT_EQ(Last().method, HttpMethod::Get);
   EXPECT_EQ(Endpoint(Last()), "getPartiesStats");
   EXPECT_TRUE(Last().form.empty());
-  const Json parties = {{"parties", Json::array({Json{{"partyName", "Blue"}, {"winCount", "12"}}})}};
+  const Json parties = {
+      {"parties", Json::array({Json{{"partyName", "Blue"}, {"winCount", "12"}}})}};
   http->AnswerOk(engine::json::Dump(parties));
   EXPECT_EQ(loaded, std::vector<Json>{parties});
   EXPECT_EQ(db->Token(), "t2");
@@ -201,17 +206,27 @@ HttpResponse Encrypted(const std::string& text, const std::string& key) {
 }
 
 const FailedSignIn kFailedSignIns[] = {
-    {"HttpError", [](const std::string&) { return HttpResponse{false, 500, "down\n", "HTTP 500: down"}; },
+    {"HttpError",
+     [](const std::string&) {
+       return HttpResponse{false, 500, "down\n", "HTTP 500: down"};
+     },
      "WWW Error HTTP 500: down"},
-    {"NoAnswer", [](const std::string&) { return HttpResponse{false, 0, "", "Connection refused"}; },
+    {"NoAnswer",
+     [](const std::string&) {
+       return HttpResponse{false, 0, "", "Connection refused"};
+     },
      "WWW Error Connection refused"},
     {"OtherKey", [](const std::string&) { return Encrypted(R"({"token":"x1"})", "WrongKey00"); },
      "signIn answer dropped: it does not decrypt"},
-    {"NotBase64", [](const std::string&) { return HttpResponse{true, 200, "<html>oops</html>", {}}; },
+    {"NotBase64",
+     [](const std::string&) {
+       return HttpResponse{true, 200, "<html>oops</html>", {}};
+     },
      "signIn answer dropped: it does not decrypt"},
     {"NotJson", [](const std::string& key) { return Encrypted("{\"token\":", key); },
      "signIn answer dropped: it is not a JSON object"},
-    {"NoUserId", [](const std::string& key) { return Encrypted(R"({"token":"x2","data":{}})", key); },
+    {"NoUserId",
+     [](const std::string& key) { return Encrypted(R"({"token":"x2","data":{}})", key); },
      "sign-in answer dropped: it names no user id"},
 };
 
@@ -285,7 +300,8 @@ TEST(DBUtils, RandomStringsUseEveryCharacterEquallyOften) {
   // 10,000 draws of each of the 62 characters expected; a plain "byte % 62" would give the
   // first eight about 12,100 each and the rest about 9,700.
   constexpr std::size_t kPerCharacter = 10'000;
-  std::optional<std::string> text = DBUtils::GetUniqueKeyLinq(kPerCharacter * DBUtils::kKeyAlphabet.size());
+  std::optional<std::string> text =
+      DBUtils::GetUniqueKeyLinq(kPerCharacter * DBUtils::kKeyAlphabet.size());
   ASSERT_TRUE(text.has_value());
   std::array<std::size_t, 256> counts{};
   for (char c : *text) ++counts[static_cast<unsigned char>(c)];
@@ -295,7 +311,8 @@ TEST(DBUtils, RandomStringsUseEveryCharacterEquallyOften) {
     EXPECT_LT(n, kPerCharacter + 600) << c;
     counts[static_cast<unsigned char>(c)] = 0;
   }
-  EXPECT_EQ(*std::max_element(counts.begin(), counts.end()), 0u) << "a character outside the alphabet";
+  EXPECT_EQ(*std::max_element(counts.begin(), counts.end()), 0u)
+      << "a character outside the alphabet";
   EXPECT_NE(DBUtils::GetUniqueKeyLinq(10), DBUtils::GetUniqueKeyLinq(10));
 }
 

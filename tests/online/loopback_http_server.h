@@ -54,9 +54,11 @@ class LoopbackHttpServer {
   }
 
   /// A whole response with `status`, `body` and any extra header lines.
-  static std::string Response(int status, const std::string& body, const std::string& headers = "") {
-    return "HTTP/1.1 " + std::to_string(status) + " Status\r\nContent-Length: " +
-           std::to_string(body.size()) + "\r\nConnection: close\r\n" + headers + "\r\n" + body;
+  static std::string Response(int status, const std::string& body,
+                              const std::string& headers = "") {
+    return "HTTP/1.1 " + std::to_string(status) +
+           " Status\r\nContent-Length: " + std::to_string(body.size()) +
+           "\r\nConnection: close\r\n" + headers + "\r\n" + body;
   }
 
  private:
@@ -76,9 +78,11 @@ class LoopbackHttpServer {
       const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
       if (n <= 0) break;
       text.append(buffer, static_cast<std::size_t>(n));
-      if (headersEnd == std::string::npos && (headersEnd = text.find("\r\n\r\n")) != std::string::npos) {
+      if (headersEnd == std::string::npos &&
+          (headersEnd = text.find("\r\n\r\n")) != std::string::npos) {
         const std::size_t at = text.find("Content-Length: ");
-        if (at != std::string::npos && at < headersEnd) bodyLength = std::stoul(text.substr(at + 16));
+        if (at != std::string::npos && at < headersEnd)
+          bodyLength = std::stoul(text.substr(at + 16));
       }
     }
     return text;

@@ -1,7 +1,6 @@
 #include "online/http/curl_http_client.h"
 
 #include <curl/curl.h>
-
 #include <fmt/format.h>
 
 #include <mutex>
@@ -56,7 +55,8 @@ std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* use
 }
 
 // Sets up the easy handle of `transfer`; false when curl refused an option.
-bool Configure(Transfer& transfer, const HttpRequest& request, const CurlHttpClient::Limits& limits) {
+bool Configure(Transfer& transfer, const HttpRequest& request,
+               const CurlHttpClient::Limits& limits) {
   CURL* easy = transfer.easy;
   bool ok = curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str()) == CURLE_OK;
   ok = ok && curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, kAllowedProtocols) == CURLE_OK;
@@ -114,10 +114,11 @@ struct CurlHttpClient::Worker {
 };
 
 void CurlHttpClient::Worker::Deliver(HttpResponseHandler onDone, HttpResponse response) {
-  jobs.Post([token = aliveToken, onDone = std::move(onDone), response = std::move(response)]() mutable {
-    if (token.expired()) return;
-    onDone(std::move(response));
-  });
+  jobs.Post(
+      [token = aliveToken, onDone = std::move(onDone), response = std::move(response)]() mutable {
+        if (token.expired()) return;
+        onDone(std::move(response));
+      });
 }
 
 void CurlHttpClient::Worker::Finish(CURL* easy, CURLcode result) {
@@ -179,7 +180,8 @@ void CurlHttpClient::Worker::Run() {
   active.clear();
 }
 
-CurlHttpClient::CurlHttpClient(engine::JobQueue& mainThread) : CurlHttpClient(mainThread, Limits{}) {}
+CurlHttpClient::CurlHttpClient(engine::JobQueue& mainThread)
+    : CurlHttpClient(mainThread, Limits{}) {}
 
 CurlHttpClient::CurlHttpClient(engine::JobQueue& mainThread, Limits limits)
     : worker_(std::make_unique<Worker>(mainThread, limits)) {

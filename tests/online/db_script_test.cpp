@@ -284,6 +284,21 @@ TEST_F(DBScriptTest, AFailedHandshakeGoesNoFurtherAndASignUpWithoutAnswerSignsUp
   ExpectNoSecretsLogged();
 }
 
+TEST_F(DBScriptTest, ASignUpWhosePasswordCannotBeStoredIsNotSent) {
+  // The credential store's folder cannot be made: a file stands in its place.
+  engine::testing::WriteText(dir / "blocker", "");
+  stats.reset();
+  credentials = std::make_unique<engine::CredentialStore>(
+      "test", dir / "blocker" / "credentials.json", nullptr);
+  stats = std::make_unique<profile::PlayerStats>(*prefs, *credentials);
+  AddDB();
+  ShakeHands("t1");
+  EXPECT_EQ(http->sent.size(), 1u) << "an account whose password is lost could never sign in";
+  EXPECT_NE(log.All().find("sign-up not started: the password cannot be stored"), std::string::npos)
+      << log.All();
+  ExpectNoSecretsLogged();
+}
+
 TEST_F(DBScriptTest, WithoutABackendKeyNothingIsSentAndOneLineSaysOnlinePlayIsOff) {
   UseSettings(kBaseUrl, "");
   AddDB();

@@ -1,0 +1,82 @@
+// The account backend: the HTTP endpoints that the game's DBScript calls, as plain code
+// (a request in, a response out) with no sockets, so tests drive it directly and the HTTP
+// listener (server/http/) only carries bytes.
+//
+// Endpoints under the base path (POST with URL-encoded form fields unless marked):
+//   handShake        data = Base64 RSA-OAEP of {"key": K}          -> sealed {"token"}
+//   signUp           data = sealed {"password"}, token             -> sealed {"token", "data": account}
+//   signIn           data = sealed {"userId", "password"}, token   -> the same
+//   attachFB         data = sealed {"userId", "password", "fbId", "fbName", "firebaseToken"}
+//                                                                   -> sealed account + "challengeList"
+//   deductCoins      data = sealed {"userId", "password", "amount"} -> sealed {"token"}
+//   logout           data = sealed {"userId", "password"}          -> sealed {"token"}
+//   getPartiesStats  GET                                            -> plain {"parties": [...]}
+// "Sealed" is the Base64 AES text (online/crypto/crypto_utility.h) under the client's
+// current handshake key, which the token's session holds; an answer is the sealed JSON
+// {"token": T, "data": {...}} and the client takes T over as its token. A refusal is a
+// non-2xx status with a short plain-text reason, and changes nothing.
+//
+// Access: every sealed request needs a live token. The endpoints that name a "userId" need
+// that account's password and a token bound to that account; sign-up and sign-in bind it.
+// Threads: Handle may run on several threads at once (the store is thread-safe).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "server/store/store.h"
+
+namespace server::backend {
+
+class ServerKey;
+class RateLimiter;
+
+struct HttpRequest {
+  std::string method;  // "GET", "POST", ...
+  std::string target;  // the path with any query, "/signIn"
+  std::string contentType;
+  std::string body;
+  std::string peer;  // the peer's address, for the rate limits
+};
+
+struct HttpResponse {
+  int status = 200;
+  std::string contentType = "text/plain; charset=utf-8";
+  std::string body;
+  /// What happened, for the request's log line: short and free of secrets.
+  std::string outcome;
+};
+
+struct BackendSettings {
+  /// The part of the target before the endpoint names: "/" or "/api/".
+  std::string basePath = "/";
+  /// The game server's WebSocket address that sign-up and sign-in hand out.
+  std::string gameUrl = "ws://127.0.0.1:3000";
+  /// Per peer address and minute; 0 turns the limit off.
+  int handshakesPerMinute = 600;
+  int signUpsPerMinute = 60;
+  /// The time of a request (tests move it on).
+  std::function<store::TimePoint()> clock = [] { return store::Clock::now(); };
+};
+
+class Backend {
+ public:
+  Backend(store::Store& store, const ServerKey& key, BackendSettings settings);
+  ~Backend();
+
+  /// The answer to one request.
+  HttpResponse Handle(const HttpRequest& request);
+
+  /// The endpoint name of a target ("signIn"), or empty when it lies outside the base path.
+  std::string EndpointOf(const std::string& target) const;
+
+ private:
+  store::Store& store_;
+  const ServerKey& key_;
+  BackendSettings settings_;
+  std::unique_ptr<RateLimiter> handshakeLimit_;
+  std::unique_ptr<RateLimiter> signUpLimit_;
+};
+
+}  // namespace server::backend

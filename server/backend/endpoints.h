@@ -1,0 +1,18 @@
+// The endpoints of the account backend, one function each, grouped in files by what they
+// touch: the handshake, the account (sign-up, sign-in, logout), coins, the social attach
+// and the election's statistics. backend.h lists what each reads and answers.
+#pragma once
+
+#include "server/backend/sealed_call.h"
+
+namespace server::backend {
+
+HttpResponse HandShake(const EndpointContext& context, const HttpRequest& request);
+HttpResponse SignUp(const EndpointContext& context, const HttpRequest& request);
+HttpResponse SignIn(const EndpointContext& context, const HttpRequest& request);
+HttpResponse Logout(const EndpointContext& context, const HttpRequest& request);
+HttpResponse DeductCoins(const EndpointContext& context, const HttpRequest& request);
+HttpResponse AttachFB(const EndpointContext& context, const HttpRequest& request);
+HttpResponse PartiesStats(const EndpointContext& context, const HttpRequest& request);
+
+}  // namespace server::backend

@@ -1,0 +1,43 @@
+// "attachFB": links a social-network account to the signed-in account and hands over the
+// friend challenges that waited for that social id.
+#include "server/backend/endpoints.h"
+#include "server/limits.h"
+
+namespace server::backend {
+
+HttpResponse AttachFB(const EndpointContext& context, const HttpRequest& request) {
+  HttpResponse refusal;
+  std::optional<SealedCall> call = OpenSealed(context, request, refusal);
+  if (!call) return refusal;
+  std::optional<store::Account> account =
+      CheckAccount(context, *call, TokenBinding::ToThisAccount, refusal);
+  if (!account) return refusal;
+  std::optional<std::string> fbId = StringField(call->data, "fbId", limits::kSocialIdBytes, refusal);
+  if (!fbId) return refusal;
+  std::optional<std::string> fbName =
+      StringField(call->data, "fbName", limits::kSocialNameBytes, refusal, true);
+  if (!fbName) return refusal;
+  std::optional<std::string> pushToken =
+      StringField(call->data, "firebaseToken", limits::kPushTokenBytes, refusal, true);
+  if (!pushToken) return refusal;
+
+  store::Result<store::Account> attached =
+      context.store.AttachSocial(account->id, *fbId, *fbName, *pushToken);
+  if (!attached.ok()) return RefuseStore(attached.status);
+  store::Result<std::vector<std::string>> waiting = context.store.TakePendingChallenges(*fbId);
+  if (!waiting.ok()) return RefuseStore(waiting.status);
+
+  // Each entry is {"0": challenge}, the challenge in the game server's invitation form.
+  nlohmann::json challenges = nlohmann::json::array();
+  for (const std::string& text : waiting.value) {
+    nlohmann::json challenge = nlohmann::json::parse(text, nullptr, false);
+    if (!challenge.is_discarded()) challenges.push_back({{"0", std::move(challenge)}});
+  }
+  nlohmann::json data = AccountJson(attached.value);
+  data["challengeList"] = std::move(challenges);
+  return Seal(call->session.handshakeKey, call->token, std::move(data),
+              "attached a social account to account " + std::to_string(account->id) + ", " +
+                  std::to_string(waiting.value.size()) + " challenges");
+}
+
+}  // namespace server::backend

@@ -1,0 +1,47 @@
+// Every limit that the servers apply to what arrives from the network, in one place, so an
+// operator (or a reviewer) sees at once how much a peer can make the server hold or do.
+// Each service keeps a section of its own.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+
+namespace server::limits {
+
+// --- Account backend (HTTP) ----------------------------------------------------------------
+
+/// The request line and headers together. The client sends a few short headers.
+inline constexpr std::size_t kHttpHeaderBytes = 8 * 1024;
+/// A request body. The largest legitimate one, "attachFB" with a push token, is about 1 KiB
+/// once encrypted and form-encoded.
+inline constexpr std::size_t kHttpBodyBytes = 16 * 1024;
+/// A request must arrive whole within this time of the connection opening or of the
+/// previous answer (keep-alive idle time included), so a peer that sends a byte now and
+/// then cannot hold a connection.
+inline constexpr std::chrono::seconds kHttpRequestTimeout{15};
+/// Writing an answer must finish within this time.
+inline constexpr std::chrono::seconds kHttpWriteTimeout{15};
+/// Connections open at once; more are closed as they arrive.
+inline constexpr std::size_t kHttpConnections = 4096;
+/// Requests waiting for or running on the worker pool; more are answered 503 at once, so a
+/// flood of sign-ups (each a slow hash) cannot queue without bound.
+inline constexpr std::size_t kBackendQueuedRequests = 1024;
+
+/// Texts inside the decrypted "data" (bytes of UTF-8).
+inline constexpr std::size_t kHandshakeKeyBytes = 64;
+inline constexpr std::size_t kPasswordBytes = 128;
+inline constexpr std::size_t kSocialIdBytes = 128;
+inline constexpr std::size_t kSocialNameBytes = 256;
+inline constexpr std::size_t kPushTokenBytes = 4096;
+/// The largest "amount" of one "deductCoins".
+inline constexpr long long kDeductAmount = 1'000'000'000;
+
+/// Default rates per peer address, per minute (0 turns a limit off). Generous, because a
+/// whole campus or carrier may share one address; their job is to stop a loop that would
+/// fill the disk with accounts or the session table with handshakes.
+inline constexpr int kHandshakesPerMinute = 600;
+inline constexpr int kSignUpsPerMinute = 60;
+/// Peer addresses the rate limiter tracks at once; idle ones are forgotten first.
+inline constexpr std::size_t kRateLimitedPeers = 100'000;
+
+}  // namespace server::limits

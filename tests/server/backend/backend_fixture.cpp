@@ -1,0 +1,80 @@
+#include "server/backend/backend_fixture.h"
+
+#include <stdlib.h>
+
+#include <filesystem>
+
+#include "engine/log.h"
+
+namespace server::testing {
+
+void BackendTest::SetUp() {
+  StoreTest::SetUp();
+  if (HasFatalFailure()) return;
+  char pattern[] = "/tmp/carrom-backend-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  dataDir_ = std::string(pattern) + "/data";
+  engine::log::SetSink([this](engine::LogLevel, std::string_view tag, std::string_view message) {
+    std::lock_guard lock(logMutex_);
+    log_.push_back(std::string(tag) + ": " + std::string(message));
+  });
+  Restart(ServerOptions());
+}
+
+void BackendTest::TearDown() {
+  server_.reset();
+  engine::log::SetSink({});
+  if (!dataDir_.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(std::filesystem::path(dataDir_).parent_path(), ec);
+  }
+  StoreTest::TearDown();
+}
+
+server::Options BackendTest::ServerOptions() const {
+  server::Options options;
+  options.dataDir = dataDir_;
+  options.database = location_;
+  options.httpPort = 0;
+  options.workerThreads = 2;
+  options.store = StoreTest::Options();
+  options.requestTimeout = std::chrono::milliseconds(1000);
+  auto offset = offsetSeconds_;
+  options.clock = [offset] { return store::Clock::now() + std::chrono::seconds(offset->load()); };
+  return options;
+}
+
+void BackendTest::Restart(const server::Options& options) {
+  server_.reset();
+  std::string error;
+  server_ = RunningServer::Start(options, error);
+  ASSERT_NE(server_, nullptr) << error;
+  publicKey_ = server_->PublicKeyXml();
+}
+
+std::unique_ptr<BackendClient> BackendTest::NewClient() const {
+  return std::make_unique<BackendClient>(server_->BackendUrl(), publicKey_);
+}
+
+std::unique_ptr<BackendClient> BackendTest::SignedUp(const std::string& password,
+                                                     std::int64_t& id) const {
+  auto client = NewClient();
+  nlohmann::json answer;
+  EXPECT_EQ(client->HandShake(), 200) << client->last.body << client->last.error;
+  EXPECT_EQ(client->Call("signUp", {{"password", password}}, &answer), 200) << client->last.body;
+  id = answer.value("userId", std::int64_t{0});
+  return client;
+}
+
+std::vector<std::string> BackendTest::LogLines() const {
+  std::lock_guard lock(logMutex_);
+  return log_;
+}
+
+bool BackendTest::LogHolds(const std::string& secret) const {
+  for (const std::string& line : LogLines())
+    if (line.find(secret) != std::string::npos) return true;
+  return false;
+}
+
+}  // namespace server::testing

@@ -2,10 +2,10 @@
 // Flags are listed by --help; see the README for running it next to the game.
 #include <algorithm>
 #include <charconv>
-#include <iterator>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,8 +55,7 @@ bool IsGameUrl(std::string_view url) {
   std::string_view rest = url.substr(scheme);
   std::size_t colon = rest.rfind(':');
   long port = 0;
-  return colon != std::string_view::npos && colon > 0 &&
-         rest.find('/') == std::string_view::npos &&
+  return colon != std::string_view::npos && colon > 0 && rest.find('/') == std::string_view::npos &&
          ParseInt(rest.substr(colon + 1), 1, 65535, port);
 }
 
@@ -85,8 +84,9 @@ bool ParseFlags(int argc, char** argv, Flags& flags) {
       continue;
     }
     static constexpr std::string_view kValued[] = {
-        "--data", "--database", "--listen", "--game-url", "--http-port", "--handshake-limit",
-        "--signup-limit", "--workers", "--scrypt-log2n"};
+        "--data",         "--database",  "--listen",
+        "--game-url",     "--http-port", "--handshake-limit",
+        "--signup-limit", "--workers",   "--scrypt-log2n"};
     if (std::find(std::begin(kValued), std::end(kValued), name) == std::end(kValued))
       return Fail(name.rfind("--", 0) == 0 ? "unknown flag " + name : "unknown argument " + name);
     if (!value) {
@@ -102,20 +102,25 @@ bool ParseFlags(int argc, char** argv, Flags& flags) {
     } else if (name == "--listen") {
       o.listenAddress = *value;
     } else if (name == "--game-url") {
-      if (!IsGameUrl(*value)) return Fail("--game-url takes ws://HOST:PORT or wss://HOST:PORT, not " + *value);
+      if (!IsGameUrl(*value))
+        return Fail("--game-url takes ws://HOST:PORT or wss://HOST:PORT, not " + *value);
       o.gameUrl = *value;
     } else if (name == "--http-port") {
-      if (!ParseInt(*value, 0, 65535, number)) return Fail("--http-port takes a port from 0 to 65535");
+      if (!ParseInt(*value, 0, 65535, number))
+        return Fail("--http-port takes a port from 0 to 65535");
       o.httpPort = static_cast<std::uint16_t>(number);
     } else if (name == "--handshake-limit" || name == "--signup-limit") {
-      if (!ParseInt(*value, 0, 1'000'000, number)) return Fail(name + " takes a number of requests per minute");
-      (name == "--handshake-limit" ? o.handshakesPerMinute : o.signUpsPerMinute) = static_cast<int>(number);
+      if (!ParseInt(*value, 0, 1'000'000, number))
+        return Fail(name + " takes a number of requests per minute");
+      (name == "--handshake-limit" ? o.handshakesPerMinute : o.signUpsPerMinute) =
+          static_cast<int>(number);
     } else if (name == "--workers") {
       if (!ParseInt(*value, 1, 256, number)) return Fail("--workers takes a number from 1 to 256");
       o.workerThreads = static_cast<int>(number);
       o.store.connections = static_cast<int>(number);
     } else if (name == "--scrypt-log2n") {
-      if (!ParseInt(*value, 10, 20, number)) return Fail("--scrypt-log2n takes a number from 10 to 20");
+      if (!ParseInt(*value, 10, 20, number))
+        return Fail("--scrypt-log2n takes a number from 10 to 20");
       o.store.passwordCost.log2N = static_cast<int>(number);
     }
   }

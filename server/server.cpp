@@ -47,7 +47,9 @@ struct RunningServer::Impl {
 };
 
 RunningServer::RunningServer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
-RunningServer::~RunningServer() { Stop(); }
+RunningServer::~RunningServer() {
+  Stop();
+}
 
 std::unique_ptr<RunningServer> RunningServer::Start(const Options& options, std::string& error) {
   auto impl = std::make_unique<Impl>();
@@ -66,9 +68,10 @@ std::unique_ptr<RunningServer> RunningServer::Start(const Options& options, std:
 
   backend::BackendSettings settings;
   settings.basePath = options.basePath;
-  settings.gameUrl = options.gameUrl.empty()
-                         ? "ws://127.0.0.1:" + std::to_string(options.gamePort ? options.gamePort : 3000)
-                         : options.gameUrl;
+  settings.gameUrl =
+      options.gameUrl.empty()
+          ? "ws://127.0.0.1:" + std::to_string(options.gamePort ? options.gamePort : 3000)
+          : options.gameUrl;
   settings.handshakesPerMinute = options.handshakesPerMinute;
   settings.signUpsPerMinute = options.signUpsPerMinute;
   settings.clock = options.clock;
@@ -95,14 +98,19 @@ std::unique_ptr<RunningServer> RunningServer::Start(const Options& options, std:
   return std::unique_ptr<RunningServer>(new RunningServer(std::move(impl)));
 }
 
-std::uint16_t RunningServer::HttpPort() const { return impl_->listener ? impl_->listener->Port() : 0; }
+std::uint16_t RunningServer::HttpPort() const {
+  return impl_->listener ? impl_->listener->Port() : 0;
+}
 
 std::string RunningServer::BackendUrl() const {
-  std::string host = impl_->options.listenAddress == "0.0.0.0" ? "127.0.0.1" : impl_->options.listenAddress;
+  std::string host =
+      impl_->options.listenAddress == "0.0.0.0" ? "127.0.0.1" : impl_->options.listenAddress;
   return "http://" + host + ":" + std::to_string(HttpPort()) + impl_->options.basePath;
 }
 
-std::string RunningServer::PublicKeyXml() const { return impl_->key->PublicKeyXml(); }
+std::string RunningServer::PublicKeyXml() const {
+  return impl_->key->PublicKeyXml();
+}
 
 void RunningServer::Stop() {
   if (!impl_ || !impl_->listener) return;

@@ -41,7 +41,7 @@ struct Options {
   /// How long a request may take to arrive whole.
   std::chrono::milliseconds requestTimeout = limits::kHttpRequestTimeout;
   /// How often expired sessions are deleted.
-  std::chrono::seconds purgeInterval = std::chrono::minutes(10);
+  std::chrono::milliseconds purgeInterval = std::chrono::minutes(10);
 
   store::StoreOptions store;
   /// The time of each request and purge (tests move it on).

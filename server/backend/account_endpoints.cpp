@@ -11,7 +11,8 @@ namespace {
 // The answer of a sign-up or sign-in: the token, now bound, with the account.
 HttpResponse SignedIn(const EndpointContext& context, const SealedCall& call,
                       const store::Account& account, const char* outcome) {
-  store::Result<std::string> token = context.store.RenewSession(call.token, account.id, context.now);
+  store::Result<std::string> token =
+      context.store.RenewSession(call.token, account.id, context.now);
   if (!token.ok())
     return token.status == store::Status::NotFound ? Refuse(401, "unknown or expired token")
                                                    : RefuseStore(token.status);
@@ -42,21 +43,19 @@ HttpResponse SignUp(const EndpointContext& context, const HttpRequest& request) 
 
 HttpResponse SignIn(const EndpointContext& context, const HttpRequest& request) {
   HttpResponse refusal;
-  std::optional<SealedCall> call = OpenSealed(context, request, refusal);
-  if (!call) return refusal;
-  std::optional<store::Account> account =
-      CheckAccount(context, *call, TokenBinding::NoneOrThisAccount, refusal);
-  if (!account) return refusal;
-  return SignedIn(context, *call, *account, "signed in");
+  std::optional<AccountCall> opened =
+      OpenAccountCall(context, request, TokenBinding::NoneOrThisAccount, refusal);
+  if (!opened) return refusal;
+  return SignedIn(context, opened->sealed, opened->account, "signed in");
 }
 
 HttpResponse Logout(const EndpointContext& context, const HttpRequest& request) {
   HttpResponse refusal;
-  std::optional<SealedCall> call = OpenSealed(context, request, refusal);
-  if (!call) return refusal;
-  std::optional<store::Account> account =
-      CheckAccount(context, *call, TokenBinding::ToThisAccount, refusal);
-  if (!account) return refusal;
+  std::optional<AccountCall> opened =
+      OpenAccountCall(context, request, TokenBinding::ToThisAccount, refusal);
+  if (!opened) return refusal;
+  const SealedCall* call = &opened->sealed;
+  const store::Account* account = &opened->account;
   // The signed-in token ends; the answer carries a fresh one bound to no account, so the
   // client keeps its handshake key and may sign in again without a new handshake.
   store::Status ended = context.store.EndSession(call->token);

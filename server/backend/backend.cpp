@@ -17,9 +17,12 @@ struct Route {
 };
 
 constexpr Route kRoutes[] = {
-    {"handShake", "POST", HandShake},   {"signUp", "POST", SignUp},
-    {"signIn", "POST", SignIn},         {"attachFB", "POST", AttachFB},
-    {"deductCoins", "POST", DeductCoins}, {"logout", "POST", Logout},
+    {"handShake", "POST", HandShake},
+    {"signUp", "POST", SignUp},
+    {"signIn", "POST", SignIn},
+    {"attachFB", "POST", AttachFB},
+    {"deductCoins", "POST", DeductCoins},
+    {"logout", "POST", Logout},
     {"getPartiesStats", "GET", PartiesStats},
 };
 
@@ -46,8 +49,8 @@ HttpResponse Backend::Handle(const HttpRequest& request) {
     if (name != route.name) continue;
     if (request.method != route.method)
       return Refuse(405, std::string("use ") + route.method + " for " + route.name);
-    EndpointContext context{store_, key_, settings_, *handshakeLimit_, *signUpLimit_,
-                            settings_.clock()};
+    EndpointContext context{store_,           key_,          settings_,
+                            *handshakeLimit_, *signUpLimit_, settings_.clock()};
     try {
       return route.endpoint(context, request);
     } catch (const std::exception&) {

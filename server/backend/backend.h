@@ -2,20 +2,30 @@
 // (a request in, a response out) with no sockets, so tests drive it directly and the HTTP
 // listener (server/http/) only carries bytes.
 //
-// Endpoints under the base path (POST with URL-encoded form fields unless marked):
-//   handShake        data = Base64 RSA-OAEP of {"key": K}          -> sealed {"token"}
-//   signUp           data = sealed {"password"}, token             -> sealed {"token", "data": account}
-//   signIn           data = sealed {"userId", "password"}, token   -> the same
-//   attachFB         data = sealed {"userId", "password", "fbId", "fbName", "firebaseToken"}
-//                                                                   -> sealed account + "challengeList"
-//   deductCoins      data = sealed {"userId", "password", "amount"} -> sealed {"token"}
-//   logout           data = sealed {"userId", "password"}          -> sealed {"token"}
-//   getPartiesStats  GET                                            -> plain {"parties": [...]}
+// Endpoints under the base path (POST with URL-encoded form fields unless marked), with
+// the fields of the sealed "data" and of the sealed answer's "data":
+//   handShake        data: Base64 RSA-OAEP of {"key": K}    answer: {"token"} only
+//   signUp           {"password"}                           the account (below)
+//   signIn           {"userId", "password"}                 the account
+//   attachFB         {"userId", "password", "fbId", "fbName", "firebaseToken"}
+//                                                           the account and "challengeList"
+//   deductCoins      {"userId", "password", "amount"}       {"gold"}
+//   logout           {"userId", "password"}                 {}
+//   getPartiesStats  GET, no form                           plain {"parties": [...]}
+// The account: "userId" (a number), "socketServerURL" (sign-up and sign-in), "gold",
+// "gems", "won", "lost", "teamWon", "teamLost", "totalMatchesPlayed".
 // "Sealed" is the Base64 AES text (online/crypto/crypto_utility.h) under the client's
 // current handshake key, which the token's session holds; an answer is the sealed JSON
 // {"token": T, "data": {...}} and the client takes T over as its token. A refusal is a
 // non-2xx status with a short plain-text reason, and changes nothing.
 //
+// Tokens: the handshake makes one, bound to the client's key and to no account; sign-up
+// and sign-in replace it by one bound to the account (ending the account's other
+// sessions); logout ends it and answers a fresh unbound one. The other answers carry the
+// token unchanged: the game server accepts the same token on its socket, and replacing it
+// on every answer would race the socket's requests in flight and strand a client whose
+// answer was lost until its next handshake. Replacing it where its meaning changes is what
+// keeps a token seen before sign-in from ever standing for an account.
 // Access: every sealed request needs a live token. The endpoints that name a "userId" need
 // that account's password and a token bound to that account; sign-up and sign-in bind it.
 // Threads: Handle may run on several threads at once (the store is thread-safe).

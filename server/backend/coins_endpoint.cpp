@@ -1,8 +1,8 @@
 // "deductCoins": takes gold from the signed-in account, never below zero.
+#include <climits>
+
 #include "server/backend/endpoints.h"
 #include "server/limits.h"
-
-#include <climits>
 
 namespace server::backend {
 namespace {
@@ -21,25 +21,25 @@ std::optional<long long> WholeNumber(const nlohmann::json& data, const char* nam
 
 HttpResponse DeductCoins(const EndpointContext& context, const HttpRequest& request) {
   HttpResponse refusal;
-  std::optional<SealedCall> call = OpenSealed(context, request, refusal);
-  if (!call) return refusal;
-  std::optional<store::Account> account =
-      CheckAccount(context, *call, TokenBinding::ToThisAccount, refusal);
-  if (!account) return refusal;
+  std::optional<AccountCall> opened =
+      OpenAccountCall(context, request, TokenBinding::ToThisAccount, refusal);
+  if (!opened) return refusal;
+  const SealedCall* call = &opened->sealed;
+  const store::Account* account = &opened->account;
 
   // A whole positive number: a negative amount would be a way to print gold.
   std::optional<long long> amount = WholeNumber(call->data, "amount");
   if (!amount || *amount <= 0 || *amount > limits::kDeductAmount)
-    return Refuse(400, "amount must be a whole number from 1 to " +
-                           std::to_string(limits::kDeductAmount));
+    return Refuse(
+        400, "amount must be a whole number from 1 to " + std::to_string(limits::kDeductAmount));
   store::Counters delta;
   delta.gold = -*amount;
   store::Result<store::Counters> counters = context.store.AddToCounters(account->id, delta);
   if (counters.status == store::Status::Refused) return Refuse(409, "not enough gold");
   if (!counters.ok()) return RefuseStore(counters.status);
-  return Seal(call->session.handshakeKey, call->token, {{"gold", counters.value.gold}},
-              "deducted " + std::to_string(-delta.gold) + " from account " +
-                  std::to_string(account->id));
+  return Seal(
+      call->session.handshakeKey, call->token, {{"gold", counters.value.gold}},
+      "deducted " + std::to_string(-delta.gold) + " from account " + std::to_string(account->id));
 }
 
 }  // namespace server::backend

@@ -12,7 +12,8 @@ HttpResponse HandShake(const EndpointContext& context, const HttpRequest& reques
   std::optional<Form> form = ParseForm(request.body);
   if (!form) return Refuse(400, "malformed form");
   auto data = form->find("data");
-  if (data == form->end() || data->second.empty()) return Refuse(400, "the form needs the field data");
+  if (data == form->end() || data->second.empty())
+    return Refuse(400, "the form needs the field data");
   if (!context.handshakeLimit.Allow(request.peer, context.now))
     return Refuse(429, "too many handshakes from this address; try again in a minute");
 

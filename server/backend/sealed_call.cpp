@@ -53,7 +53,8 @@ std::optional<SealedCall> OpenSealed(const EndpointContext& context, const HttpR
                   : Refuse(401, "unknown or expired token");
     return std::nullopt;
   }
-  online::CryptoResult<std::string> text = Crypto::Decrypt(data->second, session.value.handshakeKey);
+  online::CryptoResult<std::string> text =
+      Crypto::Decrypt(data->second, session.value.handshakeKey);
   if (!text.ok()) {
     refusal = Refuse(400, text.error == online::CryptoError::kBadBase64
                               ? "data is not Base64"
@@ -83,6 +84,9 @@ std::optional<std::string> StringField(const json& data, const char* name, std::
   return text;
 }
 
+namespace {
+
+// The account that "userId" and "password" of the call name, checked as OpenAccountCall says.
 std::optional<store::Account> CheckAccount(const EndpointContext& context, const SealedCall& call,
                                            TokenBinding binding, HttpResponse& refusal) {
   std::optional<std::string> userId = StringField(call.data, "userId", 19, refusal);
@@ -105,12 +109,25 @@ std::optional<store::Account> CheckAccount(const EndpointContext& context, const
   }
   store::Result<store::Account> account = context.store.SignIn(id, *password);
   if (!account.ok()) {
-    refusal = account.status == store::Status::WrongPassword || account.status == store::Status::NotFound
-                  ? Refuse(401, "wrong user id or password")
-                  : RefuseStore(account.status);
+    refusal =
+        account.status == store::Status::WrongPassword || account.status == store::Status::NotFound
+            ? Refuse(401, "wrong user id or password")
+            : RefuseStore(account.status);
     return std::nullopt;
   }
   return account.value;
+}
+
+}  // namespace
+
+std::optional<AccountCall> OpenAccountCall(const EndpointContext& context,
+                                           const HttpRequest& request, TokenBinding binding,
+                                           HttpResponse& refusal) {
+  std::optional<SealedCall> call = OpenSealed(context, request, refusal);
+  if (!call) return std::nullopt;
+  std::optional<store::Account> account = CheckAccount(context, *call, binding, refusal);
+  if (!account) return std::nullopt;
+  return AccountCall{std::move(*call), std::move(*account)};
 }
 
 HttpResponse Seal(std::string_view handshakeKey, std::string_view token, json data,
@@ -127,14 +144,10 @@ HttpResponse Seal(std::string_view handshakeKey, std::string_view token, json da
 
 json AccountJson(const store::Account& account) {
   const store::Counters& c = account.counters;
-  return {{"userId", account.id},
-          {"gold", c.gold},
-          {"gems", c.gems},
-          {"won", c.won},
-          {"lost", c.lost},
-          {"teamWon", c.teamWon},
-          {"teamLost", c.teamLost},
-          {"totalMatchesPlayed", c.totalMatchesPlayed}};
+  return {{"userId", account.id},   {"gold", c.gold},
+          {"gems", c.gems},         {"won", c.won},
+          {"lost", c.lost},         {"teamWon", c.teamWon},
+          {"teamLost", c.teamLost}, {"totalMatchesPlayed", c.totalMatchesPlayed}};
 }
 
 }  // namespace server::backend

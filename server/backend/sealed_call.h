@@ -6,7 +6,6 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
-
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,10 +56,17 @@ enum class TokenBinding {
   NoneOrThisAccount,  // a fresh handshake's token, or one bound to that account (sign-in)
 };
 
-/// The account that "userId" and "password" of the call name, checked: the password
-/// matches and the call's token is bound as `binding` asks. Otherwise sets `refusal`.
-std::optional<store::Account> CheckAccount(const EndpointContext& context, const SealedCall& call,
-                                           TokenBinding binding, HttpResponse& refusal);
+/// A sealed request with the account that its "userId" and "password" name.
+struct AccountCall {
+  SealedCall sealed;
+  store::Account account;
+};
+
+/// Opens a sealed request and checks the account it names: the token is bound as
+/// `binding` asks and the password matches. Otherwise sets `refusal`.
+std::optional<AccountCall> OpenAccountCall(const EndpointContext& context,
+                                           const HttpRequest& request, TokenBinding binding,
+                                           HttpResponse& refusal);
 
 /// The answer {"token": token, "data": data} sealed with `handshakeKey`.
 HttpResponse Seal(std::string_view handshakeKey, std::string_view token, nlohmann::json data,

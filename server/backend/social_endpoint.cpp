@@ -7,12 +7,13 @@ namespace server::backend {
 
 HttpResponse AttachFB(const EndpointContext& context, const HttpRequest& request) {
   HttpResponse refusal;
-  std::optional<SealedCall> call = OpenSealed(context, request, refusal);
-  if (!call) return refusal;
-  std::optional<store::Account> account =
-      CheckAccount(context, *call, TokenBinding::ToThisAccount, refusal);
-  if (!account) return refusal;
-  std::optional<std::string> fbId = StringField(call->data, "fbId", limits::kSocialIdBytes, refusal);
+  std::optional<AccountCall> opened =
+      OpenAccountCall(context, request, TokenBinding::ToThisAccount, refusal);
+  if (!opened) return refusal;
+  const SealedCall* call = &opened->sealed;
+  const store::Account* account = &opened->account;
+  std::optional<std::string> fbId =
+      StringField(call->data, "fbId", limits::kSocialIdBytes, refusal);
   if (!fbId) return refusal;
   std::optional<std::string> fbName =
       StringField(call->data, "fbName", limits::kSocialNameBytes, refusal, true);

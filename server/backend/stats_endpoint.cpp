@@ -9,7 +9,8 @@ HttpResponse PartiesStats(const EndpointContext& context, const HttpRequest&) {
   if (!stats.ok()) return RefuseStore(stats.status);
   nlohmann::json parties = nlohmann::json::array();
   for (const store::PartyWins& party : stats.value)
-    parties.push_back({{"partyName", party.partyName}, {"winCount", std::to_string(party.winCount)}});
+    parties.push_back(
+        {{"partyName", party.partyName}, {"winCount", std::to_string(party.winCount)}});
   HttpResponse response;
   response.contentType = "application/json";
   response.body = nlohmann::json{{"parties", std::move(parties)}}.dump(

@@ -1,8 +1,7 @@
 #include "server/http/http_listener.h"
 
 // Asio's headers need <utility> first with g++ 12 and Boost 1.74.
-#include <utility>
-
+#include <atomic>
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
@@ -10,10 +9,9 @@
 #include <boost/asio/thread_pool.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
-
-#include <atomic>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/log.h"
@@ -52,7 +50,9 @@ struct HttpListener::Impl {
   bool stopped = false;
 
   Impl(const ListenerOptions& o, Handler h)
-      : options(o), handler(std::move(h)), workers(static_cast<std::size_t>(std::max(1, o.workerThreads))) {}
+      : options(o),
+        handler(std::move(h)),
+        workers(static_cast<std::size_t>(std::max(1, o.workerThreads))) {}
 
   void Accept();
 };
@@ -83,10 +83,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
     parser_->header_limit(static_cast<std::uint32_t>(listener_.options.headerLimit));
     parser_->body_limit(listener_.options.bodyLimit);
     stream_.expires_after(listener_.options.requestTimeout);
-    bhttp::async_read_header(stream_, buffer_, *parser_,
-                             [self = shared_from_this()](beast::error_code ec, std::size_t) {
-                               self->OnHeader(ec);
-                             });
+    bhttp::async_read_header(
+        stream_, buffer_, *parser_,
+        [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnHeader(ec); });
   }
 
   void OnHeader(beast::error_code ec) {
@@ -106,10 +105,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
   }
 
   void ReadBody() {
-    bhttp::async_read(stream_, buffer_, *parser_,
-                      [self = shared_from_this()](beast::error_code ec, std::size_t) {
-                        self->OnBody(ec);
-                      });
+    bhttp::async_read(
+        stream_, buffer_, *parser_,
+        [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnBody(ec); });
   }
 
   void OnBody(beast::error_code ec) {
@@ -145,9 +143,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
       }
       --self->listener_.queued;
       asio::post(self->stream_.get_executor(),
-                 [self, request = std::move(request), response = std::move(response), started]() mutable {
-                   self->Answer(request, std::move(response), started);
-                 });
+                 [self, request = std::move(request), response = std::move(response),
+                  started]() mutable { self->Answer(request, std::move(response), started); });
     });
   }
 
@@ -182,7 +179,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
         ec == asio::error::connection_reset || ec == asio::error::operation_aborted)
       return Close();
     if (ec == beast::error::timeout) {
-      engine::log::Info(kLogTag, "closed a connection that sent no whole request in time ({})", peer_);
+      engine::log::Info(kLogTag, "closed a connection that sent no whole request in time ({})",
+                        peer_);
       return Close();
     }
     int status = 400;
@@ -236,7 +234,9 @@ void HttpListener::Impl::Accept() {
 
 HttpListener::HttpListener(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
-HttpListener::~HttpListener() { Stop(); }
+HttpListener::~HttpListener() {
+  Stop();
+}
 
 std::unique_ptr<HttpListener> HttpListener::Start(const ListenerOptions& options, Handler handler,
                                                   std::string& error) {

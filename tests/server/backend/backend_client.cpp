@@ -40,7 +40,8 @@ std::string FormEncode(const std::vector<std::pair<std::string, std::string>>& f
 }
 
 std::string RandomKey(std::size_t length) {
-  static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyz";
+  static constexpr char kAlphabet[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyz";
   thread_local std::mt19937 random{std::random_device{}()};
   std::uniform_int_distribution<int> pick(0, 61);
   std::string key;
@@ -55,7 +56,9 @@ BackendClient::BackendClient(std::string baseUrl, std::string publicKeyXml)
   curl_ = curl_easy_init();
 }
 
-BackendClient::~BackendClient() { curl_easy_cleanup(static_cast<CURL*>(curl_)); }
+BackendClient::~BackendClient() {
+  curl_easy_cleanup(static_cast<CURL*>(curl_));
+}
 
 HttpReply BackendClient::Perform(const std::string& endpoint, const std::string* body) {
   CURL* curl = static_cast<CURL*>(curl_);
@@ -87,7 +90,9 @@ HttpReply BackendClient::Post(const std::string& endpoint, const std::string& bo
   return Perform(endpoint, &body);
 }
 
-HttpReply BackendClient::Get(const std::string& endpoint) { return Perform(endpoint, nullptr); }
+HttpReply BackendClient::Get(const std::string& endpoint) {
+  return Perform(endpoint, nullptr);
+}
 
 long BackendClient::HandShake() {
   std::string newKey = RandomKey();
@@ -120,7 +125,8 @@ long BackendClient::Call(const std::string& endpoint, const nlohmann::json& data
   return 200;
 }
 
-RawReply RawExchange(unsigned short port, const std::string& bytes, std::chrono::milliseconds wait) {
+RawReply RawExchange(unsigned short port, const std::string& bytes,
+                     std::chrono::milliseconds wait) {
   RawReply reply;
   int fd = ::socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};
@@ -140,7 +146,8 @@ RawReply RawExchange(unsigned short port, const std::string& bytes, std::chrono:
   const auto deadline = std::chrono::steady_clock::now() + wait;
   char chunk[4096];
   while (true) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) break;
     pollfd p{fd, POLLIN, 0};
     if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) break;

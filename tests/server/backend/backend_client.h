@@ -3,9 +3,8 @@
 // what the game's DBScript speaks.
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include <chrono>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,7 +12,7 @@
 namespace server::testing {
 
 struct HttpReply {
-  long status = 0;    // 0 when no answer came (curl's error is in `error`)
+  long status = 0;  // 0 when no answer came (curl's error is in `error`)
   std::string body;
   std::string error;
 };

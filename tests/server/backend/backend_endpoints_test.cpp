@@ -2,6 +2,8 @@
 // both store engines.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "server/backend/backend_fixture.h"
 
 namespace server::testing {
@@ -40,14 +42,14 @@ TEST_P(EndpointsTest, SignUpThenSignInOnAnotherConnectionWithNoSecretInTheLog) {
   EXPECT_EQ(signedIn["socketServerURL"], "ws://127.0.0.1:3000");
 
   // Only the latest sign-in's token is valid for the account.
-  EXPECT_EQ(first->Call("deductCoins", {{"userId", std::to_string(id)}, {"password", "Pw4kQ9zTx2"},
-                                        {"amount", 100}}),
-            401);
+  EXPECT_EQ(
+      first->Call("deductCoins",
+                  {{"userId", std::to_string(id)}, {"password", "Pw4kQ9zTx2"}, {"amount", 100}}),
+      401);
 
   EXPECT_FALSE(LogLines().empty());
-  for (const std::string& secret :
-       {std::string("Pw4kQ9zTx2"), first->key, second->key, handshakeToken, first->token,
-        second->token})
+  for (const std::string& secret : {std::string("Pw4kQ9zTx2"), first->key, second->key,
+                                    handshakeToken, first->token, second->token})
     EXPECT_FALSE(LogHolds(secret)) << "the log holds a secret";
 }
 
@@ -73,7 +75,8 @@ TEST_P(EndpointsTest, AttachFbLinksTheAccountAndHandsOverWaitingChallengesOnce) 
   std::int64_t id = 0;
   auto client = SignedUp("pw", id);
   for (const char* room : {"r1", "r2", "r3"})
-    ASSERT_EQ(store_->AddPendingChallenge("fb-77", json{{"roomName", room}}.dump()), store::Status::Ok);
+    ASSERT_EQ(store_->AddPendingChallenge("fb-77", json{{"roomName", room}}.dump()),
+              store::Status::Ok);
   json attach = Credentials(id, "pw");
   attach.update({{"fbId", "fb-77"}, {"fbName", "Asha Rao"}, {"firebaseToken", "push-1"}});
   json answer;
@@ -145,7 +148,8 @@ TEST_P(EndpointsTest, TokensExpire) {
 }
 
 TEST_P(EndpointsTest, PartiesStatsIsPlainJsonWithWinCountsAsTexts) {
-  for (const char* party : {"Red", "Red", "Blue", "Red"}) ASSERT_EQ(store_->AddPartyWin(party), store::Status::Ok);
+  for (const char* party : {"Red", "Red", "Blue", "Red"})
+    ASSERT_EQ(store_->AddPartyWin(party), store::Status::Ok);
   auto client = NewClient();
   HttpReply reply = client->Get("getPartiesStats");
   ASSERT_EQ(reply.status, 200) << reply.body;
@@ -173,6 +177,23 @@ TEST_P(EndpointsTest, SignUpsAndHandshakesPerAddressAreLimited) {
   Advance(std::chrono::seconds(61));
   EXPECT_EQ(client->HandShake(), 200);
   EXPECT_EQ(client->Call("signUp", {{"password", "d"}}), 200);
+}
+
+TEST_P(EndpointsTest, ExpiredSessionsAreDeletedOnATimer) {
+  server::Options options = ServerOptions();
+  options.purgeInterval = std::chrono::milliseconds(50);
+  Restart(options);
+  std::int64_t id = 0;
+  auto client = SignedUp("pw", id);
+  ASSERT_EQ(RawTexts("SELECT token_digest FROM sessions").size(), 1u);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(RawTexts("SELECT token_digest FROM sessions").size(), 1u);  // still live
+
+  Advance(StoreTest::Options().sessionLifetime + std::chrono::seconds(1));
+  for (int i = 0; i < 100 && !RawTexts("SELECT token_digest FROM sessions").empty(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_TRUE(RawTexts("SELECT token_digest FROM sessions").empty());
+  EXPECT_TRUE(LogHolds("deleted 1 expired sessions"));
 }
 
 CARROM_STORE_ON_BOTH_ENGINES(EndpointsTest);

@@ -7,13 +7,39 @@
 #include "engine/log.h"
 
 namespace server::testing {
+namespace {
+
+// One data folder, and so one 2048-bit key, for every test of the run: making a key takes
+// a good part of a second. The databases are the store fixture's, one per test.
+class SharedDataDir {
+ public:
+  SharedDataDir() {
+    char pattern[] = "/tmp/carrom-backend-XXXXXX";
+    if (mkdtemp(pattern) != nullptr) root_ = pattern;
+  }
+  ~SharedDataDir() {
+    std::error_code ec;
+    if (!root_.empty()) std::filesystem::remove_all(root_, ec);
+  }
+  std::string Path() const { return root_.empty() ? std::string() : root_ + "/data"; }
+
+ private:
+  std::string root_;
+};
+
+const std::string& DataDir() {
+  static SharedDataDir shared;
+  static const std::string path = shared.Path();
+  return path;
+}
+
+}  // namespace
 
 void BackendTest::SetUp() {
   StoreTest::SetUp();
   if (HasFatalFailure()) return;
-  char pattern[] = "/tmp/carrom-backend-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  dataDir_ = std::string(pattern) + "/data";
+  dataDir_ = DataDir();
+  ASSERT_FALSE(dataDir_.empty());
   engine::log::SetSink([this](engine::LogLevel, std::string_view tag, std::string_view message) {
     std::lock_guard lock(logMutex_);
     log_.push_back(std::string(tag) + ": " + std::string(message));
@@ -24,10 +50,6 @@ void BackendTest::SetUp() {
 void BackendTest::TearDown() {
   server_.reset();
   engine::log::SetSink({});
-  if (!dataDir_.empty()) {
-    std::error_code ec;
-    std::filesystem::remove_all(std::filesystem::path(dataDir_).parent_path(), ec);
-  }
   StoreTest::TearDown();
 }
 

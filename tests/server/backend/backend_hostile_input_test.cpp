@@ -86,23 +86,31 @@ TEST_P(HostileInputTest, BadRequestsAreRefusedAndChangeNothing) {
 
   const std::vector<FormCase> cases = {
       {"a bad percent escape", "signIn",
-       [](const HostileInputTest&) { return std::string("data=%zz&token=abc"); }, 400, "malformed form"},
+       [](const HostileInputTest&) { return std::string("data=%zz&token=abc"); }, 400,
+       "malformed form"},
       {"a field given twice", "signIn",
-       [](const HostileInputTest&) { return std::string("data=a&data=b&token=c"); }, 400, "malformed form"},
+       [](const HostileInputTest&) { return std::string("data=a&data=b&token=c"); }, 400,
+       "malformed form"},
       {"no token", "signIn",
-       [](const HostileInputTest& h) { return FormEncode({{"data", h.Sealed(h.Creds(), h.client_->key)}}); },
+       [](const HostileInputTest& h) {
+         return FormEncode({{"data", h.Sealed(h.Creds(), h.client_->key)}});
+       },
        400, "the form needs the fields data and token"},
       {"data not Base64", "signIn",
-       [](const HostileInputTest& h) { return FormEncode({{"data", "@@@@"}, {"token", h.client_->token}}); },
+       [](const HostileInputTest& h) {
+         return FormEncode({{"data", "@@@@"}, {"token", h.client_->token}});
+       },
        400, "data is not Base64"},
       {"data under another key", "deductCoins",
        [](const HostileInputTest& h) {
-         return FormEncode({{"data", h.Sealed(h.Deduct(100), "OtherKey12")}, {"token", h.client_->token}});
+         return FormEncode(
+             {{"data", h.Sealed(h.Deduct(100), "OtherKey12")}, {"token", h.client_->token}});
        },
        400, "data "},
       {"an unknown token", "deductCoins",
        [](const HostileInputTest& h) {
-         return FormEncode({{"data", h.Sealed(h.Deduct(100), h.client_->key)}, {"token", std::string(48, '0')}});
+         return FormEncode(
+             {{"data", h.Sealed(h.Deduct(100), h.client_->key)}, {"token", std::string(48, '0')}});
        },
        401, "unknown or expired token"},
       {"a wrong password", "deductCoins",
@@ -114,14 +122,17 @@ TEST_P(HostileInputTest, BadRequestsAreRefusedAndChangeNothing) {
        401, "wrong user id or password"},
       {"a wrong password at sign-in", "signIn",
        [](const HostileInputTest& h) {
-         return FormEncode({{"data", h.Sealed({{"userId", std::to_string(h.id_)}, {"password", "pw2"}}, h.fresh_->key)},
-                            {"token", h.fresh_->token}});
+         return FormEncode(
+             {{"data",
+               h.Sealed({{"userId", std::to_string(h.id_)}, {"password", "pw2"}}, h.fresh_->key)},
+              {"token", h.fresh_->token}});
        },
        401, "wrong user id or password"},
       {"an unknown account", "signIn",
        [](const HostileInputTest& h) {
-         return FormEncode({{"data", h.Sealed({{"userId", "999999"}, {"password", "pw"}}, h.fresh_->key)},
-                            {"token", h.fresh_->token}});
+         return FormEncode(
+             {{"data", h.Sealed({{"userId", "999999"}, {"password", "pw"}}, h.fresh_->key)},
+              {"token", h.fresh_->token}});
        },
        401, "wrong user id or password"},
       {"gold that would go negative", "deductCoins",
@@ -133,7 +144,8 @@ TEST_P(HostileInputTest, BadRequestsAreRefusedAndChangeNothing) {
       {"a fractional amount", "deductCoins",
        [](const HostileInputTest& h) { return h.Form(h.Deduct(100.5)); }, 400, "amount must be"},
       {"a huge amount", "deductCoins",
-       [](const HostileInputTest& h) { return h.Form(h.Deduct(18446744073709551615ull)); }, 400, "amount must be"},
+       [](const HostileInputTest& h) { return h.Form(h.Deduct(18446744073709551615ull)); }, 400,
+       "amount must be"},
       {"data that is an array", "signIn",
        [](const HostileInputTest& h) {
          return FormEncode({{"data", h.SealedText("[1,2]")}, {"token", h.client_->token}});
@@ -159,11 +171,15 @@ TEST_P(HostileInputTest, BadRequestsAreRefusedAndChangeNothing) {
        },
        400, "data needs the text field userId"},
       {"a password over the limit", "signUp",
-       [longText](const HostileInputTest& h) { return h.Form({{"password", longText}}); }, 400,
-       "the field password is empty or too long"},
+       [longText](const HostileInputTest& h) {
+         return h.Form({{"password", longText}});
+       },
+       400, "the field password is empty or too long"},
       {"an empty password", "signUp",
-       [](const HostileInputTest& h) { return h.Form({{"password", ""}}); }, 400,
-       "the field password is empty or too long"},
+       [](const HostileInputTest& h) {
+         return h.Form({{"password", ""}});
+       },
+       400, "the field password is empty or too long"},
       {"an empty social id", "attachFB",
        [](const HostileInputTest& h) {
          json data = h.Creds();
@@ -172,15 +188,19 @@ TEST_P(HostileInputTest, BadRequestsAreRefusedAndChangeNothing) {
        },
        400, "the field fbId is empty or too long"},
       {"a handshake that is not under the server's key", "handShake",
-       [notRsa](const HostileInputTest&) { return FormEncode({{"data", notRsa}}); }, 400,
-       "data does not decrypt with the server's key"},
+       [notRsa](const HostileInputTest&) {
+         return FormEncode({{"data", notRsa}});
+       },
+       400, "data does not decrypt with the server's key"},
       {"a handshake key over the limit", "handShake",
-       [longKey](const HostileInputTest&) { return FormEncode({{"data", longKey}}); }, 400,
-       "the field key is empty or too long"},
-      {"a handshake without data", "handShake", [](const HostileInputTest&) { return std::string(); },
-       400, "the form needs the field data"},
-      {"an unknown endpoint", "dropTables", [](const HostileInputTest&) { return std::string("a=b"); },
-       404, "no such endpoint"},
+       [longKey](const HostileInputTest&) {
+         return FormEncode({{"data", longKey}});
+       },
+       400, "the field key is empty or too long"},
+      {"a handshake without data", "handShake",
+       [](const HostileInputTest&) { return std::string(); }, 400, "the form needs the field data"},
+      {"an unknown endpoint", "dropTables",
+       [](const HostileInputTest&) { return std::string("a=b"); }, 404, "no such endpoint"},
       {"a GET of a POST endpoint", "signIn", nullptr, 405, "use POST for signIn"},
       {"a body over the limit", "signIn",
        [](const HostileInputTest&) { return "data=" + std::string(20000, 'A') + "&token=x"; }, 413,
@@ -214,8 +234,8 @@ TEST_P(HostileInputTest, BytesThatAreNotHttpAreRefusedAndOthersAreStillServed) {
        "HTTP/1.1 431"},
       {"a bad Content-Length", "POST /signIn HTTP/1.1\r\nHost: x\r\nContent-Length: abc\r\n\r\n",
        "HTTP/1.1 400"},
-      {"a length over the limit", "POST /signIn HTTP/1.1\r\nHost: x\r\nContent-Length: 99999999\r\n\r\n",
-       "HTTP/1.1 413"},
+      {"a length over the limit",
+       "POST /signIn HTTP/1.1\r\nHost: x\r\nContent-Length: 99999999\r\n\r\n", "HTTP/1.1 413"},
   };
   const std::vector<std::string> before = Snapshot();
   for (const RawCase& c : cases) {

@@ -18,6 +18,8 @@ if(NOT CARROM_PHYSICS_ONLY)
   # (password hashing and tokens, the two database engines).
   find_package(OpenSSL 3 REQUIRED COMPONENTS Crypto)
   find_package(SQLite3 REQUIRED)
+  # The game's HTTP client (the account backend, downloads).
+  find_package(CURL REQUIRED)
   pkg_check_modules(LIBPQ REQUIRED IMPORTED_TARGET libpq)
 endif()
 

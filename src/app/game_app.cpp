@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 
+#include "app/account_backend.h"
 #include "app/autoplay.h"
 #include "app/tutorial_route.h"
 #include "app/demo_scene.h"
@@ -108,8 +109,12 @@ int RunHeadless(const Options& options) {
   engine::Engine engine(options.seed);
   if (options.demo || options.sandbox) scene = BuildScene(engine, options);
   if (!scene.ok) return 1;
+  // The game's own start, headless: the account backend signs up or in. Its answers take
+  // real time, so the run waits for them after its frames.
+  online::DBScript* db = options.demo || options.sandbox ? nullptr : &AddAccountBackend();
   engine::HeadlessBackend backend;
   std::int64_t frames = engine.Run(backend, options.frames);
+  if (db != nullptr) frames += FinishBackendRequests(engine, backend, *db);
   engine::log::Info("app", "ran {} frames, {:.2f} s of game time", frames, engine.time().time);
   return 0;
 }

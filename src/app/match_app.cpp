@@ -5,6 +5,7 @@
 
 #include "ai/ai_manager_script.h"
 #include "ai/computer_opponent.h"
+#include "app/account_backend.h"
 #include "app/board_view.h"
 #include "app/local_seat_autoplay.h"
 #include "app/replay_setup.h"
@@ -128,6 +129,7 @@ class MatchLinks : public match::ScreenNavigation,
 class Session : public MatchApp {
  public:
   MatchLinks links;
+  std::unique_ptr<AccountSession> account;
   match::MatchScene scene;
   BoardView view;
   std::unique_ptr<shot::MatchTouchContext> touch;
@@ -167,9 +169,12 @@ std::unique_ptr<MatchApp> BuildMatchApp(engine::Engine& engine, const MatchAppOp
   auto session = std::make_unique<Session>();
   MatchLinks& links = session->links;
 
+  // The account backend first: its handshake starts with the scene.
+  session->account = std::make_unique<AccountSession>(AddAccountBackend());
   match::MatchSceneServices services;
   services.screens = &links;
   services.gameScreen = &links;
+  services.session = session->account.get();
   session->scene = match::BuildMatchScene(def, options.threadMode, services);
   match::MatchScene& scene = session->scene;
   match::CarromManager& carrom = *scene.carrom;

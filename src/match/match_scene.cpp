@@ -72,6 +72,7 @@ MatchScene BuildMatchScene(const physics::BoardDefinition& definition, physics::
   rootServices.match = &carrom;
   rootServices.screens = services.screens != nullptr ? services.screens : scene.display.get();
   rootServices.gameScreen = services.gameScreen;
+  rootServices.session = services.session;
   scene.root = &engine::GameObject::Create("GameManager").AddComponent<GameManager>(rootServices);
   carrom.refs.mode = scene.root;
 

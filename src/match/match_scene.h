@@ -57,6 +57,7 @@ struct MatchSceneServices {
   MatchDisplay* display = nullptr;          ///< nullptr: the scene's BasicMatchDisplay
   ScreenNavigation* screens = nullptr;      ///< the root's navigation; nullptr: the display
   GameScreenSetup* gameScreen = nullptr;    ///< the game screen's start-up and layouts
+  OnlineSession* session = nullptr;         ///< the socket and the account backend
 };
 
 /// Builds the match in the current engine. The objects start with the first frame.

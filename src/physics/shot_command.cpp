@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <istream>
+#include <optional>
 #include <ostream>
 
 #include "engine/engine.h"
@@ -91,8 +92,20 @@ constexpr std::size_t kMaxShotBytes = 1024 * 1024;
 // A list line is about 25 bytes; this holds far more shots than any run plays.
 constexpr std::size_t kMaxListBytes = 4 * 1024 * 1024;
 
-BoundedText ReadInputText(const std::string& path, std::istream& in, std::size_t limit) {
-  return path == "-" ? ReadBoundedText(in, limit) : ReadBoundedTextFile(path, limit);
+// The text of `path` ("-": `in`), at most `limit` bytes; nothing after one line on `err`
+// says why not.
+std::optional<std::string> ReadInputText(const std::string& path, std::istream& in,
+                                         std::size_t limit, std::ostream& err) {
+  BoundedText text = path == "-" ? ReadBoundedText(in, limit) : ReadBoundedTextFile(path, limit);
+  if (!text.text) err << "carrom-shot: " << path << ": " << text.error << "\n";
+  return std::move(text.text);
+}
+
+// The board to play on; nothing after one line on `err` says why it cannot be read.
+std::optional<BoardDefinition> ReadBoard(const std::string& path, std::ostream& err) {
+  BoardReadResult board = LoadBoardDefinition(path);
+  if (!board.board) err << "carrom-shot: " << board.error << "\n";
+  return std::move(board.board);
 }
 
 struct Options {
@@ -146,17 +159,11 @@ std::string ParseOptions(const std::vector<std::string>& args, Options& o) {
 }
 
 int RunList(const Options& o, std::istream& in, std::ostream& out, std::ostream& err) {
-  const BoundedText list = ReadInputText(o.listPath, in, kMaxListBytes);
-  if (!list.text) {
-    err << "carrom-shot: " << o.listPath << ": " << list.error << "\n";
-    return 2;
-  }
-  const BoardReadResult board = LoadBoardDefinition(o.boardPath);
-  if (!board.board) {
-    err << "carrom-shot: " << board.error << "\n";
-    return 1;
-  }
-  if (const std::string error = RunShotList(*board.board, *list.text, out); !error.empty()) {
+  const std::optional<std::string> list = ReadInputText(o.listPath, in, kMaxListBytes, err);
+  if (!list) return 2;
+  const std::optional<BoardDefinition> board = ReadBoard(o.boardPath, err);
+  if (!board) return 1;
+  if (const std::string error = RunShotList(*board, *list, out); !error.empty()) {
     err << "carrom-shot: " << o.listPath << ": " << error << "\n";
     return 2;
   }
@@ -181,30 +188,24 @@ int RunShotCommand(const std::vector<std::string>& args, std::istream& in, std::
 
   ShotReadResult shot;
   if (!o.make) {
-    const BoundedText text = ReadInputText(o.shotPath, in, kMaxShotBytes);
-    if (!text.text) {
-      err << "carrom-shot: " << o.shotPath << ": " << text.error << "\n";
-      return 2;
-    }
-    shot = ParseShotDescription(*text.text);
+    const std::optional<std::string> text = ReadInputText(o.shotPath, in, kMaxShotBytes, err);
+    if (!text) return 2;
+    shot = ParseShotDescription(*text);
     if (!shot.shot) {
       err << "carrom-shot: " << o.shotPath << ": " << shot.error << "\n";
       return 2;
     }
   }
-  const BoardReadResult board = LoadBoardDefinition(o.boardPath);
-  if (!board.board) {
-    err << "carrom-shot: " << board.error << "\n";
-    return 1;
-  }
+  const std::optional<BoardDefinition> board = ReadBoard(o.boardPath, err);
+  if (!board) return 1;
 
   engine::Engine engine;
-  BoardScene scene = BuildBoardScene(*board.board, {}, ThreadMode::Synchronous);
+  BoardScene scene = BuildBoardScene(*board, {}, ThreadMode::Synchronous);
   engine.Frame(0.0);  // starts the world
 
   if (o.make) {
     engine::Vec3 spot;
-    if (const std::string error = StrikerOnBaseline(*board.board, o.at, spot); !error.empty()) {
+    if (const std::string error = StrikerOnBaseline(*board, o.at, spot); !error.empty()) {
       err << "carrom-shot: " << fmt::format("--at {}: ", o.at) << error << "\n";
       return 2;
     }

@@ -1,4 +1,4 @@
-# Shared part of the cross toolchains (aarch64.cmake, armhf.cmake): Debian's cross
+# Shared part of the cross toolchains (aarch64, armhf, i686, s390x): Debian's cross
 # compiler for CARROM_CROSS_TRIPLE, libraries from the target's tree under /usr/<triple>,
 # programs run under qemu-user. Only the SDL-free part of the project builds this way
 # (-DCARROM_PHYSICS_ONLY=ON); scripts/cross-check uses it to compare fixed-point results

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "physics/bounded_text.h"
+#include "physics/float_evaluation_guard.h"
 #include "physics/json_reader.h"
 
 namespace physics {
@@ -53,7 +54,8 @@ class BoardParser {
   }
 
  private:
-  // Millimetres to board units. Float arithmetic, identical on every IEEE machine, and
+  // Millimetres to board units. Float arithmetic, identical on every machine where float
+  // operations round to float (the guard included above refuses any other build), and
   // the result is what every device reads from the same file.
   float Units(float mm) const { return mm * 0.001f * scale_; }
   engine::Vec3 Point(const float xz[2]) const { return {Units(xz[0]), 0.0f, Units(xz[1])}; }

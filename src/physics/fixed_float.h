@@ -6,13 +6,17 @@
 // A float is sign * m * 2^p with an integer m below 2^24; both directions work on that
 // form with shifts only. std::bit_cast reads the bits in the machine's own byte order,
 // which is the same for float and uint32_t, so the results do not depend on it.
-// Dependencies: the standard library only. Threads: any (pure functions).
+// The conversions themselves are exact on any machine; float_evaluation_guard.h makes sure
+// the floats handed to them were computed alike everywhere.
+// Dependencies: the standard library, float_evaluation_guard.h. Threads: any (pure functions).
 #pragma once
 
 #include <bit>
 #include <cassert>
 #include <cstdint>
 #include <limits>
+
+#include "physics/float_evaluation_guard.h"
 
 namespace physics {
 

@@ -1,5 +1,7 @@
 #include "physics/shot_aim.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -64,6 +66,22 @@ ShotDescription AimShot(const CollisionScript& world, engine::Vec3 strikerPositi
   }
   shot.friction = world.FrictionValue();
   return shot;
+}
+
+std::string StrikerOnBaseline(const BoardDefinition& board, float at, engine::Vec3& spot) {
+  const float unitsPerMillimetre = 0.001f * board.unitsPerMetre;
+  spot = board.seats[0];
+  const float lo = std::min(board.strikerRangePoint1.z, board.strikerRangePoint2.z);
+  const float hi = std::max(board.strikerRangePoint1.z, board.strikerRangePoint2.z);
+  const float loMm = (lo - spot.z) / unitsPerMillimetre;
+  const float hiMm = (hi - spot.z) / unitsPerMillimetre;
+  // A hundredth of a millimetre of room for the rounding of the conversions.
+  if (!(at >= loMm - 0.01f && at <= hiMm + 0.01f)) {
+    return fmt::format("the striker would be off its baseline, which runs from {:.1f} to {:.1f} mm",
+                       loMm, hiMm);
+  }
+  spot.z += at * 0.001f * board.unitsPerMetre;  // in this order: made shots depend on it
+  return {};
 }
 
 }  // namespace physics

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <istream>
+#include <optional>
 #include <ostream>
 
 #include "engine/engine.h"
@@ -13,6 +14,7 @@
 #include "physics/board_scene.h"
 #include "physics/bounded_text.h"
 #include "physics/shot_aim.h"
+#include "physics/shot_list.h"
 #include "physics/shot_runner.h"
 
 namespace physics {
@@ -21,6 +23,7 @@ namespace {
 
 constexpr const char* kUsage = R"(Usage: carrom-shot [--board FILE] SHOT.json
        carrom-shot [--board FILE] --make ANGLE POWER [--at MM]
+       carrom-shot [--board FILE] --list LIST
        carrom-shot --help
 
 Plays one shot on the carrom board and prints the outcome as JSON: each body's final raw
@@ -68,49 +71,47 @@ Options:
   --at MM        with --make: the striker's place along the baseline in millimetres
                  from its middle (default 0; the baseline ends at about +-219, and a
                  place beyond its ends is refused)
+  --list LIST    play every shot of a list (a file, or "-" for standard input) in one run,
+                 one line of output each: the shot's digest as made, its steps, what
+                 it potted and the digest of its final state. One shot a line:
+                   new ANGLE POWER MM    as --make ANGLE POWER --at MM
+                   next ANGLE POWER MM   the same from where the previous shot left
+                                         every body, the striker back on the baseline
+                 Blank lines and lines starting with # are skipped. A shot that cannot
+                 start says why and leaves the bodies where they were.
   --help         this text
 
-Exit codes: 0 the shot was played; 1 the board could not be read; 2 bad arguments, or a
-shot file that is malformed or refused (one line on standard error says what is wrong).
+Exit codes: 0 the shot (or the list) was played; 1 the board could not be read; 2 bad arguments, or a
+shot file or list that is malformed, or a shot file refused (one line on standard error says what is wrong).
 )";
-
-bool ParseFloat(const std::string& text, float& out) {
-  char* end = nullptr;
-  out = std::strtof(text.c_str(), &end);
-  return end != text.c_str() && *end == '\0' && std::isfinite(out);
-}
 
 // A shot file of the authored board is about 3 KB; anything far larger is refused
 // unread rather than held in memory.
 constexpr std::size_t kMaxShotBytes = 1024 * 1024;
 
-BoundedText ReadShotText(const std::string& path, std::istream& in) {
-  return path == "-" ? ReadBoundedText(in, kMaxShotBytes)
-                     : ReadBoundedTextFile(path, kMaxShotBytes);
+// A list line is about 25 bytes; this holds far more shots than any run plays.
+constexpr std::size_t kMaxListBytes = 4 * 1024 * 1024;
+
+// The text of `path` ("-": `in`), at most `limit` bytes; nothing after one line on `err`
+// says why not.
+std::optional<std::string> ReadInputText(const std::string& path, std::istream& in,
+                                         std::size_t limit, std::ostream& err) {
+  BoundedText text = path == "-" ? ReadBoundedText(in, limit) : ReadBoundedTextFile(path, limit);
+  if (!text.text) err << "carrom-shot: " << path << ": " << text.error << "\n";
+  return std::move(text.text);
 }
 
-// The striker's place along seat 0's baseline, `at` millimetres from its middle; an error
-// when that is off the baseline.
-std::string PlaceOnBaseline(const BoardDefinition& board, float at, engine::Vec3& spot) {
-  const float unitsPerMillimetre = 0.001f * board.unitsPerMetre;
-  spot = board.seats[0];
-  const float lo = std::min(board.strikerRangePoint1.z, board.strikerRangePoint2.z);
-  const float hi = std::max(board.strikerRangePoint1.z, board.strikerRangePoint2.z);
-  const float loMm = (lo - spot.z) / unitsPerMillimetre;
-  const float hiMm = (hi - spot.z) / unitsPerMillimetre;
-  // A hundredth of a millimetre of room for the rounding of the conversions.
-  if (!(at >= loMm - 0.01f && at <= hiMm + 0.01f)) {
-    return fmt::format(
-        "--at {}: the striker would be off its baseline, which runs from {:.1f} to {:.1f} mm", at,
-        loMm, hiMm);
-  }
-  spot.z += at * 0.001f * board.unitsPerMetre;  // in this order: made shots depend on it
-  return {};
+// The board to play on; nothing after one line on `err` says why it cannot be read.
+std::optional<BoardDefinition> ReadBoard(const std::string& path, std::ostream& err) {
+  BoardReadResult board = LoadBoardDefinition(path);
+  if (!board.board) err << "carrom-shot: " << board.error << "\n";
+  return std::move(board.board);
 }
 
 struct Options {
   std::string boardPath = DefaultBoardPath();
   std::string shotPath;
+  std::string listPath;
   bool help = false;
   bool make = false;
   float angle = 0.0f, power = 0.0f, at = 0.0f;
@@ -127,14 +128,17 @@ std::string ParseOptions(const std::vector<std::string>& args, Options& o) {
       if (!hasNext) return "--board needs a file";
       o.boardPath = args[++i];
     } else if (arg == "--make") {
-      if (i + 2 >= args.size() || !ParseFloat(args[i + 1], o.angle) ||
-          !ParseFloat(args[i + 2], o.power) || o.power < 0.0f || o.power > 1.0f) {
+      if (i + 2 >= args.size() || !ParseFiniteFloat(args[i + 1], o.angle) ||
+          !ParseFiniteFloat(args[i + 2], o.power) || o.power < 0.0f || o.power > 1.0f) {
         return "--make needs an angle in degrees and a power 0..1";
       }
       o.make = true;
       i += 2;
+    } else if (arg == "--list") {
+      if (!hasNext) return "--list needs a file";
+      o.listPath = args[++i];
     } else if (arg == "--at") {
-      if (!hasNext || !ParseFloat(args[i + 1], o.at))
+      if (!hasNext || !ParseFiniteFloat(args[i + 1], o.at))
         return "--at needs millimetres along the baseline";
       ++i;
     } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
@@ -145,8 +149,25 @@ std::string ParseOptions(const std::vector<std::string>& args, Options& o) {
       return "only one shot file may be given (see --help)";
     }
   }
-  if (!o.help && !o.make && o.shotPath.empty()) return "no shot file given (see --help)";
+  if (!o.listPath.empty() && (o.make || !o.shotPath.empty())) {
+    return "--list plays its own shots: give no shot file and no --make with it";
+  }
+  if (!o.help && !o.make && o.listPath.empty() && o.shotPath.empty()) {
+    return "no shot file given (see --help)";
+  }
   return {};
+}
+
+int RunList(const Options& o, std::istream& in, std::ostream& out, std::ostream& err) {
+  const std::optional<std::string> list = ReadInputText(o.listPath, in, kMaxListBytes, err);
+  if (!list) return 2;
+  const std::optional<BoardDefinition> board = ReadBoard(o.boardPath, err);
+  if (!board) return 1;
+  if (const std::string error = RunShotList(*board, *list, out); !error.empty()) {
+    err << "carrom-shot: " << o.listPath << ": " << error << "\n";
+    return 2;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -163,33 +184,29 @@ int RunShotCommand(const std::vector<std::string>& args, std::istream& in, std::
     return 0;
   }
 
+  if (!o.listPath.empty()) return RunList(o, in, out, err);
+
   ShotReadResult shot;
   if (!o.make) {
-    const BoundedText text = ReadShotText(o.shotPath, in);
-    if (!text.text) {
-      err << "carrom-shot: " << o.shotPath << ": " << text.error << "\n";
-      return 2;
-    }
-    shot = ParseShotDescription(*text.text);
+    const std::optional<std::string> text = ReadInputText(o.shotPath, in, kMaxShotBytes, err);
+    if (!text) return 2;
+    shot = ParseShotDescription(*text);
     if (!shot.shot) {
       err << "carrom-shot: " << o.shotPath << ": " << shot.error << "\n";
       return 2;
     }
   }
-  const BoardReadResult board = LoadBoardDefinition(o.boardPath);
-  if (!board.board) {
-    err << "carrom-shot: " << board.error << "\n";
-    return 1;
-  }
+  const std::optional<BoardDefinition> board = ReadBoard(o.boardPath, err);
+  if (!board) return 1;
 
   engine::Engine engine;
-  BoardScene scene = BuildBoardScene(*board.board, {}, ThreadMode::Synchronous);
+  BoardScene scene = BuildBoardScene(*board, {}, ThreadMode::Synchronous);
   engine.Frame(0.0);  // starts the world
 
   if (o.make) {
     engine::Vec3 spot;
-    if (const std::string error = PlaceOnBaseline(*board.board, o.at, spot); !error.empty()) {
-      err << "carrom-shot: " << error << "\n";
+    if (const std::string error = StrikerOnBaseline(*board, o.at, spot); !error.empty()) {
+      err << "carrom-shot: " << fmt::format("--at {}: ", o.at) << error << "\n";
       return 2;
     }
     out << ShotJson(AimShot(*scene.world, spot, o.angle, o.power)) << "\n";

@@ -154,7 +154,7 @@ struct Planned {
 // each other, or a striker faster than the strongest shot. Such starts send bodies
 // through the walls and off the board.
 std::string CheckStart(const CollisionScript& world, const std::vector<Planned>& planned,
-                       const FixVector3& force) {
+                       const FixVector3& force, OverlapCheck overlaps) {
   const std::vector<Body*>& discs = world.Discs;
   for (std::size_t i = 0; i < planned.size(); ++i) {
     if (!planned[i].inPlay || world.IsOnBoard(planned[i].position)) continue;
@@ -170,6 +170,10 @@ std::string CheckStart(const CollisionScript& world, const std::vector<Planned>&
     if (!planned[i].inPlay) continue;
     for (std::size_t j = i + 1; j < planned.size(); ++j) {
       if (!planned[j].inPlay) continue;
+      if (overlaps == OverlapCheck::StrikerOnly && discs[i]->Type != DiscType::Striker &&
+          discs[j]->Type != DiscType::Striker) {
+        continue;
+      }
       const Fixed touching = discs[i]->Radius() + discs[j]->Radius();
       const Fixed apart = FixVector3::Distance(planned[i].position, planned[j].position);
       if (apart >= touching * kOverlapShare) continue;
@@ -188,7 +192,7 @@ std::string CheckStart(const CollisionScript& world, const std::vector<Planned>&
 
 }  // namespace
 
-std::string ApplyShot(CollisionScript& world, const ShotDescription& shot) {
+std::string ApplyShot(CollisionScript& world, const ShotDescription& shot, OverlapCheck overlaps) {
   auto lock = world.LockBodies();
   const std::vector<Body*>& discs = world.Discs;
   if (shot.bodies.size() > discs.size()) {
@@ -219,7 +223,7 @@ std::string ApplyShot(CollisionScript& world, const ShotDescription& shot) {
   if (striker == nullptr) return "the board has no striker";
   FixVector3 force = FixVector3::TransportRoundTrip(shot.force);
   force.y = Fixed::Zero;
-  if (std::string error = CheckStart(world, planned, force); !error.empty()) return error;
+  if (std::string error = CheckStart(world, planned, force, overlaps); !error.empty()) return error;
 
   for (std::size_t i = 0; i < discs.size(); ++i) {
     Body& b = *discs[i];

@@ -57,6 +57,11 @@ struct ShotOutcome {
   std::uint64_t digest = 0;  ///< StateDigest of the final state
 };
 
+/// Which overlaps refuse a start: of any two bodies in play (a shot from a file), or only
+/// of the striker with another body (a layout the simulation left, where a resting body
+/// may sit a little inside another and the next shot still has to be played from it).
+enum class OverlapCheck { AllBodies, StrikerOnly };
+
 /// Reads a shot description; bad JSON or a missing or mistyped field gives an error.
 ShotReadResult ParseShotDescription(const std::string& text);
 
@@ -65,8 +70,10 @@ ShotReadResult ParseShotDescription(const std::string& text);
 /// round trip (FixVector3::TransportRoundTrip), as a received shot is. Returns an error,
 /// and changes nothing, when the description does not fit the world (too many bodies, a
 /// name that differs, no striker) or starts where no game does: a body in play off the
-/// surface, two bodies in play overlapping, a striker faster than full power.
-std::string ApplyShot(CollisionScript& world, const ShotDescription& shot);
+/// surface, two bodies in play overlapping (as `overlaps` says), a striker faster than
+/// full power.
+std::string ApplyShot(CollisionScript& world, const ShotDescription& shot,
+                      OverlapCheck overlaps = OverlapCheck::AllBodies);
 
 /// Steps the world on the calling thread until it rests (or `maxSteps`), running the
 /// main-thread jobs the steps post after each one, as the frame loop would.

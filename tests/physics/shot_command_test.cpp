@@ -180,6 +180,108 @@ TEST(ShotCommand, BadInputGivesOneLineAndExitCodeTwo) {
   }
 }
 
+// The output lines of a --list run without their numbers, which count the shots.
+std::vector<std::string> ListLines(const std::string& out) {
+  std::vector<std::string> lines;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);) lines.push_back(line.substr(line.find(' ') + 1));
+  return lines;
+}
+
+TEST(ShotCommand, ListPlaysGamesOfMadeShots) {
+  const CommandResult r = Command({"--list", "-"},
+                                  "# a foul, then the break from where it left the board\n"
+                                  "new 12.07 0.7 219.1\n"
+                                  "next 0 1 0\n"
+                                  "\n"
+                                  "new 0 1 0\n"
+                                  "new 12.07 0.7 219.1\n"
+                                  "next 0 1 0\n");
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  const std::vector<std::string> lines = ListLines(r.out);
+  ASSERT_EQ(lines.size(), 5u) << r.out;
+  // "new" is the shot --make makes: these are the shipped striker-pot and break shots.
+  EXPECT_EQ(lines[0],
+            "new 12.07 0.7 219.1: shot 817bfae12888c141, 16 steps, at rest, potted "
+            "Striker>Pocket1, digest 221e2a99da8f6f9e");
+  EXPECT_EQ(lines[2],
+            "new 0 1 0: shot be36c5ee53b04994, 145 steps, at rest, potted White6>Pocket2, digest "
+            "a55bec36671ebdcd");
+  // The foul moved nothing but the striker, which comes back to the baseline: the next
+  // shot is the break from the start.
+  EXPECT_EQ(lines[1], "next" + lines[2].substr(3));
+  // A "new" shot keeps nothing of the games before it.
+  EXPECT_EQ(lines[3], lines[0]);
+  EXPECT_EQ(lines[4], lines[1]);
+}
+
+TEST(ShotCommand, ListPlaysOnFromWhatEachShotLeft) {
+  // After this break two whites rest a little inside each other (97.5 % of touching),
+  // which a shot file may not start from; in a game the next shot is played anyway.
+  const CommandResult overlapping =
+      Command({"--list", "-"}, "new 12.07 0.7 219.1\nnext 0 1 0\nnext 10 0.5 -100\n");
+  ASSERT_EQ(overlapping.code, 0) << overlapping.err;
+  EXPECT_EQ(ListLines(overlapping.out).at(2),
+            "next 10 0.5 -100: shot 9b944ca0df9f54c7, 101 steps, at rest, potted nothing, digest "
+            "68c5f412eab13d15");
+
+  // A game from the generated list in which a white comes to rest on the striker's place:
+  // that shot is refused, and the one after it plays from the same layout as if the
+  // refused one had not been listed.
+  const std::string game =
+      "new 58.8 0.85 -118.9\nnext 38.9 0.66 -94.0\nnext -25.1 0.86 -149.4\n"
+      "next -22.6 0.67 -82.3\n";
+  const CommandResult refused =
+      Command({"--list", "-"}, game + "next 9.1 0.57 95.0\nnext 0 0.5 -200\n");
+  const CommandResult without = Command({"--list", "-"}, game + "next 0 0.5 -200\n");
+  ASSERT_EQ(refused.code, 0) << refused.err;
+  ASSERT_EQ(without.code, 0) << without.err;
+  const std::vector<std::string> lines = ListLines(refused.out);
+  ASSERT_EQ(lines.size(), 6u) << refused.out;
+  EXPECT_EQ(lines[4],
+            "next 9.1 0.57 95.0: refused: bodies[10] ('White5') and bodies[19] ('Striker') "
+            "overlap: their centres are 0.2390 apart, touching is 0.3575");
+  EXPECT_EQ(lines[5], ListLines(without.out).at(4));
+  EXPECT_EQ(lines[5].find("refused"), std::string::npos) << lines[5];
+}
+
+// A malformed list plays none of its shots, not even those before the bad line.
+TEST(ShotCommand, MalformedListPlaysNothing) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string input;
+    std::string error;
+  };
+  const std::vector<std::string> list = {"--list", "-"};
+  const std::string numbers = "needs three numbers: an angle in degrees, a power and a place in mm";
+  const Case cases[] = {
+      {list, "new 0 1 0\nwhat 0 1 0\n",
+       "carrom-shot: -: line 2: 'what' is neither 'new' nor 'next'\n"},
+      {list, "new 0 1 0\n# fine\nnext 0 1\n", "carrom-shot: -: line 3: " + numbers + "\n"},
+      {list, "new 0 1 0 0\n", "carrom-shot: -: line 1: " + numbers + "\n"},
+      {list, "new zero 1 0\n", "carrom-shot: -: line 1: " + numbers + "\n"},
+      {list, "new 0 nan 0\n", "carrom-shot: -: line 1: " + numbers + "\n"},
+      {list, "next 0 1.5 0\n", "carrom-shot: -: line 1: the power must lie in 0..1\n"},
+      {list, "next 0 1 500\n",
+       "carrom-shot: -: line 1: at 500 mm: the striker would be off its baseline, which runs "
+       "from -219.1 to 219.1 mm\n"},
+      {{"--list"}, "", "carrom-shot: --list needs a file\n"},
+      {{"--list", "-", "--make", "0", "1"},
+       "new 0 1 0\n",
+       "carrom-shot: --list plays its own shots: give no shot file and no --make with it\n"},
+      {{"--list", "/nonexistent.list"},
+       "",
+       "carrom-shot: /nonexistent.list: cannot be read (No such file or directory)\n"},
+  };
+  for (const Case& c : cases) {
+    const CommandResult r = Command(c.args, c.input);
+    EXPECT_EQ(r.code, 2) << c.error;
+    EXPECT_EQ(r.err, c.error);
+    EXPECT_EQ(r.out, "") << c.error;
+  }
+}
+
 TEST(ShotCommand, UnreadableBoardExitsWithOne) {
   const CommandResult r = Command({"--board", "/nonexistent/board.json", Shot("break.shot.json")});
   EXPECT_EQ(r.code, 1);
@@ -190,7 +292,8 @@ TEST(ShotCommand, UnreadableBoardExitsWithOne) {
 TEST(ShotCommand, HelpDocumentsTheFormatAndTheExamples) {
   const CommandResult r = Command({"--help"});
   EXPECT_EQ(r.code, 0);
-  for (const char* text : {"\"collisionPoint\"", "break.shot.json", "--make", "Exit codes"}) {
+  for (const char* text :
+       {"\"collisionPoint\"", "break.shot.json", "--make", "--list", "next ANGLE", "Exit codes"}) {
     EXPECT_NE(r.out.find(text), std::string::npos) << text;
   }
 }

@@ -19,6 +19,8 @@ if(NOT CARROM_PHYSICS_ONLY)
   find_package(OpenSSL 3 REQUIRED COMPONENTS Crypto)
   find_package(SQLite3 REQUIRED)
   pkg_check_modules(LIBPQ REQUIRED IMPORTED_TARGET libpq)
+  # The Socket.IO transport of both ends: Asio and Beast, header-only (Boost::headers).
+  find_package(Boost 1.74 REQUIRED)
 endif()
 
 if(CARROM_BUILD_TESTS)

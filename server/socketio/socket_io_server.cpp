@@ -308,7 +308,7 @@ void Session::OnPacket(std::string_view payload) {
 void Session::SchedulePing() {
   pingTimer.expires_after(std::chrono::milliseconds(server.options.pingIntervalMs));
   pingTimer.async_wait([self = shared_from_this()](error_code ec) {
-    if (ec || self->stage == Stage::kClosed) return;
+    if (ec || self->stage == Stage::kClosed || !self->server.options.sendPings) return;
     self->Enqueue(std::make_shared<const std::string>(wire::BuildEngineIoFrame(wire::EngineIoType::kPing)));
     self->pongTimer.expires_after(std::chrono::milliseconds(self->server.options.pingTimeoutMs));
     self->pongTimer.async_wait([self](error_code ec2) {
@@ -358,6 +358,7 @@ void Session::End(const std::string& reason) {
     ws.async_close(websocket::close_code::normal, [self = shared_from_this()](error_code) {
       error_code ignored;
       self->ws.next_layer().socket().close(ignored);
+      self->handshakeTimer.cancel();
     });
   }
   handshakeTimer.expires_after(accepted ? kCloseGrace : std::chrono::milliseconds(0));

@@ -39,6 +39,7 @@ struct SocketIoServerOptions {
   int pingIntervalMs = 25000;
   int pingTimeoutMs = 20000;
   std::string nsp = "/";
+  bool sendPings = true;  // false only in tests: a server that has gone silent
 };
 
 /// Called on the connection's strand. Any may be empty.

@@ -93,6 +93,7 @@ struct SocketIoClient::Impl {
   void WriteNext(const std::shared_ptr<Attempt>& a);
   void Shutdown();
   void PushEvent(SocketIoClientEvent event, bool bounded);
+  bool Send(std::string frame, std::string_view name);  // any thread
 };
 
 void SocketIoClient::Impl::PushEvent(SocketIoClientEvent event, bool bounded) {
@@ -179,6 +180,7 @@ void SocketIoClient::Impl::OnFrame(const std::shared_ptr<Attempt>& a, std::strin
   switch (p.type) {
     case EngineIoType::kPing:
       ArmWatchdog(a);
+      if (!options.answerPings) return;
       Queue(BuildEngineIoFrame(EngineIoType::kPong, p.data));
       WriteNext(a);
       return;
@@ -340,6 +342,7 @@ void SocketIoClient::Impl::Shutdown() {
     a->ws.async_close(websocket::close_code::normal, [a](error_code) {
       error_code ignored;
       beast::get_lowest_layer(a->ws).socket().close(ignored);
+      a->watchdog.cancel();
     });
   }
   a->watchdog.expires_after(kCloseGrace);
@@ -380,21 +383,26 @@ void SocketIoClient::Close() {
 }
 
 bool SocketIoClient::Emit(std::string_view name, const nlohmann::json& args) {
-  std::string frame = EventFrame(impl->options.nsp, name, args);
+  return impl->Send(EventFrame(impl->options.nsp, name, args), name);
+}
+
+bool SocketIoClient::SendRawFrame(std::string frame) { return impl->Send(std::move(frame), "raw frame"); }
+
+bool SocketIoClient::Impl::Send(std::string frame, std::string_view name) {
   {
-    std::lock_guard lock(impl->mutex);
-    if (!impl->connected) {
+    std::lock_guard lock(mutex);
+    if (!connected) {
       engine::log::Warning(kTag, "\"{}\" not sent: not connected", name);
       return false;
     }
-    if (impl->outgoing.size() >= impl->options.maxOutgoing) {
-      engine::log::Warning(kTag, "\"{}\" not sent: {} frames already waiting", name, impl->outgoing.size());
+    if (outgoing.size() >= options.maxOutgoing) {
+      engine::log::Warning(kTag, "\"{}\" not sent: {} frames already waiting", name, outgoing.size());
       return false;
     }
-    impl->outgoing.push_back(std::move(frame));
+    outgoing.push_back(std::move(frame));
   }
-  asio::post(impl->ioc, [impl = impl.get()] {
-    if (impl->current) impl->WriteNext(impl->current);
+  asio::post(ioc, [this] {
+    if (current) WriteNext(current);
   });
   return true;
 }

@@ -41,6 +41,7 @@ struct SocketIoClientOptions {
   std::size_t maxFrameBytes = 1 << 20;  // longer received frames are dropped (and logged)
   std::size_t maxOutgoing = 256;       // frames waiting to be written; Emit() refuses more
   std::size_t maxIncoming = 4096;      // events waiting for Poll(); later ones are dropped
+  bool answerPings = true;             // false only in tests: a peer that has gone silent
 };
 
 /// What Poll() hands out, one per received event or change of state.
@@ -74,6 +75,11 @@ class SocketIoClient {
   /// when maxOutgoing frames are already waiting: the event is then lost, and the caller
   /// decides what that means.
   bool Emit(std::string_view name, const nlohmann::json& args = nullptr);
+
+  /// Queues `frame` exactly as given (no Engine.IO or Socket.IO framing added), under the
+  /// same conditions as Emit(). For tests and tools that check how a server takes frames
+  /// no correct client sends.
+  bool SendRawFrame(std::string frame);
 
   /// Hands every queued event to `handler` on the calling thread, in arrival order, and
   /// returns how many. Events queued while it runs wait for the next call.

@@ -147,6 +147,8 @@ struct Session : std::enable_shared_from_this<Session> {
 };
 
 void Session::Run() {
+  // Accepted while Stop() was collecting the open connections: it would never be closed.
+  if (server.stopping) return End("server stopping");
   handshakeTimer.expires_after(std::chrono::milliseconds(limits::kSocketHandshakeTimeoutMs));
   handshakeTimer.async_wait([self = shared_from_this()](error_code ec) {
     if (!ec && self->stage < Stage::kConnected) self->End("no namespace connect in time");

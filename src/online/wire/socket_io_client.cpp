@@ -72,6 +72,7 @@ struct SocketIoClient::Impl {
   std::deque<std::string> outgoing;  // frames waiting for the write in flight to end
   bool connected = false;
   std::string sid;
+  std::size_t serverMaxPayload = 0;  // bytes the server reads in one frame; 0 when it did not say
   std::atomic<int> connections{0};
 
   // Network thread only.
@@ -93,7 +94,7 @@ struct SocketIoClient::Impl {
   void WriteNext(const std::shared_ptr<Attempt>& a);
   void Shutdown();
   void PushEvent(SocketIoClientEvent event, bool bounded);
-  bool Send(std::string frame, std::string_view name);  // any thread
+  bool Send(std::string frame, std::string_view name, bool withinMaxPayload);  // any thread
 };
 
 void SocketIoClient::Impl::PushEvent(SocketIoClientEvent event, bool bounded) {
@@ -171,6 +172,10 @@ void SocketIoClient::Impl::OnFrame(const std::shared_ptr<Attempt>& a, std::strin
     const auto open = ParseEngineIoOpen(p.data);
     if (!open.ok()) return Fail(a, open.Message());
     a->pingDeadline = std::chrono::milliseconds(open.value.pingIntervalMs + open.value.pingTimeoutMs);
+    {
+      std::lock_guard lock(mutex);
+      serverMaxPayload = static_cast<std::size_t>(open.value.maxPayload);
+    }
     ArmWatchdog(a);
     a->stage = Attempt::Stage::kAwaitAck;
     Queue(ConnectFrame(options.nsp, options.auth));
@@ -383,16 +388,22 @@ void SocketIoClient::Close() {
 }
 
 bool SocketIoClient::Emit(std::string_view name, const nlohmann::json& args) {
-  return impl->Send(EventFrame(impl->options.nsp, name, args), name);
+  return impl->Send(EventFrame(impl->options.nsp, name, args), name, true);
 }
 
-bool SocketIoClient::SendRawFrame(std::string frame) { return impl->Send(std::move(frame), "raw frame"); }
+bool SocketIoClient::SendRawFrame(std::string frame) { return impl->Send(std::move(frame), "raw frame", false); }
 
-bool SocketIoClient::Impl::Send(std::string frame, std::string_view name) {
+bool SocketIoClient::Impl::Send(std::string frame, std::string_view name, bool withinMaxPayload) {
   {
     std::lock_guard lock(mutex);
     if (!connected) {
       engine::log::Warning(kTag, "\"{}\" not sent: not connected", name);
+      return false;
+    }
+    if (withinMaxPayload && serverMaxPayload > 0 && frame.size() > serverMaxPayload) {
+      // The server would close the connection over it.
+      engine::log::Warning(kTag, "\"{}\" not sent: {} bytes, the server takes at most {}", name, frame.size(),
+                           serverMaxPayload);
       return false;
     }
     if (outgoing.size() >= options.maxOutgoing) {

@@ -73,11 +73,11 @@ class SocketIoClient {
   /// Queues the event `name` with `args` (an array of arguments, one other value as the
   /// single argument, or null for none). False, with a log line, while not connected or
   /// when maxOutgoing frames are already waiting: the event is then lost, and the caller
-  /// decides what that means.
+  /// decides what that means. A frame longer than the server's maxPayload is refused too.
   bool Emit(std::string_view name, const nlohmann::json& args = nullptr);
 
   /// Queues `frame` exactly as given (no Engine.IO or Socket.IO framing added), under the
-  /// same conditions as Emit(). For tests and tools that check how a server takes frames
+  /// same conditions as Emit() but for the server's maxPayload. For tests and tools that check how a server takes frames
   /// no correct client sends.
   bool SendRawFrame(std::string frame);
 

@@ -185,7 +185,8 @@ TEST_F(SocketIoLoopback, HostileFramesAreDroppedWithOneLineAndTheConnectionSurvi
       "451-[\"bin\",{\"_placeholder\":true,\"num\":0}]",  // binary event
       "42[\"big\",\"" + std::string(70 * 1024, 'x') + "\"]",  // over the frame limit
   };
-  for (const auto& frame : hostile) ASSERT_TRUE(c.client.SendRawFrame(frame));
+  for (const auto& frame : hostile) ASSERT_TRUE(c.client.SendRawFrame(frame)) << frame.substr(0, 16);
+  EXPECT_FALSE(c.client.Emit("tooLong", std::string(70 * 1024, 'x'))) << "over the server's maxPayload";
   ASSERT_TRUE(c.client.Emit("valid", 1));
   ASSERT_TRUE(WaitUntil([&] { return record.Events().size() == 1; }, 5s));
   EXPECT_EQ(record.Events()[0].name, "valid");

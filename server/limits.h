@@ -16,7 +16,8 @@ inline constexpr std::size_t kSocketMaxHandshakeBytes = 8 * 1024;
 /// From accepting the TCP connection to the namespace CONNECT, milliseconds.
 inline constexpr int kSocketHandshakeTimeoutMs = 10000;
 /// Messages a connection may send per second on average (aim updates come at most one
-/// per 0.02 s physics step), and the burst it may save up; more are dropped.
+/// per 0.02 s physics step), and the burst it may save up; more are dropped. The defaults
+/// of SocketIoServerOptions, which a benchmark raises.
 inline constexpr double kSocketMessagesPerSecond = 60.0;
 inline constexpr double kSocketMessageBurst = 120.0;
 /// Frames waiting to be written to one connection. A peer that lets more pile up is too

@@ -126,7 +126,7 @@ struct Session : std::enable_shared_from_this<Session> {
   Stage stage = Stage::kHttp;
   std::atomic<bool> connected{false};  // read by Send() on other threads
   std::string sid;
-  double tokens = limits::kSocketMessageBurst;
+  double tokens = server.options.messageBurst;
   Clock::time_point lastRefill = Clock::now();
   std::size_t droppedForRate = 0;
 
@@ -223,7 +223,7 @@ bool Session::TakeToken() {
   const auto now = Clock::now();
   const double seconds = std::chrono::duration<double>(now - lastRefill).count();
   lastRefill = now;
-  tokens = std::min(limits::kSocketMessageBurst, tokens + seconds * limits::kSocketMessagesPerSecond);
+  tokens = std::min(server.options.messageBurst, tokens + seconds * server.options.messagesPerSecond);
   if (tokens >= 1.0) {
     tokens -= 1.0;
     if (droppedForRate > 0) {
@@ -235,7 +235,7 @@ bool Session::TakeToken() {
   // One line when a flood starts, one with its count when it ends.
   if (droppedForRate++ == 0) {
     engine::log::Warning(kTag, "connection {}: over {} messages a second, frames dropped", id,
-                         limits::kSocketMessagesPerSecond);
+                         server.options.messagesPerSecond);
   }
   return false;
 }

@@ -27,6 +27,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "server/limits.h"
+
 namespace server::socketio {
 
 /// A connection's number, unique within one server run; never 0.
@@ -39,6 +41,8 @@ struct SocketIoServerOptions {
   int pingIntervalMs = 25000;
   int pingTimeoutMs = 20000;
   std::string nsp = "/";
+  double messagesPerSecond = limits::kSocketMessagesPerSecond;  // per connection; more are dropped
+  double messageBurst = limits::kSocketMessageBurst;
   bool sendPings = true;  // false only in tests: a server that has gone silent
 };
 

@@ -214,7 +214,19 @@ TEST_F(SocketIoLoopback, AFloodOverTheMessageRateIsCutAndTheConnectionSurvives) 
   const std::size_t received = record.Events().size() - 1;
   EXPECT_GE(received, 100u);  // the burst, less what the connect itself took
   EXPECT_LT(received, 400u);
-  EXPECT_EQ(log.CountContaining("over the message rate"), 1u) << "one line with the count, not one per frame";
+  // Each run of dropped frames is reported once, with its count, when the connection may
+  // send again. A slow machine can deliver the flood slowly enough for the bucket to refill
+  // in the middle, which cuts it into two runs: count the frames, not the lines.
+  std::size_t reported = 0, lines = 0;
+  for (const auto& line : log.Lines()) {
+    const auto at = line.find(" frames were dropped over the message rate");
+    if (at == std::string::npos) continue;
+    ++lines;
+    const auto start = line.rfind(' ', at - 1) + 1;
+    reported += std::stoul(line.substr(start, at - start));
+  }
+  EXPECT_EQ(reported, 400u - received) << "every dropped frame counted";
+  EXPECT_LE(lines, 3u) << "a line per run of dropped frames, not one per frame";
   EXPECT_TRUE(c.client.IsConnected());
 }
 

@@ -63,4 +63,15 @@ inline constexpr std::size_t kSocketMaxQueuedFrames = 1024;
 /// Open connections at once; more are closed as they are accepted.
 inline constexpr std::size_t kSocketMaxConnections = 10000;
 
+// --- Game server (server/game) -------------------------------------------------------------
+
+/// An access token in a request envelope (ours are 43 characters).
+inline constexpr std::size_t kGameTokenBytes = 256;
+/// Tables (entry-fee categories) a join may name: 0 to this minus one.
+inline constexpr int kGameTables = 16;
+/// Short texts a player names himself with: striker ids, party codes.
+inline constexpr std::size_t kGameShortTextBytes = 32;
+/// Rooms open at once; joins beyond them wait in the matchmaker.
+inline constexpr std::size_t kGameRooms = 20000;
+
 }  // namespace server::limits

@@ -1,0 +1,357 @@
+#include <utility>  // before Asio (Boost 1.74 with g++ 12)
+
+#include "server/game/game_server.h"
+
+#include <boost/asio/bind_executor.hpp>
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/address.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/log.h"
+#include "online/crypto/random_key.h"
+#include "server/game/login.h"
+#include "server/game/matchmaker.h"
+#include "server/game/request_envelope.h"
+#include "server/game/room.h"
+#include "server/limits.h"
+#include "server/socketio/socket_io_server.h"
+
+namespace server::game {
+
+namespace asio = boost::asio;
+using socketio::ConnectionId;
+using Strand = asio::strand<asio::io_context::executor_type>;
+
+namespace {
+
+constexpr std::string_view kTag = "game";
+constexpr std::size_t kRoomIdLength = 16;
+constexpr std::size_t kRoomKeyLength = 16;
+constexpr const char* kVersionMessage =
+    "A new version of the game is out. Please update it to keep playing online.";
+
+// A whole number field of `data` within [lo, hi]; JSON numbers with a fraction are refused.
+bool IntField(const nlohmann::json& data, const char* name, int lo, int hi, int& out) {
+  auto it = data.find(name);
+  if (it == data.end() || !it->is_number_integer()) return false;
+  const auto value = it->get<std::int64_t>();
+  if (value < lo || value > hi) return false;
+  out = static_cast<int>(value);
+  return true;
+}
+
+}  // namespace
+
+// A client's connection, from its namespace CONNECT to its end. The fields are guarded by
+// the server's mutex; the strand orders the connection's events.
+struct Connection {
+  explicit Connection(Strand s) : strand(std::move(s)) {}
+  Strand strand;
+  std::string sid;
+  bool loggedIn = false;
+  store::AccountId account = 0;
+  std::string token;
+  std::string handshakeKey;
+  std::string roomId;  // empty when in no room
+};
+
+struct RoomHandle {
+  RoomHandle(Strand s, Room r) : strand(std::move(s)), room(std::move(r)) {}
+  Strand strand;
+  Room room;  // touched on `strand` only
+};
+
+struct GameServer::Impl {
+  Impl(store::Store& s, GameSettings g)
+      : store(s),
+        settings(std::move(g)),
+        work(asio::make_work_guard(io)),
+        matchStrand(asio::make_strand(io)),
+        matchmaker(settings.botWait),
+        botTimer(matchStrand) {}
+
+  store::Store& store;
+  GameSettings settings;
+  asio::io_context io;
+  std::optional<asio::executor_work_guard<asio::io_context::executor_type>> work;
+  std::vector<std::thread> threads;
+  std::unique_ptr<socketio::SocketIoServer> socket;
+
+  mutable std::mutex mutex;
+  std::unordered_map<ConnectionId, std::shared_ptr<Connection>> connections;
+  std::unordered_map<std::string, std::shared_ptr<RoomHandle>> rooms;
+
+  Strand matchStrand;
+  Matchmaker matchmaker;      // on matchStrand
+  asio::steady_timer botTimer;  // on matchStrand
+  std::size_t waiting = 0;    // the matchmaker's count, for Waiting()
+
+  std::shared_ptr<Connection> Find(ConnectionId id) const {
+    std::lock_guard lock(mutex);
+    auto it = connections.find(id);
+    return it == connections.end() ? nullptr : it->second;
+  }
+
+  void Refuse(ConnectionId id, std::string_view what, const std::string& reason) const {
+    engine::log::Warning(kTag, "connection {}: {} refused: {}", id, what, reason);
+  }
+
+  void OnConnect(ConnectionId id, const std::string& sid) {
+    auto connection = std::make_shared<Connection>(asio::make_strand(io));
+    connection->sid = sid;
+    {
+      std::lock_guard lock(mutex);
+      connections[id] = connection;
+    }
+    socket->Send(id, "OnConnected", {{"id", sid}});
+  }
+
+  void OnEvent(ConnectionId id, const std::string& name, const nlohmann::json& args) {
+    std::shared_ptr<Connection> connection = Find(id);
+    if (!connection) return;
+    asio::post(connection->strand, [this, id, connection, name, args] {
+      HandleEvent(id, *connection, name, args);
+    });
+  }
+
+  void OnDisconnect(ConnectionId id, const std::string& reason) {
+    {
+      std::lock_guard lock(mutex);
+      connections.erase(id);
+    }
+    engine::log::Info(kTag, "connection {}: ended ({})", id, reason);
+    asio::post(matchStrand, [this, id] {
+      if (matchmaker.Leave(id)) UpdateWaiting();
+    });
+  }
+
+  void HandleEvent(ConnectionId id, Connection& connection, const std::string& name,
+                   const nlohmann::json& args) {
+    if (name == "onLogin") return Login(id, connection, args);
+    if (name == "action") return Action(id, connection, args);
+    Refuse(id, "event " + name.substr(0, 64), "not an event this server serves");
+  }
+
+  void Login(ConnectionId id, Connection& connection, const nlohmann::json& args) {
+    LoginOutcome outcome = CheckLogin(store, args, settings.wallClock(), settings.minimumVersion);
+    std::string sid;
+    {
+      std::lock_guard lock(mutex);
+      sid = connection.sid;
+      if (outcome.kind == LoginOutcome::Kind::kAccepted) {
+        connection.loggedIn = true;
+        connection.account = outcome.account;
+        connection.token = outcome.token;
+        connection.handshakeKey = outcome.handshakeKey;
+      }
+    }
+    switch (outcome.kind) {
+      case LoginOutcome::Kind::kAccepted:
+        engine::log::Info(kTag, "connection {}: account {} logged in", id, outcome.account);
+        socket->Send(id, "OnValidated", {{"data", Seal({{"id", sid}}, outcome.handshakeKey)}});
+        return;
+      case LoginOutcome::Kind::kVersionExpired:
+        engine::log::Info(kTag, "connection {}: account {} has an outdated version", id,
+                          outcome.account);
+        socket->Send(id, "OnVersionExpired", {{"message", kVersionMessage}, {"url", settings.updateUrl}});
+        return;
+      case LoginOutcome::Kind::kRefused:
+        Refuse(id, "login", outcome.reason);
+        // The client goes back to its login screen, from where a new sign-in starts.
+        socket->Send(id, "OnDisconnected", nlohmann::json::object());
+        return;
+    }
+  }
+
+  void Action(ConnectionId id, Connection& connection, const nlohmann::json& args) {
+    std::string reason;
+    std::optional<OpenedRequest> request = OpenRequest(store, args, settings.wallClock(), reason);
+    if (!request) return Refuse(id, "request", reason);
+    Seat seat;
+    {
+      std::lock_guard lock(mutex);
+      if (!connection.loggedIn) return Refuse(id, request->command.substr(0, 64), "not logged in");
+      if (request->session.account != connection.account)
+        return Refuse(id, request->command.substr(0, 64), "the token is another account's");
+      connection.token = request->token;
+      seat.connection = id;
+      seat.id = connection.sid;
+      seat.token = connection.token;
+      seat.handshakeKey = connection.handshakeKey;
+      if (!connection.roomId.empty() &&
+          (request->command == "Join2PlayersRoom" || request->command == "Join4PlayersRoom"))
+        return Refuse(id, request->command, "already in a room");
+    }
+    const std::string& command = request->command;
+    if (command == "Join2PlayersRoom" || command == "Join4PlayersRoom")
+      return Join(id, command, request->actionData, std::move(seat));
+    if (command == "LeaveTheRoom") {
+      asio::post(matchStrand, [this, id] {
+        if (matchmaker.Leave(id)) UpdateWaiting();
+      });
+      return;
+    }
+    Refuse(id, "request " + command.substr(0, 64), "not a request this server serves");
+  }
+
+  void Join(ConnectionId id, const std::string& command, const nlohmann::json& data, Seat seat) {
+    MatchKey match;
+    match.players = command == "Join4PlayersRoom" ? 4 : 2;
+    if (!IntField(data, "roomCategory", 0, limits::kGameTables - 1, match.table))
+      return Refuse(id, command, "roomCategory is not a table number");
+    if (match.players == 2 && !IntField(data, "gameMode", 0, 1, match.gameMode))
+      return Refuse(id, command, "gameMode is neither 0 nor 1");
+    std::string reason;
+    std::optional<Seat> described = SeatFromJoin(data, reason);
+    if (!described) return Refuse(id, command, reason);
+    described->connection = seat.connection;
+    described->id = std::move(seat.id);
+    described->token = std::move(seat.token);
+    described->handshakeKey = std::move(seat.handshakeKey);
+    asio::post(matchStrand, [this, id, match, joined = std::move(*described)]() mutable {
+      bool queued = false;
+      std::optional<RoomToMake> room =
+          matchmaker.Join(match, std::move(joined), SteadyClock::now(), queued);
+      if (!queued) return Refuse(id, "join", "already waiting for a room");
+      engine::log::Info(kTag, "connection {}: waits for a {}-player room, table {}, mode {}", id,
+                        match.players, match.table, match.gameMode);
+      if (room) MakeRoom(std::move(*room));
+      UpdateWaiting();
+      ArmBotTimer();
+    });
+  }
+
+  // On matchStrand.
+  void ArmBotTimer() {
+    std::optional<SteadyClock::time_point> next = matchmaker.NextDeadline();
+    if (!next) {
+      botTimer.cancel();
+      return;
+    }
+    botTimer.expires_at(*next);
+    botTimer.async_wait(asio::bind_executor(matchStrand, [this](boost::system::error_code ec) {
+      if (ec) return;
+      for (RoomToMake& room : matchmaker.TakeDue(SteadyClock::now())) MakeRoom(std::move(room));
+      UpdateWaiting();
+      ArmBotTimer();
+    }));
+  }
+
+  void UpdateWaiting() {
+    std::lock_guard lock(mutex);
+    waiting = matchmaker.Waiting();
+  }
+
+  // On matchStrand: opens the room and starts its game on the room's own strand.
+  void MakeRoom(RoomToMake made) {
+    std::optional<std::string> id = online::DBUtils::GetUniqueKeyLinq(kRoomIdLength);
+    std::optional<std::string> key = online::DBUtils::GetUniqueKeyLinq(kRoomKeyLength);
+    if (!id || !key) {
+      engine::log::Error(kTag, "no room made: the system's random source failed");
+      return;
+    }
+    std::size_t bots = 0;
+    for (const Seat& seat : made.seats) bots += seat.bd ? 1 : 0;
+    auto handle = std::make_shared<RoomHandle>(asio::make_strand(io),
+                                               Room(*id, *key, made.match, std::move(made.seats)));
+    {
+      std::lock_guard lock(mutex);
+      rooms[*id] = handle;
+      for (const Seat& seat : handle->room.Seats()) {
+        if (seat.bd) continue;
+        if (auto it = connections.find(seat.connection); it != connections.end())
+          it->second->roomId = *id;
+      }
+    }
+    engine::log::Info(kTag, "room {}: {} players ({} bots), table {}, mode {}", *id,
+                      made.match.players, bots, made.match.table, made.match.gameMode);
+    asio::post(handle->strand, [this, handle] { StartGame(handle->room); });
+  }
+
+  // On the room's strand: each player gets the room key and the room, sealed with his own
+  // handshake key.
+  void StartGame(const Room& room) {
+    const nlohmann::json started = room.GameStartedData();
+    for (const Seat& seat : room.Seats()) {
+      if (seat.bd) continue;
+      socket->Send(seat.connection, "OnSocketData",
+                   {{"data", Seal(started, seat.handshakeKey)}, {"token", seat.token}});
+    }
+  }
+};
+
+GameServer::GameServer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+GameServer::~GameServer() {
+  Stop();
+}
+
+std::unique_ptr<GameServer> GameServer::Start(store::Store& store, const GameSettings& settings,
+                                              std::string& error) {
+  boost::system::error_code ec;
+  asio::ip::make_address(settings.address, ec);
+  if (ec) {
+    error = "not an IP address: " + settings.address;
+    return nullptr;
+  }
+  auto impl = std::make_unique<Impl>(store, settings);
+  socketio::SocketIoServerOptions options;
+  options.address = settings.address;
+  options.port = settings.port;
+  options.threads = settings.networkThreads;
+  options.pingIntervalMs = settings.pingIntervalMs;
+  options.pingTimeoutMs = settings.pingTimeoutMs;
+  options.messagesPerSecond = settings.messagesPerSecond;
+  options.messageBurst = settings.messageBurst;
+  Impl* raw = impl.get();
+  socketio::SocketIoServerHandlers handlers;
+  handlers.onConnect = [raw](ConnectionId id, const std::string& sid) { raw->OnConnect(id, sid); };
+  handlers.onEvent = [raw](ConnectionId id, const std::string& name, const nlohmann::json& args) {
+    raw->OnEvent(id, name, args);
+  };
+  handlers.onDisconnect = [raw](ConnectionId id, const std::string& reason) {
+    raw->OnDisconnect(id, reason);
+  };
+  impl->socket = std::make_unique<socketio::SocketIoServer>(options, std::move(handlers));
+  if (!impl->socket->Start()) {
+    error = "the game server cannot listen on " + settings.address + ":" + std::to_string(settings.port);
+    return nullptr;
+  }
+  for (int i = 0; i < std::max(1, settings.gameThreads); ++i)
+    impl->threads.emplace_back([raw] { raw->io.run(); });
+  return std::unique_ptr<GameServer>(new GameServer(std::move(impl)));
+}
+
+std::uint16_t GameServer::Port() const {
+  return impl_->socket ? impl_->socket->Port() : 0;
+}
+
+std::size_t GameServer::Waiting() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->waiting;
+}
+
+std::size_t GameServer::Rooms() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->rooms.size();
+}
+
+void GameServer::Stop() {
+  if (!impl_ || !impl_->socket) return;
+  impl_->socket->Stop();
+  impl_->work.reset();
+  impl_->io.stop();
+  for (std::thread& thread : impl_->threads) thread.join();
+  impl_->threads.clear();
+  impl_->socket.reset();
+}
+
+}  // namespace server::game

@@ -1,0 +1,361 @@
+// The game server on loopback, driven by our wire client as a raw Socket.IO client: the
+// login, matchmaking into rooms, bot seats after a shortened bot wait, and hostile
+// requests that must be refused one log line each while the server goes on serving.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "online/crypto/crypto_utility.h"
+#include "server/game/game_server.h"
+#include "server/socketio/socket_io_test_support.h"
+
+namespace server::game {
+namespace {
+
+using nlohmann::json;
+using online::CoreUtils::Utilities::CryptoUtility;
+using online::wire::SocketIoClientEvent;
+using socketio::testing::FastClientOptions;
+using socketio::testing::LogCapture;
+using socketio::testing::RecordingClient;
+using socketio::testing::WaitUntil;
+using Kind = SocketIoClientEvent::Kind;
+using namespace std::chrono_literals;
+
+// An account with a session bound to it, as the backend leaves it after a sign-in.
+struct Account {
+  store::AccountId id = 0;
+  std::string password;
+  std::string key;  // the handshake key
+  std::string token;
+};
+
+std::string Decrypt(const json& sealed, const std::string& key) {
+  if (!sealed.is_string()) return {};
+  auto plain = CryptoUtility::Decrypt(sealed.get<std::string>(), key);
+  return plain.ok() ? plain.value : std::string();
+}
+
+class GameServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/carrom-game-test-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    store::StoreOptions options;
+    options.passwordCost.log2N = 10;
+    std::string error;
+    store_ = store::OpenStore(dir_ + "/accounts.sqlite3", options, error);
+    ASSERT_NE(store_, nullptr) << error;
+  }
+  void TearDown() override {
+    server_.reset();
+    store_.reset();
+    std::filesystem::remove_all(dir_);
+  }
+
+  void StartServer(std::chrono::milliseconds botWait = 10s) {
+    GameSettings settings;
+    settings.port = 0;
+    settings.botWait = botWait;
+    std::string error;
+    server_ = GameServer::Start(*store_, settings, error);
+    ASSERT_NE(server_, nullptr) << error;
+  }
+
+  Account NewAccount(const std::string& key) {
+    Account account;
+    account.password = "pw-" + key;
+    account.key = key;
+    const auto now = store::Clock::now();
+    account.id = store_->CreateAccount(account.password).value;
+    auto fresh = store_->BeginSession(key, now);
+    account.token = store_->RenewSession(fresh.value, account.id, now).value;
+    EXPECT_GT(account.id, 0);
+    EXPECT_FALSE(account.token.empty());
+    return account;
+  }
+
+  // The request envelope: the token and the command with its data sealed with `key`.
+  static json Envelope(const std::string& token, const std::string& key, const std::string& command,
+                       const json& actionData) {
+    const json inner = {{"command", command}, {"actionData", actionData}};
+    return {{"token", token}, {"data", CryptoUtility::Encrypt(inner.dump(), key).value}};
+  }
+
+  static json LoginData(const Account& account, double version = 1.05f) {
+    return {{"userId", std::to_string(account.id)}, {"password", account.password}, {"version", version}};
+  }
+
+  // Connects and waits for the greeting; the client's id is in the greeting.
+  std::unique_ptr<RecordingClient> Connect() {
+    auto client = std::make_unique<RecordingClient>(FastClientOptions());
+    EXPECT_TRUE(client->client.Connect("ws://127.0.0.1:" + std::to_string(server_->Port())));
+    EXPECT_TRUE(client->WaitFor(Kind::kEvent, 1, "OnConnected"));
+    return client;
+  }
+
+  // A client logged in as `account`.
+  std::unique_ptr<RecordingClient> LoggedIn(const Account& account) {
+    auto client = Connect();
+    client->client.Emit("onLogin", Envelope(account.token, account.key, "", LoginData(account)));
+    EXPECT_TRUE(client->WaitFor(Kind::kEvent, 1, "OnValidated"));
+    return client;
+  }
+
+  static void Join(RecordingClient& client, const Account& account, const std::string& command,
+                   json data) {
+    client.client.Emit("action", Envelope(account.token, account.key, command, std::move(data)));
+  }
+
+  static const SocketIoClientEvent* Last(const RecordingClient& client, const std::string& name) {
+    for (auto it = client.seen.rbegin(); it != client.seen.rend(); ++it)
+      if (it->kind == Kind::kEvent && it->name == name) return &*it;
+    return nullptr;
+  }
+
+  static std::string IdOf(const RecordingClient& client) {
+    const SocketIoClientEvent* greeting = Last(client, "OnConnected");
+    return greeting ? greeting->Data().value("id", "") : "";
+  }
+
+  // Waits for the socket data "OnGameStarted" and opens it with the player's own key.
+  static json GameStarted(RecordingClient& client, const Account& account,
+                          std::chrono::milliseconds timeout = 5s) {
+    if (!client.WaitFor(Kind::kEvent, 1, "OnSocketData", timeout)) return nullptr;
+    const SocketIoClientEvent* event = Last(client, "OnSocketData");
+    EXPECT_EQ(event->Data()["token"], account.token);
+    return json::parse(Decrypt(event->Data()["data"], account.key), nullptr, false);
+  }
+
+  std::string dir_;
+  std::unique_ptr<store::Store> store_;
+  std::unique_ptr<GameServer> server_;
+};
+
+TEST_F(GameServerTest, LoginIsAcceptedOnlyWithALiveTokenOfTheNamedAccountAndACurrentVersion) {
+  StartServer();
+  const Account alice = NewAccount("KeyAlice01");
+  const Account bob = NewAccount("KeyBob0002");
+  {
+    auto client = Connect();
+    EXPECT_FALSE(IdOf(*client).empty());
+    client->client.Emit("onLogin", Envelope(alice.token, alice.key, "", LoginData(alice)));
+    ASSERT_TRUE(client->WaitFor(Kind::kEvent, 1, "OnValidated"));
+    const json validated =
+        json::parse(Decrypt(Last(*client, "OnValidated")->Data()["data"], alice.key), nullptr, false);
+    EXPECT_EQ(validated["id"], IdOf(*client)) << "sealed with the session's handshake key";
+  }
+  {
+    auto client = Connect();
+    client->client.Emit("onLogin", Envelope(alice.token, alice.key, "", LoginData(alice, 1.04f)));
+    ASSERT_TRUE(client->WaitFor(Kind::kEvent, 1, "OnVersionExpired"));
+    EXPECT_TRUE(Last(*client, "OnVersionExpired")->Data()["message"].is_string());
+    EXPECT_EQ(client->Count(Kind::kEvent, "OnValidated"), 0u);
+  }
+
+  Account wrongPassword = alice;
+  wrongPassword.password = "not-hers";
+  Account otherAccount = bob;  // bob's live token naming alice's account
+  otherAccount.id = alice.id;
+  otherAccount.password = alice.password;
+  struct Case {
+    const char* what;
+    json envelope;
+  };
+  const std::vector<Case> cases = {
+      {"an unknown token", Envelope("no-such-token", alice.key, "", LoginData(alice))},
+      {"a token of another account", Envelope(bob.token, bob.key, "", LoginData(otherAccount))},
+      {"a wrong password", Envelope(alice.token, alice.key, "", LoginData(wrongPassword))},
+      {"data sealed with another key", Envelope(alice.token, bob.key, "", LoginData(alice))},
+      {"a user id that is no number", Envelope(alice.token, alice.key, "", {{"userId", "12x"}, {"password", "p"}, {"version", 1.05}})},
+      {"no envelope at all", json("hello")},
+  };
+  for (const Case& c : cases) {
+    LogCapture log;
+    auto client = Connect();
+    client->client.Emit("onLogin", c.envelope);
+    ASSERT_TRUE(client->WaitFor(Kind::kEvent, 1, "OnDisconnected")) << c.what;
+    EXPECT_EQ(client->Count(Kind::kEvent, "OnValidated"), 0u) << c.what;
+    EXPECT_EQ(log.CountContaining("login refused"), 1u) << c.what;
+    // A refused connection reaches no room.
+    Join(*client, alice, "Join2PlayersRoom", {{"gameMode", 0}, {"roomCategory", 0}});
+    EXPECT_TRUE(WaitUntil([&] { return log.CountContaining("not logged in") == 1; }, 2s)) << c.what;
+  }
+  EXPECT_EQ(server_->Waiting(), 0u);
+}
+
+TEST_F(GameServerTest, TwoPlayersOfOneTableAndModeShareARoomAndEachOpensTheStartWithHisOwnKey) {
+  StartServer();
+  const Account alice = NewAccount("KeyAlice01");
+  const Account bob = NewAccount("KeyBob0002");
+  const Account carol = NewAccount("KeyCarol03");
+  auto a = LoggedIn(alice);
+  auto b = LoggedIn(bob);
+  auto c = LoggedIn(carol);
+  Join(*a, alice, "Join2PlayersRoom", {{"gameMode", 0}, {"roomCategory", 2}, {"fbName", "Alice"}, {"strikerId", "s003"}});
+  Join(*c, carol, "Join2PlayersRoom", {{"gameMode", 1}, {"roomCategory", 2}});  // another mode
+  Join(*b, bob, "Join2PlayersRoom", {{"gameMode", 0}, {"roomCategory", 2}, {"fbName", "Bob"}});
+
+  const json startA = GameStarted(*a, alice);
+  const json startB = GameStarted(*b, bob);
+  ASSERT_TRUE(startA.is_object());
+  ASSERT_TRUE(startB.is_object());
+  EXPECT_TRUE(Decrypt(Last(*a, "OnSocketData")->Data()["data"], bob.key).empty())
+      << "alice's start does not open with bob's key";
+  EXPECT_EQ(startA["command"], "OnGameStarted");
+  EXPECT_EQ(startA["roomKey"], startB["roomKey"]);
+  EXPECT_GE(startA["roomKey"].get<std::string>().size(), 10u);
+  EXPECT_EQ(startA["roomData"], startB["roomData"]);
+
+  const json& room = startA["roomData"];
+  for (const char* field : {"id", "isClosed", "turnIndex", "turnIndices", "players", "data"})
+    EXPECT_TRUE(room.contains(field)) << field;
+  EXPECT_EQ(room["turnIndex"], 0);
+  EXPECT_EQ(room["gameMode"], "0");
+  ASSERT_EQ(room["turnIndices"].size(), 2u);
+  EXPECT_EQ(std::set<std::string>(room["turnIndices"].begin(), room["turnIndices"].end()),
+            (std::set<std::string>{IdOf(*a), IdOf(*b)}));
+  ASSERT_EQ(room["players"].size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    const json& player = room["players"][i];
+    EXPECT_EQ(player["id"], room["turnIndices"][i]) << "players are listed in turn order";
+    EXPECT_EQ(player["discColor"], i == 0 ? 1 : 0) << "the first shooter plays white";
+    EXPECT_EQ(player["bd"], false);
+    EXPECT_EQ(player["roomCategory"], 2);
+    EXPECT_EQ(player["fbName"], player["id"] == IdOf(*a) ? "Alice" : "Bob");
+  }
+  EXPECT_EQ(c->Count(Kind::kEvent, "OnSocketData"), 0u) << "carol waits for an arcade game";
+  EXPECT_EQ(server_->Rooms(), 1u);
+  EXPECT_EQ(server_->Waiting(), 1u);
+}
+
+TEST_F(GameServerTest, BotSeatsFillTheRoomOnceTheBotWaitIsOver) {
+  StartServer(300ms);
+  const Account alice = NewAccount("KeyAlice01");
+  const Account bob = NewAccount("KeyBob0002");
+  auto a = LoggedIn(alice);
+  auto b = LoggedIn(bob);
+  Join(*a, alice, "Join2PlayersRoom", {{"gameMode", 0}, {"roomCategory", 0}});
+  Join(*b, bob, "Join4PlayersRoom", {{"roomCategory", 0}});
+  std::this_thread::sleep_for(150ms);
+  a->Drain();
+  EXPECT_EQ(a->Count(Kind::kEvent, "OnSocketData"), 0u) << "no bot before the wait is over";
+
+  const json two = GameStarted(*a, alice);
+  ASSERT_TRUE(two.is_object());
+  const json& players = two["roomData"]["players"];
+  ASSERT_EQ(players.size(), 2u);
+  for (const json& player : players) {
+    if (player["id"] == IdOf(*a)) continue;
+    EXPECT_EQ(player["bd"], true);
+    EXPECT_FALSE(player["fbName"].get<std::string>().empty()) << "a bot has a name of its own";
+    EXPECT_EQ(player["id"].get<std::string>().rfind("bd", 0), 0u);
+  }
+
+  const json four = GameStarted(*b, bob);
+  ASSERT_TRUE(four.is_object());
+  const json& room = four["roomData"];
+  ASSERT_EQ(room["players"].size(), 4u);
+  std::set<std::string> names;
+  for (std::size_t i = 0; i < 4; ++i) {
+    const json& player = room["players"][i];
+    EXPECT_EQ(player["bd"], player["id"] != IdOf(*b));
+    EXPECT_EQ(player["discColor"], i % 2 == 0 ? 1 : 0) << "facing seats share a colour";
+    EXPECT_EQ(player["partnerPlayer"], room["turnIndices"][(i + 2) % 4]) << "facing seats are partners";
+    if (player["bd"] == true) names.insert(player["fbName"].get<std::string>());
+  }
+  EXPECT_EQ(names.size(), 3u) << "the bots of one room have different names";
+  EXPECT_EQ(server_->Waiting(), 0u);
+}
+
+TEST_F(GameServerTest, HostileRequestsAreRefusedWithOneLogLineAndTheServerGoesOnServing) {
+  StartServer();
+  const Account alice = NewAccount("KeyAlice01");
+  const Account bob = NewAccount("KeyBob0002");
+  auto a = LoggedIn(alice);
+  const std::string huge(5000, 'x');
+  struct Case {
+    const char* what;
+    std::string event;
+    json data;
+    const char* logged;
+  };
+  const std::vector<Case> cases = {
+      {"an event nobody serves", "DropTables", json::object(), "not an event this server serves"},
+      {"a request without an envelope", "action", json::array({1, 2}), "request refused"},
+      {"bob's token on alice's connection", "action",
+       Envelope(bob.token, bob.key, "Join2PlayersRoom", {{"gameMode", 0}, {"roomCategory", 0}}),
+       "the token is another account's"},
+      {"a table out of range", "action",
+       Envelope(alice.token, alice.key, "Join2PlayersRoom", {{"gameMode", 0}, {"roomCategory", 99}}),
+       "roomCategory is not a table number"},
+      {"a fractional table", "action",
+       Envelope(alice.token, alice.key, "Join2PlayersRoom", {{"gameMode", 0}, {"roomCategory", 0.5}}),
+       "roomCategory is not a table number"},
+      {"a game mode that does not exist", "action",
+       Envelope(alice.token, alice.key, "Join2PlayersRoom", {{"gameMode", 7}, {"roomCategory", 0}}),
+       "gameMode is neither 0 nor 1"},
+      {"a name far too long", "action",
+       Envelope(alice.token, alice.key, "Join2PlayersRoom", {{"gameMode", 0}, {"roomCategory", 0}, {"fbName", huge}}),
+       "fbName is not a string"},
+      {"a striker id of the wrong type", "action",
+       Envelope(alice.token, alice.key, "Join2PlayersRoom", {{"gameMode", 0}, {"roomCategory", 0}, {"strikerId", 3}}),
+       "strikerId is not a string"},
+      {"actionData that is not an object", "action",
+       Envelope(alice.token, alice.key, "Join2PlayersRoom", json::array()), "actionData is not an object"},
+      {"an unknown request", "action", Envelope(alice.token, alice.key, "GiveMeCoins", json::object()),
+       "not a request this server serves"},
+  };
+  for (const Case& c : cases) {
+    LogCapture log;
+    a->client.Emit(c.event, c.data);
+    EXPECT_TRUE(WaitUntil([&] { return log.CountContaining(c.logged) == 1; }, 2s)) << c.what;
+    EXPECT_EQ(log.CountContaining("refused"), 1u) << c.what;
+    EXPECT_EQ(server_->Waiting(), 0u) << c.what;
+  }
+  // Waiting twice is refused too, and the first join still stands.
+  {
+    LogCapture log;
+    Join(*a, alice, "Join2PlayersRoom", {{"gameMode", 0}, {"roomCategory", 0}});
+    Join(*a, alice, "Join2PlayersRoom", {{"gameMode", 0}, {"roomCategory", 0}});
+    EXPECT_TRUE(WaitUntil([&] { return log.CountContaining("already waiting") == 1; }, 2s));
+    EXPECT_EQ(server_->Waiting(), 1u);
+  }
+  // Still serving: a second player completes the room.
+  auto b = LoggedIn(bob);
+  Join(*b, bob, "Join2PlayersRoom", {{"gameMode", 0}, {"roomCategory", 0}});
+  EXPECT_TRUE(GameStarted(*a, alice).is_object());
+  EXPECT_TRUE(GameStarted(*b, bob).is_object());
+  // In a room now: another join is refused.
+  LogCapture log;
+  Join(*a, alice, "Join2PlayersRoom", {{"gameMode", 0}, {"roomCategory", 0}});
+  EXPECT_TRUE(WaitUntil([&] { return log.CountContaining("already in a room") == 1; }, 2s));
+}
+
+TEST_F(GameServerTest, AWaitingPlayerWhoLeavesOrDropsIsNoLongerMatched) {
+  StartServer();
+  const Account alice = NewAccount("KeyAlice01");
+  const Account bob = NewAccount("KeyBob0002");
+  const Account carol = NewAccount("KeyCarol03");
+  {
+    auto gone = LoggedIn(alice);
+    Join(*gone, alice, "Join2PlayersRoom", {{"gameMode", 0}, {"roomCategory", 0}});
+    ASSERT_TRUE(WaitUntil([&] { return server_->Waiting() == 1; }, 2s));
+  }  // the connection drops
+  ASSERT_TRUE(WaitUntil([&] { return server_->Waiting() == 0; }, 5s));
+  auto b = LoggedIn(bob);
+  Join(*b, bob, "Join2PlayersRoom", {{"gameMode", 0}, {"roomCategory", 0}});
+  ASSERT_TRUE(WaitUntil([&] { return server_->Waiting() == 1; }, 2s));
+  Join(*b, bob, "LeaveTheRoom", {{"roomId", ""}});
+  ASSERT_TRUE(WaitUntil([&] { return server_->Waiting() == 0; }, 2s));
+  auto c = LoggedIn(carol);
+  Join(*c, carol, "Join2PlayersRoom", {{"gameMode", 0}, {"roomCategory", 0}});
+  std::this_thread::sleep_for(200ms);
+  EXPECT_EQ(server_->Rooms(), 0u);
+  EXPECT_EQ(server_->Waiting(), 1u);
+}
+
+}  // namespace
+}  // namespace server::game

@@ -61,13 +61,33 @@ struct Connection {
   std::string token;
   std::string handshakeKey;
   std::string roomId;  // empty when in no room
+  // The aim updates' token bucket.
+  double aimTokens = limits::kGameAimBurst;
+  SteadyClock::time_point aimRefill = SteadyClock::now();
+  std::size_t aimDropped = 0;
+  // Refusals in the current abuse window.
+  int refusals = 0;
+  SteadyClock::time_point refusalWindow = SteadyClock::now();
+  bool closing = false;
 };
 
 struct RoomHandle {
-  RoomHandle(Strand s, Room r) : strand(std::move(s)), room(std::move(r)) {}
+  RoomHandle(Strand s, Room r)
+      : strand(std::move(s)), room(std::move(r)), turnTimer(strand), arcadeTimer(strand) {}
   Strand strand;
-  Room room;  // touched on `strand` only
+  Room room;  // touched on `strand` only, as are the timers
+  asio::steady_timer turnTimer;
+  asio::steady_timer arcadeTimer;
+  std::vector<std::unique_ptr<asio::steady_timer>> rejoinTimers;
+  std::uint64_t armedEpoch = 0;  // the turn epoch the turn timer was armed with
+  bool closed = false;
 };
+
+// The requests that a seated player sends to his room.
+bool IsRoomRequest(const std::string& command) {
+  return command == "Strike" || command == "UpdateAimPosition" || command == "UpdateTurnIndex" ||
+         command == "ChatMessage" || command == "OnStrikerIdUpdated" || command == "OnJammerAdded";
+}
 
 struct GameServer::Impl {
   Impl(store::Store& s, GameSettings g)
@@ -94,14 +114,62 @@ struct GameServer::Impl {
   asio::steady_timer botTimer;  // on matchStrand
   std::size_t waiting = 0;    // the matchmaker's count, for Waiting()
 
+
   std::shared_ptr<Connection> Find(ConnectionId id) const {
     std::lock_guard lock(mutex);
     auto it = connections.find(id);
     return it == connections.end() ? nullptr : it->second;
   }
 
-  void Refuse(ConnectionId id, std::string_view what, const std::string& reason) const {
+  // One log line; a connection that keeps being refused is closed.
+  void Refuse(ConnectionId id, std::string_view what, const std::string& reason) {
     engine::log::Warning(kTag, "connection {}: {} refused: {}", id, what, reason);
+    std::shared_ptr<Connection> connection = Find(id);
+    if (!connection) return;
+    bool close = false;
+    {
+      std::lock_guard lock(mutex);
+      const auto now = SteadyClock::now();
+      if (now - connection->refusalWindow > limits::kGameAbuseWindow) {
+        connection->refusalWindow = now;
+        connection->refusals = 0;
+      }
+      close = ++connection->refusals >= limits::kGameRefusalsBeforeClose && !connection->closing;
+      if (close) connection->closing = true;
+    }
+    if (close) {
+      engine::log::Warning(kTag, "connection {}: closed after {} refused requests", id,
+                           limits::kGameRefusalsBeforeClose);
+      socket->Close(id);
+    }
+  }
+
+  // The aim updates' rate: true when this one may go on.
+  bool TakeAimToken(Connection& connection, ConnectionId id) {
+    std::lock_guard lock(mutex);
+    const auto now = SteadyClock::now();
+    const double seconds = std::chrono::duration<double>(now - connection.aimRefill).count();
+    connection.aimRefill = now;
+    connection.aimTokens = std::min(limits::kGameAimBurst, connection.aimTokens + seconds * limits::kGameAimPerSecond);
+    if (connection.aimTokens >= 1.0) {
+      connection.aimTokens -= 1.0;
+      connection.aimDropped = 0;
+      return true;
+    }
+    if (connection.aimDropped++ == 0)
+      engine::log::Warning(kTag, "connection {}: over {} aim updates a second, dropped", id,
+                           limits::kGameAimPerSecond);
+    return false;
+  }
+
+  void SendAll(const Outbox& out) {
+    for (const Outgoing& message : out) socket->Send(message.to, message.event, message.data);
+  }
+
+  std::shared_ptr<RoomHandle> FindRoom(const std::string& id) const {
+    std::lock_guard lock(mutex);
+    auto it = rooms.find(id);
+    return it == rooms.end() ? nullptr : it->second;
   }
 
   void OnConnect(ConnectionId id, const std::string& sid) {
@@ -123,13 +191,116 @@ struct GameServer::Impl {
   }
 
   void OnDisconnect(ConnectionId id, const std::string& reason) {
+    std::string roomId;
     {
       std::lock_guard lock(mutex);
+      if (auto it = connections.find(id); it != connections.end()) roomId = it->second->roomId;
       connections.erase(id);
     }
     engine::log::Info(kTag, "connection {}: ended ({})", id, reason);
     asio::post(matchStrand, [this, id] {
       if (matchmaker.Leave(id)) UpdateWaiting();
+    });
+    if (std::shared_ptr<RoomHandle> handle = FindRoom(roomId))
+      asio::post(handle->strand, [this, handle, id] { PlayerOffline(handle, id); });
+  }
+
+  // On the room's strand: the seat waits for its player for the rejoin window.
+  void PlayerOffline(const std::shared_ptr<RoomHandle>& handle, ConnectionId id) {
+    if (handle->closed) return;
+    Outbox out;
+    std::string seatId;
+    for (const Seat& seat : handle->room.Seats())
+      if (!seat.bd && seat.connection == id) seatId = seat.id;
+    if (!handle->room.Offline(id, out)) return;
+    SendAll(out);
+    engine::log::Info(kTag, "room {}: player {} offline", handle->room.Id(), seatId);
+    auto timer = std::make_unique<asio::steady_timer>(handle->strand, settings.rejoinWindow);
+    timer->async_wait([this, handle, seatId](boost::system::error_code ec) {
+      if (ec || handle->closed) return;
+      Outbox gone = handle->room.RejoinWindowEnded(seatId);
+      if (!gone.empty() || handle->room.IsOver())
+        engine::log::Info(kTag, "room {}: player {} did not come back", handle->room.Id(), seatId);
+      SendAll(gone);
+      AfterChange(handle);
+    });
+    handle->rejoinTimers.push_back(std::move(timer));
+  }
+
+  // On the room's strand, after anything that may have started a turn or ended the match.
+  void AfterChange(const std::shared_ptr<RoomHandle>& handle) {
+    if (handle->closed) return;
+    if (handle->room.IsOver()) return CloseRoom(handle);
+    if (handle->room.Match().gameMode != 0 || handle->armedEpoch == handle->room.TurnEpoch()) return;
+    ArmTurnTimer(handle);
+  }
+
+
+  void ArmTurnTimer(const std::shared_ptr<RoomHandle>& handle) {
+    const std::uint64_t epoch = handle->room.TurnEpoch();
+    handle->armedEpoch = epoch;
+    handle->turnTimer.expires_after(settings.turnTime);
+    handle->turnTimer.async_wait([this, handle, epoch](boost::system::error_code ec) {
+      if (ec || handle->closed) return;
+      Outbox out = handle->room.TurnTimedOut(epoch);
+      if (!out.empty() || handle->room.TurnEpoch() != epoch)
+        engine::log::Info(kTag, "room {}: turn timed out, turn index {}", handle->room.Id(),
+                          handle->room.TurnIndex());
+      SendAll(out);
+      AfterChange(handle);
+    });
+  }
+
+  // On the room's strand: the room goes; its players are in no room any more.
+  void CloseRoom(const std::shared_ptr<RoomHandle>& handle) {
+    handle->closed = true;
+    handle->turnTimer.cancel();
+    handle->arcadeTimer.cancel();
+    for (auto& timer : handle->rejoinTimers) timer->cancel();
+    {
+      std::lock_guard lock(mutex);
+      rooms.erase(handle->room.Id());
+      for (const Seat& seat : handle->room.Seats()) {
+        auto it = connections.find(seat.connection);
+        if (!seat.bd && it != connections.end() && it->second->roomId == handle->room.Id())
+          it->second->roomId.clear();
+      }
+    }
+    engine::log::Info(kTag, "room {}: closed", handle->room.Id());
+  }
+
+  // A request of a seated player, on his room's strand.
+  void RoomRequest(ConnectionId id, const std::string& roomId, std::string command, nlohmann::json data) {
+    std::shared_ptr<RoomHandle> handle = FindRoom(roomId);
+    if (!handle) return Refuse(id, command, "the room is gone");
+    asio::post(handle->strand, [this, handle, id, command = std::move(command), data = std::move(data)] {
+      if (handle->closed) return Refuse(id, command, "the room is gone");
+      Handled handled = handle->room.Request(id, command, data);
+      if (handled.Refused()) return Refuse(id, command, handled.refusal);
+      if (!handled.ignored.empty())
+        engine::log::Info(kTag, "connection {}: {} without effect: {}", id, command, handled.ignored);
+      SendAll(handled.out);
+      AfterChange(handle);
+    });
+  }
+
+  void LeaveRoom(ConnectionId id, const std::string& roomId, const nlohmann::json& data) {
+    if (data.contains("roomId") && data["roomId"].is_string() && !data["roomId"].get_ref<const std::string&>().empty() &&
+        data["roomId"] != roomId)
+      return Refuse(id, "LeaveTheRoom", "a room the sender is not in");
+    std::shared_ptr<RoomHandle> handle = FindRoom(roomId);
+    if (!handle) return;
+    {
+      std::lock_guard lock(mutex);
+      if (auto it = connections.find(id); it != connections.end()) it->second->roomId.clear();
+    }
+    asio::post(handle->strand, [this, handle, id] {
+      if (handle->closed) return;
+      Handled handled = handle->room.Leave(id);
+      if (handled.Refused()) return Refuse(id, "LeaveTheRoom", handled.refusal);
+      engine::log::Info(kTag, "room {}: connection {} left", handle->room.Id(), id);
+      SendAll(handled.out);
+      AfterChange(handle);
     });
   }
 
@@ -175,29 +346,46 @@ struct GameServer::Impl {
     std::string reason;
     std::optional<OpenedRequest> request = OpenRequest(store, args, settings.wallClock(), reason);
     if (!request) return Refuse(id, "request", reason);
+    const std::string command = request->command.substr(0, 64);
     Seat seat;
+    std::string roomId;
+    std::string refusal;
     {
       std::lock_guard lock(mutex);
-      if (!connection.loggedIn) return Refuse(id, request->command.substr(0, 64), "not logged in");
-      if (request->session.account != connection.account)
-        return Refuse(id, request->command.substr(0, 64), "the token is another account's");
-      connection.token = request->token;
-      seat.connection = id;
-      seat.id = connection.sid;
-      seat.token = connection.token;
-      seat.handshakeKey = connection.handshakeKey;
-      if (!connection.roomId.empty() &&
-          (request->command == "Join2PlayersRoom" || request->command == "Join4PlayersRoom"))
-        return Refuse(id, request->command, "already in a room");
+      if (!connection.loggedIn) {
+        refusal = "not logged in";
+      } else if (request->session.account != connection.account) {
+        refusal = "the token is another account's";
+      } else {
+        connection.token = request->token;
+        seat.connection = id;
+        seat.id = connection.sid;
+        seat.token = connection.token;
+        seat.handshakeKey = connection.handshakeKey;
+        seat.account = connection.account;
+        roomId = connection.roomId;
+        if (!roomId.empty() && (command == "Join2PlayersRoom" || command == "Join4PlayersRoom"))
+          refusal = "already in a room";
+      }
     }
-    const std::string& command = request->command;
+    if (!refusal.empty()) return Refuse(id, command, refusal);
     if (command == "Join2PlayersRoom" || command == "Join4PlayersRoom")
       return Join(id, command, request->actionData, std::move(seat));
     if (command == "LeaveTheRoom") {
       asio::post(matchStrand, [this, id] {
         if (matchmaker.Leave(id)) UpdateWaiting();
       });
+      if (!roomId.empty()) LeaveRoom(id, roomId, request->actionData);
       return;
+    }
+    if (IsRoomRequest(command)) {
+      if (roomId.empty()) {
+        // The client goes back to the lobby: its room ended while it was away.
+        socket->Send(id, "RoomDoesntExist", {{"id", seat.id}});
+        return Refuse(id, command, "the sender is in no room");
+      }
+      if (command == "UpdateAimPosition" && !TakeAimToken(connection, id)) return;
+      return RoomRequest(id, roomId, command, std::move(request->actionData));
     }
     Refuse(id, "request " + command.substr(0, 64), "not a request this server serves");
   }
@@ -216,6 +404,7 @@ struct GameServer::Impl {
     described->id = std::move(seat.id);
     described->token = std::move(seat.token);
     described->handshakeKey = std::move(seat.handshakeKey);
+    described->account = seat.account;
     asio::post(matchStrand, [this, id, match, joined = std::move(*described)]() mutable {
       bool queued = false;
       std::optional<RoomToMake> room =
@@ -273,18 +462,23 @@ struct GameServer::Impl {
     }
     engine::log::Info(kTag, "room {}: {} players ({} bots), table {}, mode {}", *id,
                       made.match.players, bots, made.match.table, made.match.gameMode);
-    asio::post(handle->strand, [this, handle] { StartGame(handle->room); });
+    asio::post(handle->strand, [this, handle] { StartGame(handle); });
   }
 
   // On the room's strand: each player gets the room key and the room, sealed with his own
-  // handshake key.
-  void StartGame(const Room& room) {
-    const nlohmann::json started = room.GameStartedData();
-    for (const Seat& seat : room.Seats()) {
-      if (seat.bd) continue;
-      socket->Send(seat.connection, "OnSocketData",
-                   {{"data", Seal(started, seat.handshakeKey)}, {"token", seat.token}});
+  // handshake key; the clocks start.
+  void StartGame(const std::shared_ptr<RoomHandle>& handle) {
+    SendAll(handle->room.Start());
+    if (handle->room.Match().gameMode == 1) {
+      handle->arcadeTimer.expires_after(settings.arcadeTime);
+      handle->arcadeTimer.async_wait([this, handle](boost::system::error_code ec) {
+        if (ec || handle->closed) return;
+        engine::log::Info(kTag, "room {}: the arcade clock ran out", handle->room.Id());
+        SendAll(handle->room.ArcadeTimedOut());
+        AfterChange(handle);
+      });
     }
+    AfterChange(handle);
   }
 };
 

@@ -20,6 +20,12 @@ struct GameSettings {
   int gameThreads = 2;                // the rooms', the matchmaker's and the login checks' threads
   /// How long a player waits for opponents before bot seats fill the room.
   std::chrono::milliseconds botWait = std::chrono::seconds(10);
+  /// A standard game's turn: when its player has not shot by then, the turn passes.
+  std::chrono::milliseconds turnTime = std::chrono::seconds(20);
+  /// An arcade match's clock.
+  std::chrono::milliseconds arcadeTime = std::chrono::seconds(300);
+  /// How long a dropped player's seat waits for him before he counts as gone.
+  std::chrono::milliseconds rejoinWindow = std::chrono::minutes(2);
   /// The oldest client protocol version served; older ones get "OnVersionExpired".
   double minimumVersion = 1.05;
   /// Where the version notice sends a player whose game is too old.

@@ -25,6 +25,7 @@ struct Seat {
   std::string id;                         // the player's id on the server (socket id)
   std::string handshakeKey;               // humans: the key their socket data is sealed with
   std::string token;                      // humans: the access token their requests carry
+  std::int64_t account = 0;               // humans: the account, for a rejoin
   bool bd = false;
   std::string fbId;
   std::string fbName;

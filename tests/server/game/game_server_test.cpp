@@ -55,10 +55,13 @@ class GameServerTest : public ::testing::Test {
     std::filesystem::remove_all(dir_);
   }
 
-  void StartServer(std::chrono::milliseconds botWait = 10s) {
+  void StartServer(std::chrono::milliseconds botWait = 10s, std::chrono::milliseconds turnTime = 20s,
+                   std::chrono::milliseconds rejoinWindow = 2min) {
     GameSettings settings;
     settings.port = 0;
     settings.botWait = botWait;
+    settings.turnTime = turnTime;
+    settings.rejoinWindow = rejoinWindow;
     std::string error;
     server_ = GameServer::Start(*store_, settings, error);
     ASSERT_NE(server_, nullptr) << error;
@@ -355,6 +358,100 @@ TEST_F(GameServerTest, AWaitingPlayerWhoLeavesOrDropsIsNoLongerMatched) {
   std::this_thread::sleep_for(200ms);
   EXPECT_EQ(server_->Rooms(), 0u);
   EXPECT_EQ(server_->Waiting(), 1u);
+}
+
+// The room broadcasts `client` has received, opened with the room key, in order.
+std::vector<json> Broadcasts(const RecordingClient& client, const std::string& roomKey) {
+  std::vector<json> out;
+  for (const SocketIoClientEvent& event : client.seen) {
+    if (event.kind != Kind::kEvent || event.name != "OnBroadCastedData") continue;
+    out.push_back(json::parse(Decrypt(event.Data()["data"], roomKey), nullptr, false));
+  }
+  return out;
+}
+
+std::size_t CountCommand(const std::vector<json>& messages, const std::string& command) {
+  std::size_t count = 0;
+  for (const json& message : messages) count += message.is_object() && message.value("command", "") == command;
+  return count;
+}
+
+TEST_F(GameServerTest, AStrikeReachesTheOtherPlayerOnlyTurnsTimeOutAndADroppedPlayerIsReported) {
+  StartServer(10s, 400ms, 400ms);
+  const Account alice = NewAccount("KeyAlice01");
+  const Account bob = NewAccount("KeyBob0002");
+  auto a = LoggedIn(alice);
+  auto b = LoggedIn(bob);
+  Join(*a, alice, "Join2PlayersRoom", {{"gameMode", 0}, {"roomCategory", 0}});
+  Join(*b, bob, "Join2PlayersRoom", {{"gameMode", 0}, {"roomCategory", 0}});
+  const json start = GameStarted(*a, alice);
+  ASSERT_TRUE(GameStarted(*b, bob).is_object());
+  const std::string roomKey = start["roomKey"];
+  const bool aliceFirst = start["roomData"]["turnIndices"][0] == IdOf(*a);
+  RecordingClient& shooter = aliceFirst ? *a : *b;
+  RecordingClient& other = aliceFirst ? *b : *a;
+  const Account& shooterAccount = aliceFirst ? alice : bob;
+  const Account& otherAccount = aliceFirst ? bob : alice;
+
+  const double unit = 4294967296.0;
+  auto vector = [](double x, double z) { return json{{"x", x}, {"y", 0.0}, {"z", z}}; };
+  json strike = {{"strikerPosition", vector(-2.5 * unit, 0)}, {"collisionPoint", vector(-2.4 * unit, 0)},
+                 {"force", vector(5 * unit, 0)}, {"turnIndex", 0}, {"players", json::array()},
+                 {"isBD", false}, {"data", json::array({{{"position", vector(0, 0)}, {"isPotted", false}}})}};
+  {
+    LogCapture log;
+    Join(other, otherAccount, "Strike", strike);
+    EXPECT_TRUE(WaitUntil([&] { return log.CountContaining("a strike out of turn") == 1; }, 2s));
+  }
+  Join(shooter, shooterAccount, "Strike", strike);
+  ASSERT_TRUE(other.WaitFor(Kind::kEvent, 1, "OnBroadCastedData"));
+  const std::vector<json> received = Broadcasts(other, roomKey);
+  ASSERT_EQ(received.size(), 1u) << "the refused strike went nowhere";
+  EXPECT_EQ(received[0]["command"], "OnStrike");
+  EXPECT_EQ(received[0]["force"], strike["force"]);
+  std::this_thread::sleep_for(100ms);
+  shooter.Drain();
+  EXPECT_EQ(CountCommand(Broadcasts(shooter, roomKey), "OnStrike"), 0u) << "never back to the shooter";
+
+  // Nobody reports the turn: the clock passes it, and both hear of it.
+  ASSERT_TRUE(WaitUntil([&] {
+    a->Drain();
+    b->Drain();
+    return CountCommand(Broadcasts(*a, roomKey), "OnTurnTimedout") >= 1 &&
+           CountCommand(Broadcasts(*b, roomKey), "OnTurnTimedout") >= 1;
+  }, 3s));
+  for (const json& message : Broadcasts(other, roomKey))
+    if (message["command"] == "OnTurnTimedout") {
+      EXPECT_EQ(message["turnIndex"], 1) << "the first time-out gives the turn to the second seat";
+      break;
+    }
+
+  // The shooter's connection drops: the other hears he is offline, then, once the rejoin
+  // window is over, that he left and the match is won.
+  const std::string goneId = IdOf(shooter);
+  shooter.client.Close();
+  ASSERT_TRUE(other.WaitFor(Kind::kEvent, 1, "PlayerOffline"));
+  EXPECT_EQ(Last(other, "PlayerOffline")->Data()["id"], goneId);
+  ASSERT_TRUE(other.WaitFor(Kind::kEvent, 1, "OpponentLeft"));
+  ASSERT_TRUE(other.WaitFor(Kind::kEvent, 1, "AllOpponentsLeft"));
+  ASSERT_TRUE(WaitUntil([&] { return server_->Rooms() == 0; }, 2s)) << "the room closes";
+  // A request for the closed room is answered with the lobby.
+  Join(other, otherAccount, "ChatMessage", {{"message", "hello?"}, {"type", 0}});
+  ASSERT_TRUE(other.WaitFor(Kind::kEvent, 1, "RoomDoesntExist"));
+  EXPECT_EQ(Last(other, "RoomDoesntExist")->Data()["id"], IdOf(other));
+}
+
+TEST_F(GameServerTest, AConnectionThatKeepsBeingRefusedIsClosed) {
+  StartServer();
+  const Account alice = NewAccount("KeyAlice01");
+  auto a = LoggedIn(alice);
+  LogCapture log;
+  for (int i = 0; i < 60; ++i) a->client.Emit("Nonsense", json::object());
+  EXPECT_TRUE(a->WaitFor(Kind::kDisconnected, 1, {}, 5s));
+  EXPECT_EQ(log.CountContaining("closed after"), 1u);
+  // The server goes on serving others.
+  auto again = LoggedIn(alice);
+  EXPECT_EQ(again->Count(Kind::kEvent, "OnValidated"), 1u);
 }
 
 }  // namespace

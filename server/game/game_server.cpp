@@ -108,6 +108,8 @@ struct GameServer::Impl {
   mutable std::mutex mutex;
   std::unordered_map<ConnectionId, std::shared_ptr<Connection>> connections;
   std::unordered_map<std::string, std::shared_ptr<RoomHandle>> rooms;
+  // The room of every human seat by the seat's id, for a rejoin.
+  std::unordered_map<std::string, std::string> seatRooms;
 
   Strand matchStrand;
   Matchmaker matchmaker;      // on matchStrand
@@ -261,6 +263,7 @@ struct GameServer::Impl {
       std::lock_guard lock(mutex);
       rooms.erase(handle->room.Id());
       for (const Seat& seat : handle->room.Seats()) {
+        seatRooms.erase(seat.id);
         auto it = connections.find(seat.connection);
         if (!seat.bd && it != connections.end() && it->second->roomId == handle->room.Id())
           it->second->roomId.clear();
@@ -281,6 +284,63 @@ struct GameServer::Impl {
         engine::log::Info(kTag, "connection {}: {} without effect: {}", id, command, handled.ignored);
       SendAll(handled.out);
       AfterChange(handle);
+    });
+  }
+
+  // "Reconnect" {"oldId"}: the seat that the connection's account had in a running room.
+  void Reconnect(ConnectionId id, const std::string& currentRoom, const nlohmann::json& data, Seat seat) {
+    auto rejoinError = [&](const std::string& reason) {
+      Refuse(id, "Reconnect", reason);
+      socket->Send(id, "OnSocketData",
+                   {{"data", Seal({{"command", "OnRejoinedError"}}, seat.handshakeKey)}, {"token", seat.token}});
+    };
+    if (!currentRoom.empty()) return rejoinError("already in a room");
+    if (!data.contains("oldId") || !data["oldId"].is_string() ||
+        data["oldId"].get_ref<const std::string&>().size() > limits::kGameShortTextBytes)
+      return rejoinError("oldId is not a player id");
+    const std::string oldId = data["oldId"];
+    std::shared_ptr<RoomHandle> handle;
+    {
+      std::lock_guard lock(mutex);
+      if (auto it = seatRooms.find(oldId); it != seatRooms.end())
+        if (auto room = rooms.find(it->second); room != rooms.end()) handle = room->second;
+    }
+    if (!handle) return rejoinError("no running room has the seat");
+    asio::post(handle->strand, [this, handle, id, oldId, seat = std::move(seat)] {
+      Handled handled = handle->closed ? Handled{{}, "the room is gone", {}} : handle->room.Rejoin(oldId, seat);
+      if (handled.Refused()) {
+        Refuse(id, "Reconnect", handled.refusal);
+        socket->Send(id, "OnSocketData",
+                     {{"data", Seal({{"command", "OnRejoinedError"}}, seat.handshakeKey)}, {"token", seat.token}});
+        return;
+      }
+      {
+        std::lock_guard lock(mutex);
+        seatRooms.erase(oldId);
+        seatRooms[seat.id] = handle->room.Id();
+        if (auto it = connections.find(id); it != connections.end()) it->second->roomId = handle->room.Id();
+      }
+      engine::log::Info(kTag, "room {}: player {} rejoined as {}", handle->room.Id(), oldId, seat.id);
+      SendAll(handled.out);
+    });
+  }
+
+  // "GetSynced": the room as the server has it, to the player who asks.
+  void Sync(ConnectionId id, Connection& connection) {
+    std::string roomId;
+    bool loggedIn = false;
+    {
+      std::lock_guard lock(mutex);
+      roomId = connection.roomId;
+      loggedIn = connection.loggedIn;
+    }
+    if (!loggedIn) return Refuse(id, "GetSynced", "not logged in");
+    std::shared_ptr<RoomHandle> handle = FindRoom(roomId);
+    if (!handle) return Refuse(id, "GetSynced", "the sender is in no room");
+    asio::post(handle->strand, [this, handle, id] {
+      Handled handled = handle->room.Sync(id);
+      if (handled.Refused()) return Refuse(id, "GetSynced", handled.refusal);
+      SendAll(handled.out);
     });
   }
 
@@ -308,6 +368,7 @@ struct GameServer::Impl {
                    const nlohmann::json& args) {
     if (name == "onLogin") return Login(id, connection, args);
     if (name == "action") return Action(id, connection, args);
+    if (name == "GetSynced") return Sync(id, connection);
     Refuse(id, "event " + name.substr(0, 64), "not an event this server serves");
   }
 
@@ -378,6 +439,7 @@ struct GameServer::Impl {
       if (!roomId.empty()) LeaveRoom(id, roomId, request->actionData);
       return;
     }
+    if (command == "Reconnect") return Reconnect(id, roomId, request->actionData, std::move(seat));
     if (IsRoomRequest(command)) {
       if (roomId.empty()) {
         // The client goes back to the lobby: its room ended while it was away.
@@ -456,6 +518,7 @@ struct GameServer::Impl {
       rooms[*id] = handle;
       for (const Seat& seat : handle->room.Seats()) {
         if (seat.bd) continue;
+        seatRooms[seat.id] = *id;
         if (auto it = connections.find(seat.connection); it != connections.end())
           it->second->roomId = *id;
       }

@@ -321,4 +321,39 @@ Outbox Room::RejoinWindowEnded(const std::string& id) {
   return {};
 }
 
+Handled Room::Rejoin(const std::string& oldId, const Seat& seat) {
+  auto found = std::find_if(seats_.begin(), seats_.end(), [&](const Seat& s) { return s.id == oldId; });
+  if (found == seats_.end() || found->bd) return Refuse("no seat " + oldId.substr(0, 32) + " in room " + id_);
+  const auto index = static_cast<std::size_t>(found - seats_.begin());
+  if (left_[index] || over_) return Refuse("the seat's player has left room " + id_);
+  if (found->isConnected) return Refuse("the seat's player is still connected");
+  if (found->account != seat.account) return Refuse("the seat is another account's");
+  found->connection = seat.connection;
+  found->id = seat.id;
+  found->handshakeKey = seat.handshakeKey;
+  found->token = seat.token;
+  found->isConnected = true;
+  for (Seat& other : seats_)
+    if (other.partnerPlayer == oldId) other.partnerPlayer = seat.id;
+  Handled handled;
+  for (std::size_t i = 0; i < seats_.size(); ++i) {
+    const Seat& other = seats_[i];
+    if (i == index || other.bd || left_[i] || !other.isConnected) continue;
+    handled.out.push_back({other.connection, "PlayerIDChanged", {{"oldId", oldId}, {"newId", seat.id}}});
+  }
+  handled.out.push_back(SocketData(*found, {{"command", "OnGameRejoined"}, {"roomKey", key_}, {"roomData", Json()}}));
+  return handled;
+}
+
+Handled Room::Sync(socketio::ConnectionId from) const {
+  const int seat = SeatOf(from);
+  if (seat < 0) return Refuse("not a player of room " + id_);
+  nlohmann::json data = Json();
+  data["lastAction"] = lastAction_;
+  data["strikeData"] = lastStrike_.is_object() ? lastStrike_ : nlohmann::json::object();
+  Handled handled;
+  handled.out.push_back({seats_[static_cast<std::size_t>(seat)].connection, "SyncingData", std::move(data)});
+  return handled;
+}
+
 }  // namespace server::game

@@ -79,6 +79,13 @@ class Room {
   bool Offline(socketio::ConnectionId from, Outbox& out);
   /// The rejoin window of the seat `id` ended while it was offline: it has left.
   Outbox RejoinWindowEnded(const std::string& id);
+  /// A player whose seat `oldId` is offline comes back on `seat` (its connection, new
+  /// socket id, key, token and account): the seat takes the new id, the others hear
+  /// "PlayerIDChanged", and he gets the socket data "OnGameRejoined" with the room key and
+  /// the room. Refused (and nothing changed) when the seat is not his or not offline.
+  Handled Rejoin(const std::string& oldId, const Seat& seat);
+  /// "SyncingData" for the player on `from`: the room, the last action and the strike.
+  Handled Sync(socketio::ConnectionId from) const;
 
  private:
   int SeatOf(socketio::ConnectionId from) const;

@@ -441,6 +441,62 @@ TEST_F(GameServerTest, AStrikeReachesTheOtherPlayerOnlyTurnsTimeOutAndADroppedPl
   EXPECT_EQ(Last(other, "RoomDoesntExist")->Data()["id"], IdOf(other));
 }
 
+TEST_F(GameServerTest, ADroppedPlayerRejoinsHisSeatWithinTheWindowAndNotAfterIt) {
+  StartServer(10s, 20s, 800ms);
+  const Account alice = NewAccount("KeyAlice01");
+  const Account bob = NewAccount("KeyBob0002");
+  auto a = LoggedIn(alice);
+  auto b = LoggedIn(bob);
+  Join(*a, alice, "Join2PlayersRoom", {{"gameMode", 1}, {"roomCategory", 3}});
+  Join(*b, bob, "Join2PlayersRoom", {{"gameMode", 1}, {"roomCategory", 3}});
+  const json start = GameStarted(*a, alice);
+  ASSERT_TRUE(start.is_object());
+  const std::string oldId = IdOf(*a);
+  a->client.Close();
+  ASSERT_TRUE(b->WaitFor(Kind::kEvent, 1, "PlayerOffline"));
+
+  // Bob cannot take alice's seat.
+  auto reconnect = [&](RecordingClient& client, const Account& account) {
+    const std::size_t before = client.Count(Kind::kEvent, "OnSocketData");
+    Join(client, account, "Reconnect", {{"oldId", oldId}});
+    EXPECT_TRUE(client.WaitFor(Kind::kEvent, before + 1, "OnSocketData"));
+    const SocketIoClientEvent* event = Last(client, "OnSocketData");
+    return event ? json::parse(Decrypt(event->Data()["data"], account.key), nullptr, false) : json();
+  };
+  auto thief = LoggedIn(bob);
+  EXPECT_EQ(reconnect(*thief, bob)["command"], "OnRejoinedError");
+
+  auto back = LoggedIn(alice);
+  const json rejoined = reconnect(*back, alice);
+  ASSERT_EQ(rejoined["command"], "OnGameRejoined");
+  EXPECT_EQ(rejoined["roomKey"], start["roomKey"]);
+  EXPECT_EQ(rejoined["roomData"]["gameMode"], "1");
+  const json& order = rejoined["roomData"]["turnIndices"];
+  const std::set<std::string> ids(order.begin(), order.end());
+  EXPECT_EQ(ids.count(IdOf(*back)), 1u) << "the seat has his new id";
+  EXPECT_EQ(ids.count(oldId), 0u);
+  ASSERT_TRUE(b->WaitFor(Kind::kEvent, 1, "PlayerIDChanged"));
+  EXPECT_EQ(Last(*b, "PlayerIDChanged")->Data()["oldId"], oldId);
+  EXPECT_EQ(Last(*b, "PlayerIDChanged")->Data()["newId"], IdOf(*back));
+
+  back->client.Emit("GetSynced");
+  ASSERT_TRUE(back->WaitFor(Kind::kEvent, 1, "SyncingData"));
+  const json& synced = Last(*back, "SyncingData")->Data();
+  EXPECT_EQ(synced["id"], start["roomData"]["id"]);
+  EXPECT_TRUE(synced.contains("lastAction"));
+  EXPECT_TRUE(synced["strikeData"].is_object());
+
+  // Past the window the seat is gone for good.
+  const std::string secondId = IdOf(*back);
+  back->client.Close();
+  ASSERT_TRUE(b->WaitFor(Kind::kEvent, 1, "OpponentLeft", 5s));
+  auto late = LoggedIn(alice);
+  Join(*late, alice, "Reconnect", {{"oldId", secondId}});
+  ASSERT_TRUE(late->WaitFor(Kind::kEvent, 1, "OnSocketData"));
+  EXPECT_EQ(json::parse(Decrypt(Last(*late, "OnSocketData")->Data()["data"], alice.key))["command"],
+            "OnRejoinedError");
+}
+
 TEST_F(GameServerTest, AConnectionThatKeepsBeingRefusedIsClosed) {
   StartServer();
   const Account alice = NewAccount("KeyAlice01");

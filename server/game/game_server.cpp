@@ -1,5 +1,3 @@
-#include <utility>  // before Asio (Boost 1.74 with g++ 12)
-
 #include "server/game/game_server.h"
 
 #include <boost/asio/bind_executor.hpp>
@@ -13,6 +11,7 @@
 #include <optional>
 #include <thread>
 #include <unordered_map>
+#include <utility>  // before Asio (Boost 1.74 with g++ 12)
 #include <vector>
 
 #include "engine/log.h"
@@ -21,6 +20,7 @@
 #include "server/game/matchmaker.h"
 #include "server/game/request_envelope.h"
 #include "server/game/room.h"
+#include "server/game/value_checks.h"
 #include "server/limits.h"
 #include "server/socketio/socket_io_server.h"
 
@@ -37,16 +37,6 @@ constexpr std::size_t kRoomIdLength = 16;
 constexpr std::size_t kRoomKeyLength = 16;
 constexpr const char* kVersionMessage =
     "A new version of the game is out. Please update it to keep playing online.";
-
-// A whole number field of `data` within [lo, hi]; JSON numbers with a fraction are refused.
-bool IntField(const nlohmann::json& data, const char* name, int lo, int hi, int& out) {
-  auto it = data.find(name);
-  if (it == data.end() || !it->is_number_integer()) return false;
-  const auto value = it->get<std::int64_t>();
-  if (value < lo || value > hi) return false;
-  out = static_cast<int>(value);
-  return true;
-}
 
 }  // namespace
 
@@ -112,10 +102,9 @@ struct GameServer::Impl {
   std::unordered_map<std::string, std::string> seatRooms;
 
   Strand matchStrand;
-  Matchmaker matchmaker;      // on matchStrand
+  Matchmaker matchmaker;        // on matchStrand
   asio::steady_timer botTimer;  // on matchStrand
-  std::size_t waiting = 0;    // the matchmaker's count, for Waiting()
-
+  std::size_t waiting = 0;      // the matchmaker's count, for Waiting()
 
   std::shared_ptr<Connection> Find(ConnectionId id) const {
     std::lock_guard lock(mutex);
@@ -152,7 +141,8 @@ struct GameServer::Impl {
     const auto now = SteadyClock::now();
     const double seconds = std::chrono::duration<double>(now - connection.aimRefill).count();
     connection.aimRefill = now;
-    connection.aimTokens = std::min(limits::kGameAimBurst, connection.aimTokens + seconds * limits::kGameAimPerSecond);
+    connection.aimTokens =
+        std::min(limits::kGameAimBurst, connection.aimTokens + seconds * limits::kGameAimPerSecond);
     if (connection.aimTokens >= 1.0) {
       connection.aimTokens -= 1.0;
       connection.aimDropped = 0;
@@ -187,9 +177,8 @@ struct GameServer::Impl {
   void OnEvent(ConnectionId id, const std::string& name, const nlohmann::json& args) {
     std::shared_ptr<Connection> connection = Find(id);
     if (!connection) return;
-    asio::post(connection->strand, [this, id, connection, name, args] {
-      HandleEvent(id, *connection, name, args);
-    });
+    asio::post(connection->strand,
+               [this, id, connection, name, args] { HandleEvent(id, *connection, name, args); });
   }
 
   void OnDisconnect(ConnectionId id, const std::string& reason) {
@@ -233,10 +222,10 @@ struct GameServer::Impl {
   void AfterChange(const std::shared_ptr<RoomHandle>& handle) {
     if (handle->closed) return;
     if (handle->room.IsOver()) return CloseRoom(handle);
-    if (handle->room.Match().gameMode != 0 || handle->armedEpoch == handle->room.TurnEpoch()) return;
+    if (handle->room.Match().gameMode != 0 || handle->armedEpoch == handle->room.TurnEpoch())
+      return;
     ArmTurnTimer(handle);
   }
-
 
   void ArmTurnTimer(const std::shared_ptr<RoomHandle>& handle) {
     const std::uint64_t epoch = handle->room.TurnEpoch();
@@ -273,27 +262,27 @@ struct GameServer::Impl {
   }
 
   // A request of a seated player, on his room's strand.
-  void RoomRequest(ConnectionId id, const std::string& roomId, std::string command, nlohmann::json data) {
+  void RoomRequest(ConnectionId id, const std::string& roomId, std::string command,
+                   nlohmann::json data) {
     std::shared_ptr<RoomHandle> handle = FindRoom(roomId);
     if (!handle) return Refuse(id, command, "the room is gone");
-    asio::post(handle->strand, [this, handle, id, command = std::move(command), data = std::move(data)] {
-      if (handle->closed) return Refuse(id, command, "the room is gone");
-      Handled handled = handle->room.Request(id, command, data);
-      if (handled.Refused()) return Refuse(id, command, handled.refusal);
-      if (!handled.ignored.empty())
-        engine::log::Info(kTag, "connection {}: {} without effect: {}", id, command, handled.ignored);
-      SendAll(handled.out);
-      AfterChange(handle);
-    });
+    asio::post(handle->strand,
+               [this, handle, id, command = std::move(command), data = std::move(data)] {
+                 if (handle->closed) return Refuse(id, command, "the room is gone");
+                 Handled handled = handle->room.Request(id, command, data);
+                 if (handled.Refused()) return Refuse(id, command, handled.refusal);
+                 if (!handled.ignored.empty())
+                   engine::log::Info(kTag, "connection {}: {} without effect: {}", id, command,
+                                     handled.ignored);
+                 SendAll(handled.out);
+                 AfterChange(handle);
+               });
   }
 
   // "Reconnect" {"oldId"}: the seat that the connection's account had in a running room.
-  void Reconnect(ConnectionId id, const std::string& currentRoom, const nlohmann::json& data, Seat seat) {
-    auto rejoinError = [&](const std::string& reason) {
-      Refuse(id, "Reconnect", reason);
-      socket->Send(id, "OnSocketData",
-                   {{"data", Seal({{"command", "OnRejoinedError"}}, seat.handshakeKey)}, {"token", seat.token}});
-    };
+  void Reconnect(ConnectionId id, const std::string& currentRoom, const nlohmann::json& data,
+                 Seat seat) {
+    auto rejoinError = [&](const std::string& reason) { RejoinError(id, seat, reason); };
     if (!currentRoom.empty()) return rejoinError("already in a room");
     if (!data.contains("oldId") || !data["oldId"].is_string() ||
         data["oldId"].get_ref<const std::string&>().size() > limits::kGameShortTextBytes)
@@ -307,22 +296,27 @@ struct GameServer::Impl {
     }
     if (!handle) return rejoinError("no running room has the seat");
     asio::post(handle->strand, [this, handle, id, oldId, seat = std::move(seat)] {
-      Handled handled = handle->closed ? Handled{{}, "the room is gone", {}} : handle->room.Rejoin(oldId, seat);
-      if (handled.Refused()) {
-        Refuse(id, "Reconnect", handled.refusal);
-        socket->Send(id, "OnSocketData",
-                     {{"data", Seal({{"command", "OnRejoinedError"}}, seat.handshakeKey)}, {"token", seat.token}});
-        return;
-      }
+      Handled handled =
+          handle->closed ? Handled{{}, "the room is gone", {}} : handle->room.Rejoin(oldId, seat);
+      if (handled.Refused()) return RejoinError(id, seat, handled.refusal);
       {
         std::lock_guard lock(mutex);
         seatRooms.erase(oldId);
         seatRooms[seat.id] = handle->room.Id();
-        if (auto it = connections.find(id); it != connections.end()) it->second->roomId = handle->room.Id();
+        if (auto it = connections.find(id); it != connections.end())
+          it->second->roomId = handle->room.Id();
       }
-      engine::log::Info(kTag, "room {}: player {} rejoined as {}", handle->room.Id(), oldId, seat.id);
+      engine::log::Info(kTag, "room {}: player {} rejoined as {}", handle->room.Id(), oldId,
+                        seat.id);
       SendAll(handled.out);
     });
+  }
+
+  void RejoinError(ConnectionId id, const Seat& seat, const std::string& reason) {
+    Refuse(id, "Reconnect", reason);
+    socket->Send(id, "OnSocketData",
+                 {{"data", Seal({{"command", "OnRejoinedError"}}, seat.handshakeKey)},
+                  {"token", seat.token}});
   }
 
   // "GetSynced": the room as the server has it, to the player who asks.
@@ -345,8 +339,8 @@ struct GameServer::Impl {
   }
 
   void LeaveRoom(ConnectionId id, const std::string& roomId, const nlohmann::json& data) {
-    if (data.contains("roomId") && data["roomId"].is_string() && !data["roomId"].get_ref<const std::string&>().empty() &&
-        data["roomId"] != roomId)
+    if (data.contains("roomId") && data["roomId"].is_string() &&
+        !data["roomId"].get_ref<const std::string&>().empty() && data["roomId"] != roomId)
       return Refuse(id, "LeaveTheRoom", "a room the sender is not in");
     std::shared_ptr<RoomHandle> handle = FindRoom(roomId);
     if (!handle) return;
@@ -393,7 +387,8 @@ struct GameServer::Impl {
       case LoginOutcome::Kind::kVersionExpired:
         engine::log::Info(kTag, "connection {}: account {} has an outdated version", id,
                           outcome.account);
-        socket->Send(id, "OnVersionExpired", {{"message", kVersionMessage}, {"url", settings.updateUrl}});
+        socket->Send(id, "OnVersionExpired",
+                     {{"message", kVersionMessage}, {"url", settings.updateUrl}});
         return;
       case LoginOutcome::Kind::kRefused:
         Refuse(id, "login", outcome.reason);
@@ -455,10 +450,14 @@ struct GameServer::Impl {
   void Join(ConnectionId id, const std::string& command, const nlohmann::json& data, Seat seat) {
     MatchKey match;
     match.players = command == "Join4PlayersRoom" ? 4 : 2;
-    if (!IntField(data, "roomCategory", 0, limits::kGameTables - 1, match.table))
+    std::int64_t table = 0;
+    std::int64_t mode = 0;
+    if (!ReadInt(data, "roomCategory", 0, limits::kGameTables - 1, table))
       return Refuse(id, command, "roomCategory is not a table number");
-    if (match.players == 2 && !IntField(data, "gameMode", 0, 1, match.gameMode))
+    if (match.players == 2 && !ReadInt(data, "gameMode", 0, 1, mode))
       return Refuse(id, command, "gameMode is neither 0 nor 1");
+    match.table = static_cast<int>(table);
+    match.gameMode = static_cast<int>(mode);
     std::string reason;
     std::optional<Seat> described = SeatFromJoin(data, reason);
     if (!described) return Refuse(id, command, reason);
@@ -579,7 +578,8 @@ std::unique_ptr<GameServer> GameServer::Start(store::Store& store, const GameSet
   };
   impl->socket = std::make_unique<socketio::SocketIoServer>(options, std::move(handlers));
   if (!impl->socket->Start()) {
-    error = "the game server cannot listen on " + settings.address + ":" + std::to_string(settings.port);
+    error = "the game server cannot listen on " + settings.address + ":" +
+            std::to_string(settings.port);
     return nullptr;
   }
   for (int i = 0; i < std::max(1, settings.gameThreads); ++i)

@@ -47,7 +47,8 @@ LoginOutcome CheckLogin(store::Store& store, const nlohmann::json& args, store::
   if (request->session.account != id) return Refused("the token is not bound to that account");
   store::Result<store::Account> account =
       store.SignIn(id, login["password"].get_ref<const std::string&>());
-  if (!account.ok()) return Refused("sign-in failed: " + std::string(store::StatusName(account.status)));
+  if (!account.ok())
+    return Refused("sign-in failed: " + std::string(store::StatusName(account.status)));
 
   LoginOutcome outcome;
   outcome.token = request->token;

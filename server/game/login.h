@@ -4,9 +4,8 @@
 // Threads: any; the password check is a slow hash, so callers keep it off network threads.
 #pragma once
 
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "server/store/store.h"
 

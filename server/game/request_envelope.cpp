@@ -33,7 +33,8 @@ std::optional<OpenedRequest> OpenRequest(store::Store& store, const nlohmann::js
                  : "the store failed: " + std::string(store::StatusName(session.status));
     return std::nullopt;
   }
-  auto plain = CryptoUtility::Decrypt(data->get_ref<const std::string&>(), session.value.handshakeKey);
+  auto plain =
+      CryptoUtility::Decrypt(data->get_ref<const std::string&>(), session.value.handshakeKey);
   if (!plain.ok()) {
     reason = "the data does not decrypt with the session's key";
     return std::nullopt;

@@ -4,10 +4,9 @@
 // Threads: any (the store is thread-safe).
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "server/store/store.h"
 

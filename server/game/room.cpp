@@ -22,22 +22,6 @@ Handled Ignore(std::string reason) {
   return handled;
 }
 
-// A whole number of `data` within [lo, hi].
-bool IntIn(const nlohmann::json& data, const char* name, std::int64_t lo, std::int64_t hi,
-           std::int64_t& out) {
-  if (!data.contains(name) || !data[name].is_number_integer()) return false;
-  out = data[name].get<std::int64_t>();
-  return out >= lo && out <= hi;
-}
-
-bool ShortText(const nlohmann::json& data, const char* name, std::size_t maxBytes, std::string& out) {
-  if (!data.contains(name) || !data[name].is_string()) return false;
-  const auto& text = data[name].get_ref<const std::string&>();
-  if (text.size() > maxBytes) return false;
-  out = text;
-  return true;
-}
-
 }  // namespace
 
 Room::Room(std::string id, std::string key, MatchKey match, std::vector<Seat> seats)
@@ -83,7 +67,8 @@ nlohmann::json Room::Json() const {
 }
 
 Outgoing Room::SocketData(const Seat& seat, const nlohmann::json& message) const {
-  return {seat.connection, "OnSocketData",
+  return {seat.connection,
+          "OnSocketData",
           {{"data", Seal(message, seat.handshakeKey)}, {"token", seat.token}}};
 }
 
@@ -99,7 +84,8 @@ Outbox Room::Broadcast(const nlohmann::json& message, socketio::ConnectionId exc
 }
 
 Outbox Room::Start() const {
-  const nlohmann::json started = {{"command", "OnGameStarted"}, {"roomKey", key_}, {"roomData", Json()}};
+  const nlohmann::json started = {
+      {"command", "OnGameStarted"}, {"roomKey", key_}, {"roomData", Json()}};
   Outbox out;
   for (const Seat& seat : seats_)
     if (!seat.bd) out.push_back(SocketData(seat, started));
@@ -123,7 +109,8 @@ void Room::NextTurn(int turnIndex) {
   lastAction_ = "TURN";
 }
 
-Handled Room::Request(socketio::ConnectionId from, const std::string& command, const nlohmann::json& data) {
+Handled Room::Request(socketio::ConnectionId from, const std::string& command,
+                      const nlohmann::json& data) {
   const int seat = SeatOf(from);
   if (seat < 0) return Refuse("not a player of room " + id_);
   if (over_) return Refuse("the match of room " + id_ + " is over");
@@ -135,22 +122,27 @@ Handled Room::Request(socketio::ConnectionId from, const std::string& command, c
   if (command == "ChatMessage") {
     std::int64_t type = 0;
     std::string message;
-    if (!ShortText(data, "message", limits::kGameChatBytes, message))
-      return Refuse("message is not a text of at most " + std::to_string(limits::kGameChatBytes) + " bytes");
-    if (!IntIn(data, "type", 0, 1, type)) return Refuse("type is neither 0 nor 1");
-    handled.out = Broadcast({{"command", "OnChatMessage"}, {"sender", sender.id}, {"message", message}, {"type", type}},
-                            sender.connection);
+    if (!ReadText(data, "message", limits::kGameChatBytes, message))
+      return Refuse("message is not a text of at most " + std::to_string(limits::kGameChatBytes) +
+                    " bytes");
+    if (!ReadInt(data, "type", 0, 1, type)) return Refuse("type is neither 0 nor 1");
+    handled.out = Broadcast(
+        {{"command", "OnChatMessage"}, {"sender", sender.id}, {"message", message}, {"type", type}},
+        sender.connection);
   } else if (command == "OnStrikerIdUpdated") {
     std::string striker;
-    if (!ShortText(data, "id", limits::kGameShortTextBytes, striker)) return Refuse("id is not a striker id");
+    if (!ReadText(data, "id", limits::kGameShortTextBytes, striker))
+      return Refuse("id is not a striker id");
     sender.strikerId = striker;
-    handled.out = Broadcast({{"command", "OnStrikerIdUpdated"}, {"sender", sender.id}, {"id", striker}},
-                            sender.connection);
+    handled.out =
+        Broadcast({{"command", "OnStrikerIdUpdated"}, {"sender", sender.id}, {"id", striker}},
+                  sender.connection);
   } else if (command == "OnJammerAdded") {
     std::int64_t pocket = 0;
     if (match_.gameMode != 1) return Refuse("jammers belong to arcade games");
-    if (!IntIn(data, "pocketIndex", 0, 3, pocket)) return Refuse("pocketIndex is not a pocket");
-    handled.out = Broadcast({{"command", "OnJammerAdded"}, {"pocketIndex", pocket}}, sender.connection);
+    if (!ReadInt(data, "pocketIndex", 0, 3, pocket)) return Refuse("pocketIndex is not a pocket");
+    handled.out =
+        Broadcast({{"command", "OnJammerAdded"}, {"pocketIndex", pocket}}, sender.connection);
   } else {
     return Refuse("not a request of a room");
   }
@@ -167,8 +159,10 @@ Handled Room::Strike(int seat, const nlohmann::json& data) {
   if (!forBot && turnIndex_ != seat) return Refuse("a strike out of turn");
   std::string reason;
   auto position = CheckVector(data, "strikerPosition", kBoardReach, reason);
-  auto collision = position ? CheckVector(data, "collisionPoint", kBoardReach, reason) : std::nullopt;
-  auto force = collision ? CheckVector(data, "force", kStrongestShot, reason, kStrongestShot) : std::nullopt;
+  auto collision =
+      position ? CheckVector(data, "collisionPoint", kBoardReach, reason) : std::nullopt;
+  auto force =
+      collision ? CheckVector(data, "force", kStrongestShot, reason, kStrongestShot) : std::nullopt;
   auto discs = force ? CheckDiscList(data, "data", reason) : std::nullopt;
   if (!discs) return Refuse(reason);
   if (forBot && botStrikeRelayed_) return Ignore("the bot's strike of this turn went out already");
@@ -194,11 +188,13 @@ Handled Room::Aim(int seat, const nlohmann::json& data) {
   if (forBot ? !PlayedByRoom(turnIndex_) : turnIndex_ != seat) return Refuse("aim out of turn");
   std::string reason;
   auto position = CheckVector(data, "position", kBoardReach, reason);
-  auto direction = position ? CheckVector(data, "direction", kDirectionReach, reason) : std::nullopt;
+  auto direction =
+      position ? CheckVector(data, "direction", kDirectionReach, reason) : std::nullopt;
   if (!direction) return Refuse(reason);
   Handled handled;
-  handled.out = Broadcast({{"command", "OnAimPositionUpdated"}, {"position", *position}, {"direction", *direction}},
-                          sender.connection);
+  handled.out = Broadcast(
+      {{"command", "OnAimPositionUpdated"}, {"position", *position}, {"direction", *direction}},
+      sender.connection);
   return handled;
 }
 
@@ -207,8 +203,8 @@ Handled Room::TurnReport(int seat, const nlohmann::json& data) {
   const auto count = static_cast<std::int64_t>(seats_.size());
   std::int64_t next = 0;
   std::int64_t turnCount = 0;
-  if (!IntIn(data, "turnIndex", 0, count - 1, next)) return Refuse("turnIndex is not a seat");
-  if (!IntIn(data, "turnCount", 0, std::numeric_limits<std::int32_t>::max(), turnCount))
+  if (!ReadInt(data, "turnIndex", 0, count - 1, next)) return Refuse("turnIndex is not a seat");
+  if (!ReadInt(data, "turnCount", 0, std::numeric_limits<std::int32_t>::max(), turnCount))
     return Refuse("turnCount is not a count");
   std::string reason;
   auto discs = CheckDiscList(data, "data", reason);
@@ -224,12 +220,13 @@ Handled Room::TurnReport(int seat, const nlohmann::json& data) {
   std::vector<Score> scores;
   for (const nlohmann::json& player : data["players"]) {
     if (!player.is_object() || !player.contains("id")) return Refuse("a player without an id");
-    auto found = std::find_if(seats_.begin(), seats_.end(), [&](const Seat& s) { return player["id"] == s.id; });
+    auto found = std::find_if(seats_.begin(), seats_.end(),
+                              [&](const Seat& s) { return player["id"] == s.id; });
     if (found == seats_.end()) return Refuse("a player who is not in the room");
     std::int64_t score = 0;
     std::int64_t extra = 0;
-    if (!IntIn(player, "score", -limits::kGameScore, limits::kGameScore, score) ||
-        !IntIn(player, "extraScore", -limits::kGameScore, limits::kGameScore, extra) ||
+    if (!ReadInt(player, "score", -limits::kGameScore, limits::kGameScore, score) ||
+        !ReadInt(player, "extraScore", -limits::kGameScore, limits::kGameScore, extra) ||
         !player.contains("isQueenPotted") || !player["isQueenPotted"].is_boolean())
       return Refuse("a player's score, extra score or queen flag is out of range");
     scores.push_back({static_cast<std::size_t>(found - seats_.begin()), static_cast<int>(score),
@@ -237,7 +234,8 @@ Handled Room::TurnReport(int seat, const nlohmann::json& data) {
   }
   // Every device reports every turn; the shooter's report (any device's for a turn the
   // room plays) counts, once.
-  if (!PlayedByRoom(turnIndex_) && turnIndex_ != seat) return Ignore("a turn report of a player not in turn");
+  if (!PlayedByRoom(turnIndex_) && turnIndex_ != seat)
+    return Ignore("a turn report of a player not in turn");
   if (turnCount <= turnCount_) return Ignore("a turn report of a turn already reported");
 
   for (const Score& s : scores) {
@@ -270,7 +268,9 @@ Outbox Room::Departed(int seat) {
   seats_[index].isConnected = false;
   // Sides: each player alone in two-player rooms, the facing pairs in four-player rooms.
   const bool fourPlayers = seats_.size() == 4;
-  auto sameSide = [&](std::size_t a, std::size_t b) { return fourPlayers ? a % 2 == b % 2 : a == b; };
+  auto sameSide = [&](std::size_t a, std::size_t b) {
+    return fourPlayers ? a % 2 == b % 2 : a == b;
+  };
   bool sideRemains = false;  // a human of the leaver's side is still in the room
   for (std::size_t j = 0; j < seats_.size(); ++j)
     if (sameSide(j, index) && !seats_[j].bd && !left_[j]) sideRemains = true;
@@ -322,8 +322,10 @@ Outbox Room::RejoinWindowEnded(const std::string& id) {
 }
 
 Handled Room::Rejoin(const std::string& oldId, const Seat& seat) {
-  auto found = std::find_if(seats_.begin(), seats_.end(), [&](const Seat& s) { return s.id == oldId; });
-  if (found == seats_.end() || found->bd) return Refuse("no seat " + oldId.substr(0, 32) + " in room " + id_);
+  auto found =
+      std::find_if(seats_.begin(), seats_.end(), [&](const Seat& s) { return s.id == oldId; });
+  if (found == seats_.end() || found->bd)
+    return Refuse("no seat " + oldId.substr(0, 32) + " in room " + id_);
   const auto index = static_cast<std::size_t>(found - seats_.begin());
   if (left_[index] || over_) return Refuse("the seat's player has left room " + id_);
   if (found->isConnected) return Refuse("the seat's player is still connected");
@@ -339,9 +341,11 @@ Handled Room::Rejoin(const std::string& oldId, const Seat& seat) {
   for (std::size_t i = 0; i < seats_.size(); ++i) {
     const Seat& other = seats_[i];
     if (i == index || other.bd || left_[i] || !other.isConnected) continue;
-    handled.out.push_back({other.connection, "PlayerIDChanged", {{"oldId", oldId}, {"newId", seat.id}}});
+    handled.out.push_back(
+        {other.connection, "PlayerIDChanged", {{"oldId", oldId}, {"newId", seat.id}}});
   }
-  handled.out.push_back(SocketData(*found, {{"command", "OnGameRejoined"}, {"roomKey", key_}, {"roomData", Json()}}));
+  handled.out.push_back(
+      SocketData(*found, {{"command", "OnGameRejoined"}, {"roomKey", key_}, {"roomData", Json()}}));
   return handled;
 }
 
@@ -352,7 +356,8 @@ Handled Room::Sync(socketio::ConnectionId from) const {
   data["lastAction"] = lastAction_;
   data["strikeData"] = lastStrike_.is_object() ? lastStrike_ : nlohmann::json::object();
   Handled handled;
-  handled.out.push_back({seats_[static_cast<std::size_t>(seat)].connection, "SyncingData", std::move(data)});
+  handled.out.push_back(
+      {seats_[static_cast<std::size_t>(seat)].connection, "SyncingData", std::move(data)});
   return handled;
 }
 

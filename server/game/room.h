@@ -9,11 +9,10 @@
 // included; a turn report counts once per turn (its "turnCount" must grow).
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "server/game/game_settings.h"
 #include "server/game/seat.h"
@@ -31,8 +30,8 @@ using Outbox = std::vector<Outgoing>;
 /// What a handler did: the messages, or a refusal (for the log) and nothing changed.
 struct Handled {
   Outbox out;
-  std::string refusal;   // empty when accepted
-  std::string ignored;   // accepted but without effect (a late duplicate), for the log
+  std::string refusal;  // empty when accepted
+  std::string ignored;  // accepted but without effect (a late duplicate), for the log
   bool Refused() const { return !refusal.empty(); }
 };
 
@@ -64,7 +63,8 @@ class Room {
 
   /// The requests of the player on `from`, by name ("Strike", "UpdateAimPosition",
   /// "ChatMessage", "OnStrikerIdUpdated", "OnJammerAdded", "UpdateTurnIndex").
-  Handled Request(socketio::ConnectionId from, const std::string& command, const nlohmann::json& data);
+  Handled Request(socketio::ConnectionId from, const std::string& command,
+                  const nlohmann::json& data);
 
   /// The turn clock of `epoch` ran out: the next seat's turn, announced to everybody.
   Outbox TurnTimedOut(std::uint64_t epoch);

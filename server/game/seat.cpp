@@ -5,6 +5,7 @@
 #include <random>
 
 #include "online/crypto/random_key.h"
+#include "server/game/value_checks.h"
 #include "server/limits.h"
 
 namespace server::game {
@@ -20,14 +21,10 @@ constexpr std::array<const char*, 5> kBotStrikers = {"s002", "s003", "s004", "s0
 
 bool OptionalText(const nlohmann::json& data, const char* name, std::size_t maxBytes,
                   std::string& out, std::string& reason) {
-  if (!data.contains(name) || data[name].is_null()) return true;
-  const nlohmann::json& value = data[name];
-  if (!value.is_string() || value.get_ref<const std::string&>().size() > maxBytes) {
-    reason = std::string(name) + " is not a string of at most " + std::to_string(maxBytes) + " bytes";
-    return false;
-  }
-  out = value.get_ref<const std::string&>();
-  return true;
+  if (!data.contains(name) || data[name].is_null() || ReadText(data, name, maxBytes, out))
+    return true;
+  reason = std::string(name) + " is not a string of at most " + std::to_string(maxBytes) + " bytes";
+  return false;
 }
 
 }  // namespace

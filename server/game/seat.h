@@ -2,9 +2,8 @@
 // object lists for him.
 #pragma once
 
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "server/socketio/socket_io_server.h"
 

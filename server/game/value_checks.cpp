@@ -4,6 +4,24 @@
 
 namespace server::game {
 
+bool ReadInt(const nlohmann::json& data, const char* name, std::int64_t lo, std::int64_t hi,
+             std::int64_t& out) {
+  if (!data.is_object() || !data.contains(name) || !data[name].is_number_integer()) return false;
+  const std::int64_t value = data[name].get<std::int64_t>();
+  if (value < lo || value > hi) return false;
+  out = value;
+  return true;
+}
+
+bool ReadText(const nlohmann::json& data, const char* name, std::size_t maxBytes,
+              std::string& out) {
+  if (!data.is_object() || !data.contains(name) || !data[name].is_string()) return false;
+  const auto& text = data[name].get_ref<const std::string&>();
+  if (text.size() > maxBytes) return false;
+  out = text;
+  return true;
+}
+
 std::optional<nlohmann::json> CheckVector(const nlohmann::json& data, const char* name,
                                           double reach, std::string& reason, double maxLength) {
   if (!data.is_object() || !data.contains(name) || !data[name].is_object()) {
@@ -37,7 +55,8 @@ std::optional<nlohmann::json> CheckDiscList(const nlohmann::json& data, const ch
                                             std::string& reason) {
   if (!data.is_object() || !data.contains(name) || !data[name].is_array() ||
       data[name].size() > kMaxBodies) {
-    reason = std::string(name) + " is not a list of at most " + std::to_string(kMaxBodies) + " bodies";
+    reason =
+        std::string(name) + " is not a list of at most " + std::to_string(kMaxBodies) + " bodies";
     return std::nullopt;
   }
   nlohmann::json out = nlohmann::json::array();

@@ -4,10 +4,10 @@
 // Threads: any.
 #pragma once
 
+#include <cstdint>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 namespace server::game {
 
@@ -25,6 +25,12 @@ inline constexpr double kStrongestShot = (6.0 + 1.0 / 65536.0) * kRawUnit;
 inline constexpr double kDirectionReach = 1.01 * kRawUnit;
 /// Bodies on a board (discs, queen, striker) that a disc list may name.
 inline constexpr std::size_t kMaxBodies = 32;
+
+/// The whole number `data[name]` within [lo, hi] (a number with a fraction is not one).
+bool ReadInt(const nlohmann::json& data, const char* name, std::int64_t lo, std::int64_t hi,
+             std::int64_t& out);
+/// The text `data[name]` of at most `maxBytes` bytes.
+bool ReadText(const nlohmann::json& data, const char* name, std::size_t maxBytes, std::string& out);
 
 /// The vector `data[name]` with finite "x", "y", "z", each within ±reach and, with
 /// `maxLength`, a length of at most that. Null with `reason`.

@@ -1,13 +1,14 @@
 // The game server on loopback, driven by our wire client as a raw Socket.IO client: the
 // login, matchmaking into rooms, bot seats after a shortened bot wait, and hostile
 // requests that must be refused one log line each while the server goes on serving.
+#include "server/game/game_server.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <set>
 
 #include "online/crypto/crypto_utility.h"
-#include "server/game/game_server.h"
 #include "server/socketio/socket_io_test_support.h"
 
 namespace server::game {
@@ -55,7 +56,8 @@ class GameServerTest : public ::testing::Test {
     std::filesystem::remove_all(dir_);
   }
 
-  void StartServer(std::chrono::milliseconds botWait = 10s, std::chrono::milliseconds turnTime = 20s,
+  void StartServer(std::chrono::milliseconds botWait = 10s,
+                   std::chrono::milliseconds turnTime = 20s,
                    std::chrono::milliseconds rejoinWindow = 2min) {
     GameSettings settings;
     settings.port = 0;
@@ -88,7 +90,9 @@ class GameServerTest : public ::testing::Test {
   }
 
   static json LoginData(const Account& account, double version = 1.05f) {
-    return {{"userId", std::to_string(account.id)}, {"password", account.password}, {"version", version}};
+    return {{"userId", std::to_string(account.id)},
+            {"password", account.password},
+            {"version", version}};
   }
 
   // Connects and waits for the greeting; the client's id is in the greeting.
@@ -146,8 +150,8 @@ TEST_F(GameServerTest, LoginIsAcceptedOnlyWithALiveTokenOfTheNamedAccountAndACur
     EXPECT_FALSE(IdOf(*client).empty());
     client->client.Emit("onLogin", Envelope(alice.token, alice.key, "", LoginData(alice)));
     ASSERT_TRUE(client->WaitFor(Kind::kEvent, 1, "OnValidated"));
-    const json validated =
-        json::parse(Decrypt(Last(*client, "OnValidated")->Data()["data"], alice.key), nullptr, false);
+    const json validated = json::parse(
+        Decrypt(Last(*client, "OnValidated")->Data()["data"], alice.key), nullptr, false);
     EXPECT_EQ(validated["id"], IdOf(*client)) << "sealed with the session's handshake key";
   }
   {
@@ -172,7 +176,9 @@ TEST_F(GameServerTest, LoginIsAcceptedOnlyWithALiveTokenOfTheNamedAccountAndACur
       {"a token of another account", Envelope(bob.token, bob.key, "", LoginData(otherAccount))},
       {"a wrong password", Envelope(alice.token, alice.key, "", LoginData(wrongPassword))},
       {"data sealed with another key", Envelope(alice.token, bob.key, "", LoginData(alice))},
-      {"a user id that is no number", Envelope(alice.token, alice.key, "", {{"userId", "12x"}, {"password", "p"}, {"version", 1.05}})},
+      {"a user id that is no number",
+       Envelope(alice.token, alice.key, "",
+                {{"userId", "12x"}, {"password", "p"}, {"version", 1.05}})},
       {"no envelope at all", json("hello")},
   };
   for (const Case& c : cases) {
@@ -197,7 +203,8 @@ TEST_F(GameServerTest, TwoPlayersOfOneTableAndModeShareARoomAndEachOpensTheStart
   auto a = LoggedIn(alice);
   auto b = LoggedIn(bob);
   auto c = LoggedIn(carol);
-  Join(*a, alice, "Join2PlayersRoom", {{"gameMode", 0}, {"roomCategory", 2}, {"fbName", "Alice"}, {"strikerId", "s003"}});
+  Join(*a, alice, "Join2PlayersRoom",
+       {{"gameMode", 0}, {"roomCategory", 2}, {"fbName", "Alice"}, {"strikerId", "s003"}});
   Join(*c, carol, "Join2PlayersRoom", {{"gameMode", 1}, {"roomCategory", 2}});  // another mode
   Join(*b, bob, "Join2PlayersRoom", {{"gameMode", 0}, {"roomCategory", 2}, {"fbName", "Bob"}});
 
@@ -266,7 +273,8 @@ TEST_F(GameServerTest, BotSeatsFillTheRoomOnceTheBotWaitIsOver) {
     const json& player = room["players"][i];
     EXPECT_EQ(player["bd"], player["id"] != IdOf(*b));
     EXPECT_EQ(player["discColor"], i % 2 == 0 ? 1 : 0) << "facing seats share a colour";
-    EXPECT_EQ(player["partnerPlayer"], room["turnIndices"][(i + 2) % 4]) << "facing seats are partners";
+    EXPECT_EQ(player["partnerPlayer"], room["turnIndices"][(i + 2) % 4])
+        << "facing seats are partners";
     if (player["bd"] == true) names.insert(player["fbName"].get<std::string>());
   }
   EXPECT_EQ(names.size(), 3u) << "the bots of one room have different names";
@@ -292,23 +300,29 @@ TEST_F(GameServerTest, HostileRequestsAreRefusedWithOneLogLineAndTheServerGoesOn
        Envelope(bob.token, bob.key, "Join2PlayersRoom", {{"gameMode", 0}, {"roomCategory", 0}}),
        "the token is another account's"},
       {"a table out of range", "action",
-       Envelope(alice.token, alice.key, "Join2PlayersRoom", {{"gameMode", 0}, {"roomCategory", 99}}),
+       Envelope(alice.token, alice.key, "Join2PlayersRoom",
+                {{"gameMode", 0}, {"roomCategory", 99}}),
        "roomCategory is not a table number"},
       {"a fractional table", "action",
-       Envelope(alice.token, alice.key, "Join2PlayersRoom", {{"gameMode", 0}, {"roomCategory", 0.5}}),
+       Envelope(alice.token, alice.key, "Join2PlayersRoom",
+                {{"gameMode", 0}, {"roomCategory", 0.5}}),
        "roomCategory is not a table number"},
       {"a game mode that does not exist", "action",
        Envelope(alice.token, alice.key, "Join2PlayersRoom", {{"gameMode", 7}, {"roomCategory", 0}}),
        "gameMode is neither 0 nor 1"},
       {"a name far too long", "action",
-       Envelope(alice.token, alice.key, "Join2PlayersRoom", {{"gameMode", 0}, {"roomCategory", 0}, {"fbName", huge}}),
+       Envelope(alice.token, alice.key, "Join2PlayersRoom",
+                {{"gameMode", 0}, {"roomCategory", 0}, {"fbName", huge}}),
        "fbName is not a string"},
       {"a striker id of the wrong type", "action",
-       Envelope(alice.token, alice.key, "Join2PlayersRoom", {{"gameMode", 0}, {"roomCategory", 0}, {"strikerId", 3}}),
+       Envelope(alice.token, alice.key, "Join2PlayersRoom",
+                {{"gameMode", 0}, {"roomCategory", 0}, {"strikerId", 3}}),
        "strikerId is not a string"},
       {"actionData that is not an object", "action",
-       Envelope(alice.token, alice.key, "Join2PlayersRoom", json::array()), "actionData is not an object"},
-      {"an unknown request", "action", Envelope(alice.token, alice.key, "GiveMeCoins", json::object()),
+       Envelope(alice.token, alice.key, "Join2PlayersRoom", json::array()),
+       "actionData is not an object"},
+      {"an unknown request", "action",
+       Envelope(alice.token, alice.key, "GiveMeCoins", json::object()),
        "not a request this server serves"},
   };
   for (const Case& c : cases) {
@@ -372,7 +386,8 @@ std::vector<json> Broadcasts(const RecordingClient& client, const std::string& r
 
 std::size_t CountCommand(const std::vector<json>& messages, const std::string& command) {
   std::size_t count = 0;
-  for (const json& message : messages) count += message.is_object() && message.value("command", "") == command;
+  for (const json& message : messages)
+    count += message.is_object() && message.value("command", "") == command;
   return count;
 }
 
@@ -395,9 +410,13 @@ TEST_F(GameServerTest, AStrikeReachesTheOtherPlayerOnlyTurnsTimeOutAndADroppedPl
 
   const double unit = 4294967296.0;
   auto vector = [](double x, double z) { return json{{"x", x}, {"y", 0.0}, {"z", z}}; };
-  json strike = {{"strikerPosition", vector(-2.5 * unit, 0)}, {"collisionPoint", vector(-2.4 * unit, 0)},
-                 {"force", vector(5 * unit, 0)}, {"turnIndex", 0}, {"players", json::array()},
-                 {"isBD", false}, {"data", json::array({{{"position", vector(0, 0)}, {"isPotted", false}}})}};
+  json strike = {{"strikerPosition", vector(-2.5 * unit, 0)},
+                 {"collisionPoint", vector(-2.4 * unit, 0)},
+                 {"force", vector(5 * unit, 0)},
+                 {"turnIndex", 0},
+                 {"players", json::array()},
+                 {"isBD", false},
+                 {"data", json::array({{{"position", vector(0, 0)}, {"isPotted", false}}})}};
   {
     LogCapture log;
     Join(other, otherAccount, "Strike", strike);
@@ -411,15 +430,18 @@ TEST_F(GameServerTest, AStrikeReachesTheOtherPlayerOnlyTurnsTimeOutAndADroppedPl
   EXPECT_EQ(received[0]["force"], strike["force"]);
   std::this_thread::sleep_for(100ms);
   shooter.Drain();
-  EXPECT_EQ(CountCommand(Broadcasts(shooter, roomKey), "OnStrike"), 0u) << "never back to the shooter";
+  EXPECT_EQ(CountCommand(Broadcasts(shooter, roomKey), "OnStrike"), 0u)
+      << "never back to the shooter";
 
   // Nobody reports the turn: the clock passes it, and both hear of it.
-  ASSERT_TRUE(WaitUntil([&] {
-    a->Drain();
-    b->Drain();
-    return CountCommand(Broadcasts(*a, roomKey), "OnTurnTimedout") >= 1 &&
-           CountCommand(Broadcasts(*b, roomKey), "OnTurnTimedout") >= 1;
-  }, 3s));
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        a->Drain();
+        b->Drain();
+        return CountCommand(Broadcasts(*a, roomKey), "OnTurnTimedout") >= 1 &&
+               CountCommand(Broadcasts(*b, roomKey), "OnTurnTimedout") >= 1;
+      },
+      3s));
   for (const json& message : Broadcasts(other, roomKey))
     if (message["command"] == "OnTurnTimedout") {
       EXPECT_EQ(message["turnIndex"], 1) << "the first time-out gives the turn to the second seat";
@@ -461,7 +483,8 @@ TEST_F(GameServerTest, ADroppedPlayerRejoinsHisSeatWithinTheWindowAndNotAfterIt)
     Join(client, account, "Reconnect", {{"oldId", oldId}});
     EXPECT_TRUE(client.WaitFor(Kind::kEvent, before + 1, "OnSocketData"));
     const SocketIoClientEvent* event = Last(client, "OnSocketData");
-    return event ? json::parse(Decrypt(event->Data()["data"], account.key), nullptr, false) : json();
+    return event ? json::parse(Decrypt(event->Data()["data"], account.key), nullptr, false)
+                 : json();
   };
   auto thief = LoggedIn(bob);
   EXPECT_EQ(reconnect(*thief, bob)["command"], "OnRejoinedError");

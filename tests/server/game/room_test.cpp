@@ -1,10 +1,11 @@
 // A room's rules driven directly, without sockets: who may strike, aim and report a turn,
 // the bot-strike rule, the turn clock and departures. Each refusal leaves the room as it
 // was and sends nothing.
+#include "server/game/room.h"
+
 #include <gtest/gtest.h>
 
 #include "online/crypto/crypto_utility.h"
-#include "server/game/room.h"
 #include "server/game/value_checks.h"
 
 namespace server::game {
@@ -33,7 +34,8 @@ json Vector(double x, double y, double z) {
 json Discs(std::size_t count = 20) {
   json discs = json::array();
   for (std::size_t i = 0; i < count; ++i)
-    discs.push_back({{"position", Vector(0.1 * kUnit * static_cast<double>(i), 0, 0)}, {"isPotted", false}});
+    discs.push_back(
+        {{"position", Vector(0.1 * kUnit * static_cast<double>(i), 0, 0)}, {"isPotted", false}});
   return discs;
 }
 
@@ -84,8 +86,13 @@ class RoomTest : public ::testing::Test {
   json TurnReport(int next, std::int64_t count) const {
     json players = json::array();
     for (const Seat& seat : room->Seats())
-      players.push_back({{"id", seat.id}, {"score", 10}, {"extraScore", 0}, {"isQueenPotted", false}});
-    return {{"id", room->Id()}, {"turnIndex", next}, {"turnCount", count}, {"data", Discs()}, {"players", players}};
+      players.push_back(
+          {{"id", seat.id}, {"score", 10}, {"extraScore", 0}, {"isQueenPotted", false}});
+    return {{"id", room->Id()},
+            {"turnIndex", next},
+            {"turnCount", count},
+            {"data", Discs()},
+            {"players", players}};
   }
 
   std::unique_ptr<Room> room;
@@ -123,14 +130,16 @@ TEST_F(RoomTest, StrikesOutOfTurnOrOutOfRangeAreRefusedAndChangeNothing) {
   const std::vector<Case> cases = {
       {"a strike out of turn", false, StrikeData()},
       {"a strike claimed for a bot in a player's turn", true, StrikeData(true)},
-      {"a force beyond the strongest shot", true, with("force", Vector(4.3 * kUnit, 0, 4.3 * kUnit))},
+      {"a force beyond the strongest shot", true,
+       with("force", Vector(4.3 * kUnit, 0, 4.3 * kUnit))},
       {"a striker off the board", true, with("strikerPosition", Vector(5 * kUnit, 0, 0))},
       {"a collision point that is text", true, with("collisionPoint", "here")},
       {"a force with a missing axis", true, with("force", {{"x", 1.0}, {"y", 0.0}})},
       {"a huge number", true, with("force", Vector(1e300, 0, 0))},
       {"isBD missing", true, with("isBD", nullptr)},
       {"a disc list longer than a board", true, with("data", Discs(33))},
-      {"a disc without its potted flag", true, with("data", json::array({{{"position", Vector(0, 0, 0)}}}))},
+      {"a disc without its potted flag", true,
+       with("data", json::array({{{"position", Vector(0, 0, 0)}}}))},
   };
   for (const Case& c : cases) {
     Handled handled = room->Request(c.fromHolder ? Holder().connection : Other(), "Strike", c.data);
@@ -154,7 +163,8 @@ TEST_F(RoomTest, OfTheStrikesEveryDeviceSendsForABotExactlyOneGoesToEveryPlayer)
   Handled second = room->Request(2, "Strike", StrikeData(true));
   EXPECT_FALSE(second.Refused());
   EXPECT_TRUE(second.out.empty()) << second.ignored;
-  EXPECT_TRUE(room->Request(1, "Strike", StrikeData(false)).Refused()) << "nobody holds a bot's turn";
+  EXPECT_TRUE(room->Request(1, "Strike", StrikeData(false)).Refused())
+      << "nobody holds a bot's turn";
 
   // The next bot turn takes one strike again.
   room->TurnTimedOut(room->TurnEpoch());
@@ -175,10 +185,25 @@ TEST_F(RoomTest, OnlyTheShootersTurnReportCountsAndOnlyOnce) {
   EXPECT_EQ(room->Json(), before);
 
   for (const auto& [what, report] : std::vector<std::pair<const char*, json>>{
-           {"another room", [&] { json r = TurnReport(next, 1); r["id"] = "room2"; return r; }()},
+           {"another room",
+            [&] {
+              json r = TurnReport(next, 1);
+              r["id"] = "room2";
+              return r;
+            }()},
            {"a seat past the end", TurnReport(2, 1)},
-           {"a score far out of range", [&] { json r = TurnReport(next, 1); r["players"][0]["score"] = 1e12; return r; }()},
-           {"a stranger's score", [&] { json r = TurnReport(next, 1); r["players"][0]["id"] = "x"; return r; }()},
+           {"a score far out of range",
+            [&] {
+              json r = TurnReport(next, 1);
+              r["players"][0]["score"] = 1e12;
+              return r;
+            }()},
+           {"a stranger's score",
+            [&] {
+              json r = TurnReport(next, 1);
+              r["players"][0]["id"] = "x";
+              return r;
+            }()},
        }) {
     EXPECT_TRUE(room->Request(shooter, "UpdateTurnIndex", report).Refused()) << what;
     EXPECT_EQ(room->Json(), before) << what;
@@ -227,7 +252,12 @@ TEST_F(RoomTest, RelaysOfAimChatStrikerAndJammerGoToTheOthersOnly) {
     const char* relayed;
   };
   const std::vector<Case> cases = {
-      {"UpdateAimPosition", {{"position", Vector(-2.5 * kUnit, 0, 0)}, {"direction", Vector(kUnit, 0, 0)}, {"roomId", "room1"}, {"isBD", false}}, "OnAimPositionUpdated"},
+      {"UpdateAimPosition",
+       {{"position", Vector(-2.5 * kUnit, 0, 0)},
+        {"direction", Vector(kUnit, 0, 0)},
+        {"roomId", "room1"},
+        {"isBD", false}},
+       "OnAimPositionUpdated"},
       {"ChatMessage", {{"message", "Well played!"}, {"type", 0}}, "OnChatMessage"},
       {"OnStrikerIdUpdated", {{"id", "s004"}}, "OnStrikerIdUpdated"},
   };
@@ -245,15 +275,20 @@ TEST_F(RoomTest, RelaysOfAimChatStrikerAndJammerGoToTheOthersOnly) {
   EXPECT_EQ(room->Json()["players"][room->TurnIndex()]["strikerId"], "s004");
 
   for (const auto& [command, data] : std::vector<std::pair<const char*, json>>{
-           {"UpdateAimPosition", {{"position", Vector(0, 0, 0)}, {"direction", Vector(kUnit, 0, 0)}, {"roomId", "room2"}}},
+           {"UpdateAimPosition",
+            {{"position", Vector(0, 0, 0)},
+             {"direction", Vector(kUnit, 0, 0)},
+             {"roomId", "room2"}}},
            {"ChatMessage", {{"message", std::string(300, 'a')}, {"type", 0}}},
            {"ChatMessage", {{"message", "3"}, {"type", 7}}},
            {"OnStrikerIdUpdated", {{"id", 12}}},
            {"OnJammerAdded", {{"pocketIndex", 1}}},  // a standard game has no jammers
        }) {
-    EXPECT_TRUE(room->Request(shooter, command, data).Refused()) << command << " " << data.dump().substr(0, 80);
+    EXPECT_TRUE(room->Request(shooter, command, data).Refused())
+        << command << " " << data.dump().substr(0, 80);
   }
-  EXPECT_TRUE(room->Request(Other(), "UpdateAimPosition", cases[0].data).Refused()) << "aim out of turn";
+  EXPECT_TRUE(room->Request(Other(), "UpdateAimPosition", cases[0].data).Refused())
+      << "aim out of turn";
 }
 
 TEST_F(RoomTest, DeparturesAreReportedAndTheLastOpponentLeavingEndsTheMatch) {
@@ -271,7 +306,8 @@ TEST_F(RoomTest, DeparturesAreReportedAndTheLastOpponentLeavingEndsTheMatch) {
   EXPECT_EQ(to2["OpponentLeft"]->data["id"], "p1");
   EXPECT_TRUE(to2.count("AllOpponentsLeft"));
   ASSERT_TRUE(to2.count("OnSocketData"));
-  auto plain = CryptoUtility::Decrypt(to2["OnSocketData"]->data["data"].get<std::string>(), "key-p2");
+  auto plain =
+      CryptoUtility::Decrypt(to2["OnSocketData"]->data["data"].get<std::string>(), "key-p2");
   ASSERT_TRUE(plain.ok());
   EXPECT_EQ(json::parse(plain.value)["command"], "OnAllOpponentsLeft");
   EXPECT_TRUE(room->IsOver());
@@ -291,7 +327,8 @@ TEST_F(RoomTest, DeparturesAreReportedAndTheLastOpponentLeavingEndsTheMatch) {
   EXPECT_FALSE(room->IsOver());
   Handled partnerLeft = room->Leave(partner.connection);
   std::size_t wins = 0;
-  for (const Outgoing& message : partnerLeft.out) wins += message.event == "AllOpponentsLeft" ? 1 : 0;
+  for (const Outgoing& message : partnerLeft.out)
+    wins += message.event == "AllOpponentsLeft" ? 1 : 0;
   EXPECT_EQ(wins, 2u) << "both players of the other side win";
   EXPECT_TRUE(room->IsOver());
 }

@@ -520,6 +520,90 @@ TEST_F(GameServerTest, ADroppedPlayerRejoinsHisSeatWithinTheWindowAndNotAfterIt)
             "OnRejoinedError");
 }
 
+TEST_F(GameServerTest, HostileFramesAtARunningRoomChangeNothingAndTheRoomPlaysOn) {
+  StartServer();
+  const Account alice = NewAccount("KeyAlice01");
+  const Account bob = NewAccount("KeyBob0002");
+  const Account eve = NewAccount("KeyEve0003");
+  auto a = LoggedIn(alice);
+  auto b = LoggedIn(bob);
+  auto e = LoggedIn(eve);
+  Join(*a, alice, "Join2PlayersRoom", {{"gameMode", 0}, {"roomCategory", 0}});
+  Join(*b, bob, "Join2PlayersRoom", {{"gameMode", 0}, {"roomCategory", 0}});
+  const json start = GameStarted(*a, alice);
+  ASSERT_TRUE(GameStarted(*b, bob).is_object());
+  const std::string roomId = start["roomData"]["id"];
+  const std::string roomKey = start["roomKey"];
+  const bool aliceFirst = start["roomData"]["turnIndices"][0] == IdOf(*a);
+  RecordingClient& shooter = aliceFirst ? *a : *b;
+  RecordingClient& other = aliceFirst ? *b : *a;
+  const Account& shooterAccount = aliceFirst ? alice : bob;
+
+  const double unit = 4294967296.0;
+  auto vector = [](double x, double z) { return json{{"x", x}, {"y", 0.0}, {"z", z}}; };
+  json strike = {{"strikerPosition", vector(-2.5 * unit, 0)},
+                 {"collisionPoint", vector(-2.4 * unit, 0)},
+                 {"force", vector(5 * unit, 0)},
+                 {"isBD", false},
+                 {"data", json::array()}};
+  auto action = [&](const std::string& command, const json& data) {
+    return "42" + json::array(
+                      {"action", Envelope(shooterAccount.token, shooterAccount.key, command, data)})
+                      .dump();
+  };
+  json tooStrong = strike;
+  tooStrong["force"] = vector(4.3 * unit, 4.3 * unit);  // each axis alone is within reach
+  struct Case {
+    const char* what;
+    RecordingClient* from;
+    std::string frame;
+    const char* logged;
+  };
+  const std::vector<Case> cases = {
+      {"bad JSON", &shooter, "42[\"action\",{\"token\":", "dropped"},
+      {"an envelope of the wrong type", &shooter, R"(42["action","Strike"])", "request refused"},
+      {"a token that is a number", &shooter, R"(42["action",{"token":5,"data":"x"}])",
+       "request refused"},
+      {"a frame over the size limit", &shooter,
+       action("ChatMessage", {{"message", std::string(70 * 1024, 'x')}, {"type", 0}}), "dropped"},
+      {"a force beyond the strongest shot", &shooter, action("Strike", tooStrong),
+       "longer than the strongest shot"},
+      {"aim for another room", &shooter,
+       action(
+           "UpdateAimPosition",
+           {{"position", vector(0, 0)}, {"direction", vector(unit, 0)}, {"roomId", "elsewhere"}}),
+       "aim for another room"},
+      {"leaving a room the sender is not in", &shooter,
+       action("LeaveTheRoom", {{"roomId", "elsewhere"}}), "a room the sender is not in"},
+      {"a turn report for another room", &shooter,
+       action("UpdateTurnIndex", {{"id", "elsewhere"},
+                                  {"turnIndex", 1},
+                                  {"turnCount", 1},
+                                  {"data", json::array()},
+                                  {"players", json::array()}}),
+       "a turn report for another room"},
+      {"a strike from somebody in no room", e.get(),
+       "42" + json::array({"action", Envelope(eve.token, eve.key, "Strike", strike)}).dump(),
+       "in no room"},
+  };
+  for (const Case& c : cases) {
+    LogCapture log;
+    ASSERT_TRUE(c.from->client.SendRawFrame(c.frame)) << c.what;
+    EXPECT_TRUE(WaitUntil([&] { return log.CountContaining(c.logged) == 1; }, 2s)) << c.what;
+    EXPECT_EQ(server_->Rooms(), 1u) << c.what;
+  }
+  std::this_thread::sleep_for(100ms);
+  other.Drain();
+  e->Drain();
+  EXPECT_TRUE(Broadcasts(other, roomKey).empty()) << "nothing reached the room";
+  EXPECT_EQ(e->Count(Kind::kEvent, "RoomDoesntExist"), 1u);
+
+  // The room plays on: the real strike goes through.
+  Join(shooter, shooterAccount, "Strike", strike);
+  ASSERT_TRUE(other.WaitFor(Kind::kEvent, 1, "OnBroadCastedData"));
+  EXPECT_EQ(Broadcasts(other, roomKey).at(0)["room"]["id"], roomId);
+}
+
 TEST_F(GameServerTest, AConnectionThatKeepsBeingRefusedIsClosed) {
   StartServer();
   const Account alice = NewAccount("KeyAlice01");

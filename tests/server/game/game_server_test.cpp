@@ -604,6 +604,35 @@ TEST_F(GameServerTest, HostileFramesAtARunningRoomChangeNothingAndTheRoomPlaysOn
   EXPECT_EQ(Broadcasts(other, roomKey).at(0)["room"]["id"], roomId);
 }
 
+TEST_F(GameServerTest, AnAimFloodIsCutToTheAimRateAndTheRoomPlaysOn) {
+  StartServer();
+  const Account alice = NewAccount("KeyAlice01");
+  const Account bob = NewAccount("KeyBob0002");
+  auto a = LoggedIn(alice);
+  auto b = LoggedIn(bob);
+  Join(*a, alice, "Join2PlayersRoom", {{"gameMode", 0}, {"roomCategory", 0}});
+  Join(*b, bob, "Join2PlayersRoom", {{"gameMode", 0}, {"roomCategory", 0}});
+  const json start = GameStarted(*a, alice);
+  ASSERT_TRUE(GameStarted(*b, bob).is_object());
+  const bool aliceFirst = start["roomData"]["turnIndices"][0] == IdOf(*a);
+  RecordingClient& shooter = aliceFirst ? *a : *b;
+  RecordingClient& other = aliceFirst ? *b : *a;
+  const Account& shooterAccount = aliceFirst ? alice : bob;
+  const json aim = {{"position", {{"x", 0.0}, {"y", 0.0}, {"z", 0.0}}},
+                    {"direction", {{"x", 4294967296.0}, {"y", 0.0}, {"z", 0.0}}},
+                    {"roomId", start["roomData"]["id"]},
+                    {"isBD", false}};
+  LogCapture log;
+  for (int i = 0; i < 100; ++i) Join(shooter, shooterAccount, "UpdateAimPosition", aim);
+  std::this_thread::sleep_for(500ms);
+  other.Drain();
+  const std::size_t relayed = other.Count(Kind::kEvent, "OnBroadCastedData");
+  EXPECT_GE(relayed, 30u) << "the burst goes through";
+  EXPECT_LE(relayed, 70u) << "the rest is dropped";
+  EXPECT_EQ(log.CountContaining("aim updates a second"), 1u) << "one line for the flood";
+  EXPECT_TRUE(shooter.client.IsConnected());
+}
+
 TEST_F(GameServerTest, AConnectionThatKeepsBeingRefusedIsClosed) {
   StartServer();
   const Account alice = NewAccount("KeyAlice01");

@@ -54,7 +54,8 @@ struct Connection {
   // The aim updates' token bucket.
   double aimTokens = limits::kGameAimBurst;
   SteadyClock::time_point aimRefill = SteadyClock::now();
-  std::size_t aimDropped = 0;
+  std::size_t aimDropped = 0;  // since the last line about it
+  SteadyClock::time_point aimDropLogged{};
   // Refusals in the current abuse window.
   int refusals = 0;
   SteadyClock::time_point refusalWindow = SteadyClock::now();
@@ -135,7 +136,8 @@ struct GameServer::Impl {
     }
   }
 
-  // The aim updates' rate: true when this one may go on.
+  // The aim updates' rate: true when this one may go on. A flood is logged once a second
+  // at most, with what it dropped.
   bool TakeAimToken(Connection& connection, ConnectionId id) {
     std::lock_guard lock(mutex);
     const auto now = SteadyClock::now();
@@ -145,12 +147,15 @@ struct GameServer::Impl {
         std::min(limits::kGameAimBurst, connection.aimTokens + seconds * limits::kGameAimPerSecond);
     if (connection.aimTokens >= 1.0) {
       connection.aimTokens -= 1.0;
-      connection.aimDropped = 0;
       return true;
     }
-    if (connection.aimDropped++ == 0)
-      engine::log::Warning(kTag, "connection {}: over {} aim updates a second, dropped", id,
-                           limits::kGameAimPerSecond);
+    ++connection.aimDropped;
+    if (now - connection.aimDropLogged >= std::chrono::seconds(1)) {
+      engine::log::Warning(kTag, "connection {}: over {} aim updates a second, {} dropped", id,
+                           limits::kGameAimPerSecond, connection.aimDropped);
+      connection.aimDropLogged = now;
+      connection.aimDropped = 0;
+    }
     return false;
   }
 

@@ -243,6 +243,28 @@ TEST_F(RoomTest, ATurnLeftAloneTimesOutToTheNextSeatForEverybody) {
   EXPECT_TRUE(room->TurnTimedOut(beforeStrike).empty());
 }
 
+TEST_F(RoomTest, AnArcadeMatchHasNoTurnClockAndEndsForEverybodyWhenItsClockRunsOut) {
+  std::vector<Seat> seats = {Human(1, "p1"), Human(2, "p2")};
+  MatchKey match;
+  match.gameMode = 1;
+  room = std::make_unique<Room>("room1", "RoomKey123", match, std::move(seats));
+  EXPECT_EQ(room->Json()["gameMode"], "1");
+  EXPECT_TRUE(room->TurnTimedOut(room->TurnEpoch()).empty());
+  Handled jammer = room->Request(1, "OnJammerAdded", {{"pocketIndex", 2}});
+  ASSERT_FALSE(jammer.Refused()) << jammer.refusal;
+  ASSERT_EQ(jammer.out.size(), 1u);
+  EXPECT_EQ(jammer.out[0].to, 2u);
+  EXPECT_EQ(Open(*room, jammer.out[0])["pocketIndex"], 2);
+  EXPECT_TRUE(room->Request(1, "OnJammerAdded", {{"pocketIndex", 4}}).Refused());
+
+  Outbox over = room->ArcadeTimedOut();
+  ASSERT_EQ(over.size(), 2u);
+  EXPECT_EQ(Open(*room, over[0])["command"], "OnArcadeTimeOut");
+  EXPECT_TRUE(room->IsOver());
+  EXPECT_TRUE(room->ArcadeTimedOut().empty()) << "once";
+  EXPECT_TRUE(room->Request(1, "ChatMessage", {{"message", "gg"}, {"type", 0}}).Refused());
+}
+
 TEST_F(RoomTest, RelaysOfAimChatStrikerAndJammerGoToTheOthersOnly) {
   Make(2, 0);
   const socketio::ConnectionId shooter = Holder().connection;

@@ -63,4 +63,25 @@ inline constexpr std::size_t kSocketMaxQueuedFrames = 1024;
 /// Open connections at once; more are closed as they are accepted.
 inline constexpr std::size_t kSocketMaxConnections = 10000;
 
+// --- Game server (server/game) -------------------------------------------------------------
+
+/// An access token in a request envelope (ours are 43 characters).
+inline constexpr std::size_t kGameTokenBytes = 256;
+/// Tables (entry-fee categories) a join may name: 0 to this minus one.
+inline constexpr int kGameTables = 16;
+/// Short texts a player names himself with: striker ids, party codes.
+inline constexpr std::size_t kGameShortTextBytes = 32;
+/// A chat message's text.
+inline constexpr std::size_t kGameChatBytes = 256;
+/// Scores and extra scores a turn report may give (a match ends far below).
+inline constexpr long long kGameScore = 100'000;
+/// Aim updates a connection may send per second on average (one per 0.02 s physics step
+/// at most), and the burst it may save up; more are dropped.
+inline constexpr double kGameAimPerSecond = 60.0;
+inline constexpr double kGameAimBurst = 30.0;
+/// Refused requests of one connection within kGameAbuseWindow that close it: a client
+/// that keeps sending what it may not is broken or hostile.
+inline constexpr int kGameRefusalsBeforeClose = 50;
+inline constexpr std::chrono::seconds kGameAbuseWindow{10};
+
 }  // namespace server::limits

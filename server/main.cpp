@@ -1,4 +1,4 @@
-// carrom-server: the account backend (and later the game server) as a program of its own.
+// carrom-server: the account backend and the game server as a program of its own.
 // Flags are listed by --help; see the README for running it next to the game.
 #include <algorithm>
 #include <charconv>
@@ -17,18 +17,23 @@ namespace {
 
 constexpr const char* kUsage = R"(Usage: carrom-server [FLAGS]
 
-Serves the account backend of the carrom game over HTTP.
+Serves the account backend of the carrom game over HTTP and its game server over
+Socket.IO (WebSocket).
 
   --data DIR             data folder: the RSA key and the SQLite database
                          (default: $XDG_DATA_HOME/carrom-server, else
                          ~/.local/share/carrom-server)
   --http-port N          the account backend's port (default 8080; 0 picks a free one)
+  --game-port N          the game server's port (default 3000; 0 picks a free one)
+  --bot-wait SECONDS     how long a player waits for opponents before bot seats fill
+                         the room (default 10)
   --listen ADDRESS       the address to listen on (default 127.0.0.1; 0.0.0.0 for every
                          interface)
   --database URL         a postgresql://... connection string, or the path of a SQLite
                          file (default: accounts.sqlite3 in the data folder)
   --game-url URL         the game server's address handed out at sign-in, scheme, host
-                         and port, as ws://HOST:PORT (default ws://127.0.0.1:3000)
+                         and port, as ws://HOST:PORT (default: this server's game
+                         port on the listen address)
   --handshake-limit N    handshakes per minute per peer address (default 600; 0: no limit)
   --signup-limit N       sign-ups per minute per peer address (default 60; 0: no limit)
   --workers N            threads for the account store (default 4)
@@ -85,7 +90,7 @@ bool ParseFlags(int argc, char** argv, Flags& flags) {
     }
     static constexpr std::string_view kValued[] = {
         "--data",         "--database",  "--listen",
-        "--game-url",     "--http-port", "--handshake-limit",
+        "--game-url",     "--http-port", "--handshake-limit", "--game-port", "--bot-wait",
         "--signup-limit", "--workers",   "--scrypt-log2n"};
     if (std::find(std::begin(kValued), std::end(kValued), name) == std::end(kValued))
       return Fail(name.rfind("--", 0) == 0 ? "unknown flag " + name : "unknown argument " + name);
@@ -109,6 +114,14 @@ bool ParseFlags(int argc, char** argv, Flags& flags) {
       if (!ParseInt(*value, 0, 65535, number))
         return Fail("--http-port takes a port from 0 to 65535");
       o.httpPort = static_cast<std::uint16_t>(number);
+    } else if (name == "--game-port") {
+      if (!ParseInt(*value, 0, 65535, number))
+        return Fail("--game-port takes a port from 0 to 65535");
+      o.gamePort = static_cast<std::uint16_t>(number);
+    } else if (name == "--bot-wait") {
+      if (!ParseInt(*value, 0, 3600, number))
+        return Fail("--bot-wait takes a number of seconds from 0 to 3600");
+      o.botWait = std::chrono::seconds(number);
     } else if (name == "--handshake-limit" || name == "--signup-limit") {
       if (!ParseInt(*value, 0, 1'000'000, number))
         return Fail(name + " takes a number of requests per minute");

@@ -11,6 +11,7 @@
 #include "engine/log.h"
 #include "server/backend/backend.h"
 #include "server/backend/server_key.h"
+#include "server/game/game_server.h"
 #include "server/http/http_listener.h"
 
 namespace server {
@@ -30,6 +31,7 @@ struct RunningServer::Impl {
   std::unique_ptr<backend::ServerKey> key;
   std::unique_ptr<backend::Backend> backend;
   std::unique_ptr<http::HttpListener> listener;
+  std::unique_ptr<game::GameServer> game;
   std::jthread purger;
   std::mutex mutex;
   std::condition_variable_any wake;
@@ -66,12 +68,23 @@ std::unique_ptr<RunningServer> RunningServer::Start(const Options& options, std:
   impl->store = store::OpenStore(location, options.store, error);
   if (!impl->store) return nullptr;
 
+  // The game server first, so that the address handed out at sign-in is its bound port.
+  game::GameSettings gameSettings;
+  gameSettings.address = options.listenAddress;
+  gameSettings.port = options.gamePort;
+  gameSettings.networkThreads = options.ioThreads;
+  gameSettings.botWait = options.botWait;
+  gameSettings.wallClock = options.clock;
+  impl->game = game::GameServer::Start(*impl->store, gameSettings, error);
+  if (!impl->game) return nullptr;
+
   backend::BackendSettings settings;
   settings.basePath = options.basePath;
-  settings.gameUrl =
-      options.gameUrl.empty()
-          ? "ws://127.0.0.1:" + std::to_string(options.gamePort ? options.gamePort : 3000)
-          : options.gameUrl;
+  const std::string gameHost =
+      options.listenAddress == "0.0.0.0" ? "127.0.0.1" : options.listenAddress;
+  settings.gameUrl = options.gameUrl.empty()
+                         ? "ws://" + gameHost + ":" + std::to_string(impl->game->Port())
+                         : options.gameUrl;
   settings.handshakesPerMinute = options.handshakesPerMinute;
   settings.signUpsPerMinute = options.signUpsPerMinute;
   settings.clock = options.clock;
@@ -102,6 +115,10 @@ std::uint16_t RunningServer::HttpPort() const {
   return impl_->listener ? impl_->listener->Port() : 0;
 }
 
+std::uint16_t RunningServer::GamePort() const {
+  return impl_->game ? impl_->game->Port() : 0;
+}
+
 std::string RunningServer::BackendUrl() const {
   std::string host =
       impl_->options.listenAddress == "0.0.0.0" ? "127.0.0.1" : impl_->options.listenAddress;
@@ -120,6 +137,8 @@ void RunningServer::Stop() {
   }
   impl_->listener->Stop();
   impl_->listener.reset();
+  if (impl_->game) impl_->game->Stop();
+  impl_->game.reset();
   impl_->backend.reset();
   impl_->store.reset();
 }

@@ -1,5 +1,5 @@
-// The servers as one unit: the account store, the backend's key and the HTTP listener of
-// the account backend (later also the game server). `carrom-server` runs it from main; the
+// The servers as one unit: the account store, the backend's key, the HTTP listener of
+// the account backend and the game server, which share the store. `carrom-server` runs it from main; the
 // game may run it on threads of its own on free loopback ports. Nothing in it knows which.
 #pragma once
 
@@ -26,8 +26,10 @@ struct Options {
   std::uint16_t httpPort = 8080;
   /// The part of the URL before the endpoint names.
   std::string basePath = "/";
-  /// The game server's port (served here in a later version); 0 picks a free one.
+  /// The game server's port; 0 picks a free one.
   std::uint16_t gamePort = 3000;
+  /// How long a player waits for opponents before bot seats fill his room.
+  std::chrono::milliseconds botWait = std::chrono::seconds(10);
   /// The game server's address handed out at sign-in; empty: this server's own game
   /// server, "ws://127.0.0.1:" and the game port.
   std::string gameUrl;
@@ -58,6 +60,8 @@ class RunningServer {
 
   /// The bound port of the account backend.
   std::uint16_t HttpPort() const;
+  /// The bound port of the game server.
+  std::uint16_t GamePort() const;
   /// The base URL for the client's "backendBaseUrl" setting ("http://127.0.0.1:8080/").
   std::string BackendUrl() const;
   /// The XML public key for the client's "backendRsaPublicKey" setting.

@@ -53,7 +53,7 @@ class BackendEndToEnd : public ::testing::Test {
     while (!publicKey.empty() && std::isspace(static_cast<unsigned char>(publicKey.back())))
       publicKey.pop_back();
     server = std::make_unique<ChildProcess>(
-        std::vector<std::string>{CARROM_SERVER_PROGRAM, "--data", data, "--http-port", "0",
+        std::vector<std::string>{CARROM_SERVER_PROGRAM, "--data", data, "--http-port", "0", "--game-port", "0",
                                  "--scrypt-log2n", "10"},
         std::vector<std::string>{}, dir / "server.log");
     const std::string ready = "account backend at ";

@@ -25,7 +25,10 @@ TEST_P(EndpointsTest, SignUpThenSignInOnAnotherConnectionWithNoSecretInTheLog) {
   ASSERT_TRUE(answer["userId"].is_number_integer());
   const std::int64_t id = answer["userId"].get<std::int64_t>();
   EXPECT_GT(id, 0);
-  EXPECT_EQ(answer["socketServerURL"], "ws://127.0.0.1:3000");
+  // The address of this server's own game server, on its bound port.
+  const std::string gameUrl = "ws://127.0.0.1:" + std::to_string(server_->GamePort());
+  EXPECT_NE(server_->GamePort(), 0);
+  EXPECT_EQ(answer["socketServerURL"], gameUrl);
   EXPECT_EQ(answer["gold"], 1000);
   for (const char* counter : {"gems", "won", "lost", "teamWon", "teamLost", "totalMatchesPlayed"})
     EXPECT_EQ(answer[counter], 0) << counter;
@@ -39,7 +42,7 @@ TEST_P(EndpointsTest, SignUpThenSignInOnAnotherConnectionWithNoSecretInTheLog) {
       << second->last.body;
   EXPECT_EQ(signedIn["userId"], id);
   EXPECT_EQ(signedIn["gold"], 1000);
-  EXPECT_EQ(signedIn["socketServerURL"], "ws://127.0.0.1:3000");
+  EXPECT_EQ(signedIn["socketServerURL"], gameUrl);
 
   // Only the latest sign-in's token is valid for the account.
   EXPECT_EQ(

@@ -58,6 +58,7 @@ server::Options BackendTest::ServerOptions() const {
   options.dataDir = dataDir_;
   options.database = location_;
   options.httpPort = 0;
+  options.gamePort = 0;
   options.workerThreads = 2;
   options.store = StoreTest::Options();
   options.requestTimeout = std::chrono::milliseconds(1000);

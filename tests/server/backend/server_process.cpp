@@ -64,7 +64,7 @@ Ran RunProgram(const std::string& program, const std::vector<std::string>& args)
 }
 
 ServerProcess::ServerProcess(const std::string& program, std::vector<std::string> args) {
-  args.insert(args.end(), {"--http-port", "0"});
+  args.insert(args.end(), {"--http-port", "0", "--game-port", "0"});
   int out = -1;
   pid_ = Spawn(program, args, &out, &err_);
   if (pid_ < 0) return;

@@ -71,7 +71,14 @@ TEST_F(ServerProgramTest, BadFlagsAndUnusableSettingsAreClearErrors) {
        1,
        "cannot connect to PostgreSQL"},
       {{"--data", data, "--database", dir_ + "/no-such-folder/accounts.db"}, 1, "cannot"},
-      {{"--data", data, "--http-port", takenPort}, 1, "cannot listen on 127.0.0.1:" + takenPort},
+      {{"--game-port", "65536"}, 2, "--game-port takes a port from 0 to 65535"},
+      {{"--bot-wait", "-1"}, 2, "--bot-wait takes a number of seconds"},
+      {{"--data", data, "--game-port", "0", "--http-port", takenPort},
+       1,
+       "cannot listen on 127.0.0.1:" + takenPort},
+      {{"--data", data, "--http-port", "0", "--game-port", takenPort},
+       1,
+       "the game server cannot listen on 127.0.0.1:" + takenPort},
       {{"--data", data, "--listen", "localhost"}, 1, "not an IP address: localhost"},
   };
   for (const Case& c : cases) {

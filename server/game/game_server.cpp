@@ -1,0 +1,619 @@
+#include "server/game/game_server.h"
+
+#include <boost/asio/bind_executor.hpp>
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/address.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <unordered_map>
+#include <utility>  // before Asio (Boost 1.74 with g++ 12)
+#include <vector>
+
+#include "engine/log.h"
+#include "online/crypto/random_key.h"
+#include "server/game/login.h"
+#include "server/game/matchmaker.h"
+#include "server/game/request_envelope.h"
+#include "server/game/room.h"
+#include "server/game/value_checks.h"
+#include "server/limits.h"
+#include "server/socketio/socket_io_server.h"
+
+namespace server::game {
+
+namespace asio = boost::asio;
+using socketio::ConnectionId;
+using Strand = asio::strand<asio::io_context::executor_type>;
+
+namespace {
+
+constexpr std::string_view kTag = "game";
+constexpr std::size_t kRoomIdLength = 16;
+constexpr std::size_t kRoomKeyLength = 16;
+constexpr const char* kVersionMessage =
+    "A new version of the game is out. Please update it to keep playing online.";
+
+}  // namespace
+
+// A client's connection, from its namespace CONNECT to its end. The fields are guarded by
+// the server's mutex; the strand orders the connection's events.
+struct Connection {
+  explicit Connection(Strand s) : strand(std::move(s)) {}
+  Strand strand;
+  std::string sid;
+  bool loggedIn = false;
+  store::AccountId account = 0;
+  std::string token;
+  std::string handshakeKey;
+  std::string roomId;  // empty when in no room
+  // The aim updates' token bucket.
+  double aimTokens = limits::kGameAimBurst;
+  SteadyClock::time_point aimRefill = SteadyClock::now();
+  std::size_t aimDropped = 0;  // since the last line about it
+  SteadyClock::time_point aimDropLogged{};
+  // Refusals in the current abuse window.
+  int refusals = 0;
+  SteadyClock::time_point refusalWindow = SteadyClock::now();
+  bool closing = false;
+};
+
+struct RoomHandle {
+  RoomHandle(Strand s, Room r)
+      : strand(std::move(s)), room(std::move(r)), turnTimer(strand), arcadeTimer(strand) {}
+  Strand strand;
+  Room room;  // touched on `strand` only, as are the timers
+  asio::steady_timer turnTimer;
+  asio::steady_timer arcadeTimer;
+  std::vector<std::unique_ptr<asio::steady_timer>> rejoinTimers;
+  std::uint64_t armedEpoch = 0;  // the turn epoch the turn timer was armed with
+  bool closed = false;
+};
+
+// The requests that a seated player sends to his room.
+bool IsRoomRequest(const std::string& command) {
+  return command == "Strike" || command == "UpdateAimPosition" || command == "UpdateTurnIndex" ||
+         command == "ChatMessage" || command == "OnStrikerIdUpdated" || command == "OnJammerAdded";
+}
+
+struct GameServer::Impl {
+  Impl(store::Store& s, GameSettings g)
+      : store(s),
+        settings(std::move(g)),
+        work(asio::make_work_guard(io)),
+        matchStrand(asio::make_strand(io)),
+        matchmaker(settings.botWait),
+        botTimer(matchStrand) {}
+
+  store::Store& store;
+  GameSettings settings;
+  asio::io_context io;
+  std::optional<asio::executor_work_guard<asio::io_context::executor_type>> work;
+  std::vector<std::thread> threads;
+  std::unique_ptr<socketio::SocketIoServer> socket;
+
+  mutable std::mutex mutex;
+  std::unordered_map<ConnectionId, std::shared_ptr<Connection>> connections;
+  std::unordered_map<std::string, std::shared_ptr<RoomHandle>> rooms;
+  // The room of every human seat by the seat's id, for a rejoin.
+  std::unordered_map<std::string, std::string> seatRooms;
+
+  Strand matchStrand;
+  Matchmaker matchmaker;        // on matchStrand
+  asio::steady_timer botTimer;  // on matchStrand
+  std::size_t waiting = 0;      // the matchmaker's count, for Waiting()
+
+  std::shared_ptr<Connection> Find(ConnectionId id) const {
+    std::lock_guard lock(mutex);
+    auto it = connections.find(id);
+    return it == connections.end() ? nullptr : it->second;
+  }
+
+  // One log line; a connection that keeps being refused is closed.
+  void Refuse(ConnectionId id, std::string_view what, const std::string& reason) {
+    engine::log::Warning(kTag, "connection {}: {} refused: {}", id, what, reason);
+    std::shared_ptr<Connection> connection = Find(id);
+    if (!connection) return;
+    bool close = false;
+    {
+      std::lock_guard lock(mutex);
+      const auto now = SteadyClock::now();
+      if (now - connection->refusalWindow > limits::kGameAbuseWindow) {
+        connection->refusalWindow = now;
+        connection->refusals = 0;
+      }
+      close = ++connection->refusals >= limits::kGameRefusalsBeforeClose && !connection->closing;
+      if (close) connection->closing = true;
+    }
+    if (close) {
+      engine::log::Warning(kTag, "connection {}: closed after {} refused requests", id,
+                           limits::kGameRefusalsBeforeClose);
+      socket->Close(id);
+    }
+  }
+
+  // The aim updates' rate: true when this one may go on. A flood is logged once a second
+  // at most, with what it dropped.
+  bool TakeAimToken(Connection& connection, ConnectionId id) {
+    std::lock_guard lock(mutex);
+    const auto now = SteadyClock::now();
+    const double seconds = std::chrono::duration<double>(now - connection.aimRefill).count();
+    connection.aimRefill = now;
+    connection.aimTokens =
+        std::min(limits::kGameAimBurst, connection.aimTokens + seconds * limits::kGameAimPerSecond);
+    if (connection.aimTokens >= 1.0) {
+      connection.aimTokens -= 1.0;
+      return true;
+    }
+    ++connection.aimDropped;
+    if (now - connection.aimDropLogged >= std::chrono::seconds(1)) {
+      engine::log::Warning(kTag, "connection {}: over {} aim updates a second, {} dropped", id,
+                           limits::kGameAimPerSecond, connection.aimDropped);
+      connection.aimDropLogged = now;
+      connection.aimDropped = 0;
+    }
+    return false;
+  }
+
+  void SendAll(const Outbox& out) {
+    for (const Outgoing& message : out) socket->Send(message.to, message.event, message.data);
+  }
+
+  std::shared_ptr<RoomHandle> FindRoom(const std::string& id) const {
+    std::lock_guard lock(mutex);
+    auto it = rooms.find(id);
+    return it == rooms.end() ? nullptr : it->second;
+  }
+
+  void OnConnect(ConnectionId id, const std::string& sid) {
+    auto connection = std::make_shared<Connection>(asio::make_strand(io));
+    connection->sid = sid;
+    {
+      std::lock_guard lock(mutex);
+      connections[id] = connection;
+    }
+    socket->Send(id, "OnConnected", {{"id", sid}});
+  }
+
+  void OnEvent(ConnectionId id, const std::string& name, const nlohmann::json& args) {
+    std::shared_ptr<Connection> connection = Find(id);
+    if (!connection) return;
+    asio::post(connection->strand,
+               [this, id, connection, name, args] { HandleEvent(id, *connection, name, args); });
+  }
+
+  void OnDisconnect(ConnectionId id, const std::string& reason) {
+    std::string roomId;
+    {
+      std::lock_guard lock(mutex);
+      if (auto it = connections.find(id); it != connections.end()) roomId = it->second->roomId;
+      connections.erase(id);
+    }
+    engine::log::Info(kTag, "connection {}: ended ({})", id, reason);
+    asio::post(matchStrand, [this, id] {
+      if (matchmaker.Leave(id)) UpdateWaiting();
+    });
+    if (std::shared_ptr<RoomHandle> handle = FindRoom(roomId))
+      asio::post(handle->strand, [this, handle, id] { PlayerOffline(handle, id); });
+  }
+
+  // On the room's strand: the seat waits for its player for the rejoin window.
+  void PlayerOffline(const std::shared_ptr<RoomHandle>& handle, ConnectionId id) {
+    if (handle->closed) return;
+    Outbox out;
+    std::string seatId;
+    for (const Seat& seat : handle->room.Seats())
+      if (!seat.bd && seat.connection == id) seatId = seat.id;
+    if (!handle->room.Offline(id, out)) return;
+    SendAll(out);
+    engine::log::Info(kTag, "room {}: player {} offline", handle->room.Id(), seatId);
+    auto timer = std::make_unique<asio::steady_timer>(handle->strand, settings.rejoinWindow);
+    timer->async_wait([this, handle, seatId](boost::system::error_code ec) {
+      if (ec || handle->closed) return;
+      Outbox gone = handle->room.RejoinWindowEnded(seatId);
+      if (!gone.empty() || handle->room.IsOver())
+        engine::log::Info(kTag, "room {}: player {} did not come back", handle->room.Id(), seatId);
+      SendAll(gone);
+      AfterChange(handle);
+    });
+    handle->rejoinTimers.push_back(std::move(timer));
+  }
+
+  // On the room's strand, after anything that may have started a turn or ended the match.
+  void AfterChange(const std::shared_ptr<RoomHandle>& handle) {
+    if (handle->closed) return;
+    if (handle->room.IsOver()) return CloseRoom(handle);
+    if (handle->room.Match().gameMode != 0 || handle->armedEpoch == handle->room.TurnEpoch())
+      return;
+    ArmTurnTimer(handle);
+  }
+
+  void ArmTurnTimer(const std::shared_ptr<RoomHandle>& handle) {
+    const std::uint64_t epoch = handle->room.TurnEpoch();
+    handle->armedEpoch = epoch;
+    handle->turnTimer.expires_after(settings.turnTime);
+    handle->turnTimer.async_wait([this, handle, epoch](boost::system::error_code ec) {
+      if (ec || handle->closed) return;
+      Outbox out = handle->room.TurnTimedOut(epoch);
+      if (!out.empty() || handle->room.TurnEpoch() != epoch)
+        engine::log::Info(kTag, "room {}: turn timed out, turn index {}", handle->room.Id(),
+                          handle->room.TurnIndex());
+      SendAll(out);
+      AfterChange(handle);
+    });
+  }
+
+  // On the room's strand: the room goes; its players are in no room any more.
+  void CloseRoom(const std::shared_ptr<RoomHandle>& handle) {
+    handle->closed = true;
+    handle->turnTimer.cancel();
+    handle->arcadeTimer.cancel();
+    for (auto& timer : handle->rejoinTimers) timer->cancel();
+    {
+      std::lock_guard lock(mutex);
+      rooms.erase(handle->room.Id());
+      for (const Seat& seat : handle->room.Seats()) {
+        seatRooms.erase(seat.id);
+        auto it = connections.find(seat.connection);
+        if (!seat.bd && it != connections.end() && it->second->roomId == handle->room.Id())
+          it->second->roomId.clear();
+      }
+    }
+    engine::log::Info(kTag, "room {}: closed", handle->room.Id());
+  }
+
+  // A request of a seated player, on his room's strand.
+  void RoomRequest(ConnectionId id, const std::string& roomId, std::string command,
+                   nlohmann::json data) {
+    std::shared_ptr<RoomHandle> handle = FindRoom(roomId);
+    if (!handle) return Refuse(id, command, "the room is gone");
+    asio::post(handle->strand,
+               [this, handle, id, command = std::move(command), data = std::move(data)] {
+                 if (handle->closed) return Refuse(id, command, "the room is gone");
+                 Handled handled = handle->room.Request(id, command, data);
+                 if (handled.Refused()) return Refuse(id, command, handled.refusal);
+                 if (!handled.ignored.empty())
+                   engine::log::Info(kTag, "connection {}: {} without effect: {}", id, command,
+                                     handled.ignored);
+                 SendAll(handled.out);
+                 AfterChange(handle);
+               });
+  }
+
+  // "Reconnect" {"oldId"}: the seat that the connection's account had in a running room.
+  void Reconnect(ConnectionId id, const std::string& currentRoom, const nlohmann::json& data,
+                 Seat seat) {
+    auto rejoinError = [&](const std::string& reason) { RejoinError(id, seat, reason); };
+    if (!currentRoom.empty()) return rejoinError("already in a room");
+    if (!data.contains("oldId") || !data["oldId"].is_string() ||
+        data["oldId"].get_ref<const std::string&>().size() > limits::kGameShortTextBytes)
+      return rejoinError("oldId is not a player id");
+    const std::string oldId = data["oldId"];
+    std::shared_ptr<RoomHandle> handle;
+    {
+      std::lock_guard lock(mutex);
+      if (auto it = seatRooms.find(oldId); it != seatRooms.end())
+        if (auto room = rooms.find(it->second); room != rooms.end()) handle = room->second;
+    }
+    if (!handle) return rejoinError("no running room has the seat");
+    asio::post(handle->strand, [this, handle, id, oldId, seat = std::move(seat)] {
+      Handled handled =
+          handle->closed ? Handled{{}, "the room is gone", {}} : handle->room.Rejoin(oldId, seat);
+      if (handled.Refused()) return RejoinError(id, seat, handled.refusal);
+      {
+        std::lock_guard lock(mutex);
+        seatRooms.erase(oldId);
+        seatRooms[seat.id] = handle->room.Id();
+        if (auto it = connections.find(id); it != connections.end())
+          it->second->roomId = handle->room.Id();
+      }
+      engine::log::Info(kTag, "room {}: player {} rejoined as {}", handle->room.Id(), oldId,
+                        seat.id);
+      SendAll(handled.out);
+    });
+  }
+
+  void RejoinError(ConnectionId id, const Seat& seat, const std::string& reason) {
+    Refuse(id, "Reconnect", reason);
+    socket->Send(id, "OnSocketData",
+                 {{"data", Seal({{"command", "OnRejoinedError"}}, seat.handshakeKey)},
+                  {"token", seat.token}});
+  }
+
+  // "GetSynced": the room as the server has it, to the player who asks.
+  void Sync(ConnectionId id, Connection& connection) {
+    std::string roomId;
+    bool loggedIn = false;
+    {
+      std::lock_guard lock(mutex);
+      roomId = connection.roomId;
+      loggedIn = connection.loggedIn;
+    }
+    if (!loggedIn) return Refuse(id, "GetSynced", "not logged in");
+    std::shared_ptr<RoomHandle> handle = FindRoom(roomId);
+    if (!handle) return Refuse(id, "GetSynced", "the sender is in no room");
+    asio::post(handle->strand, [this, handle, id] {
+      Handled handled = handle->room.Sync(id);
+      if (handled.Refused()) return Refuse(id, "GetSynced", handled.refusal);
+      SendAll(handled.out);
+    });
+  }
+
+  void LeaveRoom(ConnectionId id, const std::string& roomId, const nlohmann::json& data) {
+    if (data.contains("roomId") && data["roomId"].is_string() &&
+        !data["roomId"].get_ref<const std::string&>().empty() && data["roomId"] != roomId)
+      return Refuse(id, "LeaveTheRoom", "a room the sender is not in");
+    std::shared_ptr<RoomHandle> handle = FindRoom(roomId);
+    if (!handle) return;
+    {
+      std::lock_guard lock(mutex);
+      if (auto it = connections.find(id); it != connections.end()) it->second->roomId.clear();
+    }
+    asio::post(handle->strand, [this, handle, id] {
+      if (handle->closed) return;
+      Handled handled = handle->room.Leave(id);
+      if (handled.Refused()) return Refuse(id, "LeaveTheRoom", handled.refusal);
+      engine::log::Info(kTag, "room {}: connection {} left", handle->room.Id(), id);
+      SendAll(handled.out);
+      AfterChange(handle);
+    });
+  }
+
+  void HandleEvent(ConnectionId id, Connection& connection, const std::string& name,
+                   const nlohmann::json& args) {
+    if (name == "onLogin") return Login(id, connection, args);
+    if (name == "action") return Action(id, connection, args);
+    if (name == "GetSynced") return Sync(id, connection);
+    Refuse(id, "event " + name.substr(0, 64), "not an event this server serves");
+  }
+
+  void Login(ConnectionId id, Connection& connection, const nlohmann::json& args) {
+    LoginOutcome outcome = CheckLogin(store, args, settings.wallClock(), settings.minimumVersion);
+    std::string sid;
+    {
+      std::lock_guard lock(mutex);
+      sid = connection.sid;
+      if (outcome.kind == LoginOutcome::Kind::kAccepted) {
+        connection.loggedIn = true;
+        connection.account = outcome.account;
+        connection.token = outcome.token;
+        connection.handshakeKey = outcome.handshakeKey;
+      }
+    }
+    switch (outcome.kind) {
+      case LoginOutcome::Kind::kAccepted:
+        engine::log::Info(kTag, "connection {}: account {} logged in", id, outcome.account);
+        socket->Send(id, "OnValidated", {{"data", Seal({{"id", sid}}, outcome.handshakeKey)}});
+        return;
+      case LoginOutcome::Kind::kVersionExpired:
+        engine::log::Info(kTag, "connection {}: account {} has an outdated version", id,
+                          outcome.account);
+        socket->Send(id, "OnVersionExpired",
+                     {{"message", kVersionMessage}, {"url", settings.updateUrl}});
+        return;
+      case LoginOutcome::Kind::kRefused:
+        Refuse(id, "login", outcome.reason);
+        // The client goes back to its login screen, from where a new sign-in starts.
+        socket->Send(id, "OnDisconnected", nlohmann::json::object());
+        return;
+    }
+  }
+
+  void Action(ConnectionId id, Connection& connection, const nlohmann::json& args) {
+    std::string reason;
+    std::optional<OpenedRequest> request = OpenRequest(store, args, settings.wallClock(), reason);
+    if (!request) return Refuse(id, "request", reason);
+    const std::string command = request->command.substr(0, 64);
+    Seat seat;
+    std::string roomId;
+    std::string refusal;
+    {
+      std::lock_guard lock(mutex);
+      if (!connection.loggedIn) {
+        refusal = "not logged in";
+      } else if (request->session.account != connection.account) {
+        refusal = "the token is another account's";
+      } else {
+        connection.token = request->token;
+        seat.connection = id;
+        seat.id = connection.sid;
+        seat.token = connection.token;
+        seat.handshakeKey = connection.handshakeKey;
+        seat.account = connection.account;
+        roomId = connection.roomId;
+        if (!roomId.empty() && (command == "Join2PlayersRoom" || command == "Join4PlayersRoom"))
+          refusal = "already in a room";
+      }
+    }
+    if (!refusal.empty()) return Refuse(id, command, refusal);
+    if (command == "Join2PlayersRoom" || command == "Join4PlayersRoom")
+      return Join(id, command, request->actionData, std::move(seat));
+    if (command == "LeaveTheRoom") {
+      asio::post(matchStrand, [this, id] {
+        if (matchmaker.Leave(id)) UpdateWaiting();
+      });
+      if (!roomId.empty()) LeaveRoom(id, roomId, request->actionData);
+      return;
+    }
+    if (command == "Reconnect") return Reconnect(id, roomId, request->actionData, std::move(seat));
+    if (IsRoomRequest(command)) {
+      if (roomId.empty()) {
+        // The client goes back to the lobby: its room ended while it was away.
+        socket->Send(id, "RoomDoesntExist", {{"id", seat.id}});
+        return Refuse(id, command, "the sender is in no room");
+      }
+      if (command == "UpdateAimPosition" && !TakeAimToken(connection, id)) return;
+      return RoomRequest(id, roomId, command, std::move(request->actionData));
+    }
+    Refuse(id, "request " + command.substr(0, 64), "not a request this server serves");
+  }
+
+  void Join(ConnectionId id, const std::string& command, const nlohmann::json& data, Seat seat) {
+    MatchKey match;
+    match.players = command == "Join4PlayersRoom" ? 4 : 2;
+    std::int64_t table = 0;
+    std::int64_t mode = 0;
+    if (!ReadInt(data, "roomCategory", 0, limits::kGameTables - 1, table))
+      return Refuse(id, command, "roomCategory is not a table number");
+    if (match.players == 2 && !ReadInt(data, "gameMode", 0, 1, mode))
+      return Refuse(id, command, "gameMode is neither 0 nor 1");
+    match.table = static_cast<int>(table);
+    match.gameMode = static_cast<int>(mode);
+    std::string reason;
+    std::optional<Seat> described = SeatFromJoin(data, reason);
+    if (!described) return Refuse(id, command, reason);
+    described->connection = seat.connection;
+    described->id = std::move(seat.id);
+    described->token = std::move(seat.token);
+    described->handshakeKey = std::move(seat.handshakeKey);
+    described->account = seat.account;
+    asio::post(matchStrand, [this, id, match, joined = std::move(*described)]() mutable {
+      bool queued = false;
+      std::optional<RoomToMake> room =
+          matchmaker.Join(match, std::move(joined), SteadyClock::now(), queued);
+      if (!queued) return Refuse(id, "join", "already waiting for a room");
+      engine::log::Info(kTag, "connection {}: waits for a {}-player room, table {}, mode {}", id,
+                        match.players, match.table, match.gameMode);
+      if (room) MakeRoom(std::move(*room));
+      UpdateWaiting();
+      ArmBotTimer();
+    });
+  }
+
+  // On matchStrand.
+  void ArmBotTimer() {
+    std::optional<SteadyClock::time_point> next = matchmaker.NextDeadline();
+    if (!next) {
+      botTimer.cancel();
+      return;
+    }
+    botTimer.expires_at(*next);
+    botTimer.async_wait(asio::bind_executor(matchStrand, [this](boost::system::error_code ec) {
+      if (ec) return;
+      for (RoomToMake& room : matchmaker.TakeDue(SteadyClock::now())) MakeRoom(std::move(room));
+      UpdateWaiting();
+      ArmBotTimer();
+    }));
+  }
+
+  void UpdateWaiting() {
+    std::lock_guard lock(mutex);
+    waiting = matchmaker.Waiting();
+  }
+
+  // On matchStrand: opens the room and starts its game on the room's own strand.
+  void MakeRoom(RoomToMake made) {
+    std::optional<std::string> id = online::DBUtils::GetUniqueKeyLinq(kRoomIdLength);
+    std::optional<std::string> key = online::DBUtils::GetUniqueKeyLinq(kRoomKeyLength);
+    if (!id || !key) {
+      engine::log::Error(kTag, "no room made: the system's random source failed");
+      return;
+    }
+    std::size_t bots = 0;
+    for (const Seat& seat : made.seats) bots += seat.bd ? 1 : 0;
+    auto handle = std::make_shared<RoomHandle>(asio::make_strand(io),
+                                               Room(*id, *key, made.match, std::move(made.seats)));
+    {
+      std::lock_guard lock(mutex);
+      rooms[*id] = handle;
+      for (const Seat& seat : handle->room.Seats()) {
+        if (seat.bd) continue;
+        seatRooms[seat.id] = *id;
+        if (auto it = connections.find(seat.connection); it != connections.end())
+          it->second->roomId = *id;
+      }
+    }
+    engine::log::Info(kTag, "room {}: {} players ({} bots), table {}, mode {}", *id,
+                      made.match.players, bots, made.match.table, made.match.gameMode);
+    asio::post(handle->strand, [this, handle] { StartGame(handle); });
+  }
+
+  // On the room's strand: each player gets the room key and the room, sealed with his own
+  // handshake key; the clocks start.
+  void StartGame(const std::shared_ptr<RoomHandle>& handle) {
+    SendAll(handle->room.Start());
+    if (handle->room.Match().gameMode == 1) {
+      handle->arcadeTimer.expires_after(settings.arcadeTime);
+      handle->arcadeTimer.async_wait([this, handle](boost::system::error_code ec) {
+        if (ec || handle->closed) return;
+        engine::log::Info(kTag, "room {}: the arcade clock ran out", handle->room.Id());
+        SendAll(handle->room.ArcadeTimedOut());
+        AfterChange(handle);
+      });
+    }
+    AfterChange(handle);
+  }
+};
+
+GameServer::GameServer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+GameServer::~GameServer() {
+  Stop();
+}
+
+std::unique_ptr<GameServer> GameServer::Start(store::Store& store, const GameSettings& settings,
+                                              std::string& error) {
+  boost::system::error_code ec;
+  asio::ip::make_address(settings.address, ec);
+  if (ec) {
+    error = "not an IP address: " + settings.address;
+    return nullptr;
+  }
+  auto impl = std::make_unique<Impl>(store, settings);
+  socketio::SocketIoServerOptions options;
+  options.address = settings.address;
+  options.port = settings.port;
+  options.threads = settings.networkThreads;
+  options.pingIntervalMs = settings.pingIntervalMs;
+  options.pingTimeoutMs = settings.pingTimeoutMs;
+  options.messagesPerSecond = settings.messagesPerSecond;
+  options.messageBurst = settings.messageBurst;
+  Impl* raw = impl.get();
+  socketio::SocketIoServerHandlers handlers;
+  handlers.onConnect = [raw](ConnectionId id, const std::string& sid) { raw->OnConnect(id, sid); };
+  handlers.onEvent = [raw](ConnectionId id, const std::string& name, const nlohmann::json& args) {
+    raw->OnEvent(id, name, args);
+  };
+  handlers.onDisconnect = [raw](ConnectionId id, const std::string& reason) {
+    raw->OnDisconnect(id, reason);
+  };
+  impl->socket = std::make_unique<socketio::SocketIoServer>(options, std::move(handlers));
+  if (!impl->socket->Start()) {
+    error = "the game server cannot listen on " + settings.address + ":" +
+            std::to_string(settings.port);
+    return nullptr;
+  }
+  for (int i = 0; i < std::max(1, settings.gameThreads); ++i)
+    impl->threads.emplace_back([raw] { raw->io.run(); });
+  return std::unique_ptr<GameServer>(new GameServer(std::move(impl)));
+}
+
+std::uint16_t GameServer::Port() const {
+  return impl_->socket ? impl_->socket->Port() : 0;
+}
+
+std::size_t GameServer::Waiting() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->waiting;
+}
+
+std::size_t GameServer::Rooms() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->rooms.size();
+}
+
+void GameServer::Stop() {
+  if (!impl_ || !impl_->socket) return;
+  impl_->socket->Stop();
+  impl_->work.reset();
+  impl_->io.stop();
+  for (std::thread& thread : impl_->threads) thread.join();
+  impl_->threads.clear();
+  impl_->socket.reset();
+}
+
+}  // namespace server::game

@@ -1,0 +1,364 @@
+#include "server/game/room.h"
+
+#include <algorithm>
+#include <random>
+
+#include "server/game/request_envelope.h"
+#include "server/game/value_checks.h"
+#include "server/limits.h"
+
+namespace server::game {
+namespace {
+
+Handled Refuse(std::string reason) {
+  Handled handled;
+  handled.refusal = std::move(reason);
+  return handled;
+}
+
+Handled Ignore(std::string reason) {
+  Handled handled;
+  handled.ignored = std::move(reason);
+  return handled;
+}
+
+}  // namespace
+
+Room::Room(std::string id, std::string key, MatchKey match, std::vector<Seat> seats)
+    : id_(std::move(id)), key_(std::move(key)), match_(match), seats_(std::move(seats)) {
+  std::mt19937 draw{std::random_device{}()};
+  std::shuffle(seats_.begin(), seats_.end(), draw);
+  const std::size_t count = seats_.size();
+  left_.assign(count, false);
+  for (std::size_t i = 0; i < count; ++i) {
+    Seat& seat = seats_[i];
+    seat.roomCategory = match_.table;
+    if (count == 4) {
+      seat.discColor = i % 2 == 0 ? 1 : 0;
+      seat.partnerPlayer = seats_[(i + 2) % 4].id;
+    } else {
+      seat.discColor = i == 0 ? 1 : 0;
+      seat.partnerPlayer.clear();
+    }
+  }
+}
+
+bool Room::IsOver() const {
+  if (over_) return true;
+  for (std::size_t i = 0; i < seats_.size(); ++i)
+    if (!seats_[i].bd && !left_[i]) return false;
+  return true;
+}
+
+nlohmann::json Room::Json() const {
+  nlohmann::json turnIndices = nlohmann::json::array();
+  nlohmann::json players = nlohmann::json::array();
+  for (const Seat& seat : seats_) {
+    turnIndices.push_back(seat.id);
+    players.push_back(SeatJson(seat));
+  }
+  return {{"id", id_},
+          {"isClosed", isClosed_},
+          {"turnIndex", turnIndex_},
+          {"turnIndices", std::move(turnIndices)},
+          {"players", std::move(players)},
+          {"data", data_},
+          {"gameMode", std::to_string(match_.gameMode)}};
+}
+
+Outgoing Room::SocketData(const Seat& seat, const nlohmann::json& message) const {
+  return {seat.connection,
+          "OnSocketData",
+          {{"data", Seal(message, seat.handshakeKey)}, {"token", seat.token}}};
+}
+
+Outbox Room::Broadcast(const nlohmann::json& message, socketio::ConnectionId except) const {
+  Outbox out;
+  const std::string sealed = Seal(message, key_);
+  for (std::size_t i = 0; i < seats_.size(); ++i) {
+    const Seat& seat = seats_[i];
+    if (seat.bd || left_[i] || !seat.isConnected || seat.connection == except) continue;
+    out.push_back({seat.connection, "OnBroadCastedData", {{"data", sealed}}});
+  }
+  return out;
+}
+
+Outbox Room::Start() const {
+  const nlohmann::json started = {
+      {"command", "OnGameStarted"}, {"roomKey", key_}, {"roomData", Json()}};
+  Outbox out;
+  for (const Seat& seat : seats_)
+    if (!seat.bd) out.push_back(SocketData(seat, started));
+  return out;
+}
+
+int Room::SeatOf(socketio::ConnectionId from) const {
+  for (std::size_t i = 0; i < seats_.size(); ++i)
+    if (!seats_[i].bd && !left_[i] && seats_[i].connection == from) return static_cast<int>(i);
+  return -1;
+}
+
+bool Room::PlayedByRoom(int seat) const {
+  return seats_[static_cast<std::size_t>(seat)].bd || left_[static_cast<std::size_t>(seat)];
+}
+
+void Room::NextTurn(int turnIndex) {
+  turnIndex_ = turnIndex;
+  ++turnEpoch_;
+  botStrikeRelayed_ = false;
+  lastAction_ = "TURN";
+}
+
+Handled Room::Request(socketio::ConnectionId from, const std::string& command,
+                      const nlohmann::json& data) {
+  const int seat = SeatOf(from);
+  if (seat < 0) return Refuse("not a player of room " + id_);
+  if (over_) return Refuse("the match of room " + id_ + " is over");
+  if (command == "Strike") return Strike(seat, data);
+  if (command == "UpdateAimPosition") return Aim(seat, data);
+  if (command == "UpdateTurnIndex") return TurnReport(seat, data);
+  Seat& sender = seats_[static_cast<std::size_t>(seat)];
+  Handled handled;
+  if (command == "ChatMessage") {
+    std::int64_t type = 0;
+    std::string message;
+    if (!ReadText(data, "message", limits::kGameChatBytes, message))
+      return Refuse("message is not a text of at most " + std::to_string(limits::kGameChatBytes) +
+                    " bytes");
+    if (!ReadInt(data, "type", 0, 1, type)) return Refuse("type is neither 0 nor 1");
+    handled.out = Broadcast(
+        {{"command", "OnChatMessage"}, {"sender", sender.id}, {"message", message}, {"type", type}},
+        sender.connection);
+  } else if (command == "OnStrikerIdUpdated") {
+    std::string striker;
+    if (!ReadText(data, "id", limits::kGameShortTextBytes, striker))
+      return Refuse("id is not a striker id");
+    sender.strikerId = striker;
+    handled.out =
+        Broadcast({{"command", "OnStrikerIdUpdated"}, {"sender", sender.id}, {"id", striker}},
+                  sender.connection);
+  } else if (command == "OnJammerAdded") {
+    std::int64_t pocket = 0;
+    if (match_.gameMode != 1) return Refuse("jammers belong to arcade games");
+    if (!ReadInt(data, "pocketIndex", 0, 3, pocket)) return Refuse("pocketIndex is not a pocket");
+    handled.out =
+        Broadcast({{"command", "OnJammerAdded"}, {"pocketIndex", pocket}}, sender.connection);
+  } else {
+    return Refuse("not a request of a room");
+  }
+  return handled;
+}
+
+Handled Room::Strike(int seat, const nlohmann::json& data) {
+  const Seat& sender = seats_[static_cast<std::size_t>(seat)];
+  if (!data.contains("isBD") || !data["isBD"].is_boolean()) return Refuse("isBD is not a bool");
+  const bool forBot = data["isBD"].get<bool>();
+  const bool roomsTurn = PlayedByRoom(turnIndex_);
+  if (forBot != roomsTurn)
+    return Refuse(forBot ? "a strike for a bot in a player's turn" : "a strike out of turn");
+  if (!forBot && turnIndex_ != seat) return Refuse("a strike out of turn");
+  std::string reason;
+  auto position = CheckVector(data, "strikerPosition", kBoardReach, reason);
+  auto collision =
+      position ? CheckVector(data, "collisionPoint", kBoardReach, reason) : std::nullopt;
+  auto force =
+      collision ? CheckVector(data, "force", kStrongestShot, reason, kStrongestShot) : std::nullopt;
+  auto discs = force ? CheckDiscList(data, "data", reason) : std::nullopt;
+  if (!discs) return Refuse(reason);
+  if (forBot && botStrikeRelayed_) return Ignore("the bot's strike of this turn went out already");
+
+  data_ = std::move(*discs);
+  lastAction_ = "STRIKE";
+  lastStrike_ = {{"strikerPosition", *position}, {"collisionPoint", *collision}, {"force", *force}};
+  botStrikeRelayed_ = forBot;
+  ++turnEpoch_;  // the shot runs: the clock waits for its turn report
+  nlohmann::json message = {{"command", "OnStrike"}, {"room", Json()}};
+  message.update(lastStrike_);
+  Handled handled;
+  // A player's own shot is not sent back to him; a bot's shot goes to every device,
+  // since none plays it before it comes back.
+  handled.out = Broadcast(message, forBot ? 0 : sender.connection);
+  return handled;
+}
+
+Handled Room::Aim(int seat, const nlohmann::json& data) {
+  const Seat& sender = seats_[static_cast<std::size_t>(seat)];
+  if (data.contains("roomId") && data["roomId"] != id_) return Refuse("aim for another room");
+  const bool forBot = data.contains("isBD") && data["isBD"] == true;
+  if (forBot ? !PlayedByRoom(turnIndex_) : turnIndex_ != seat) return Refuse("aim out of turn");
+  std::string reason;
+  auto position = CheckVector(data, "position", kBoardReach, reason);
+  auto direction =
+      position ? CheckVector(data, "direction", kDirectionReach, reason) : std::nullopt;
+  if (!direction) return Refuse(reason);
+  Handled handled;
+  handled.out = Broadcast(
+      {{"command", "OnAimPositionUpdated"}, {"position", *position}, {"direction", *direction}},
+      sender.connection);
+  return handled;
+}
+
+Handled Room::TurnReport(int seat, const nlohmann::json& data) {
+  if (!data.contains("id") || data["id"] != id_) return Refuse("a turn report for another room");
+  const auto count = static_cast<std::int64_t>(seats_.size());
+  std::int64_t next = 0;
+  std::int64_t turnCount = 0;
+  if (!ReadInt(data, "turnIndex", 0, count - 1, next)) return Refuse("turnIndex is not a seat");
+  if (!ReadInt(data, "turnCount", 0, std::numeric_limits<std::int32_t>::max(), turnCount))
+    return Refuse("turnCount is not a count");
+  std::string reason;
+  auto discs = CheckDiscList(data, "data", reason);
+  if (!discs) return Refuse(reason);
+  if (!data.contains("players") || !data["players"].is_array() ||
+      data["players"].size() > seats_.size())
+    return Refuse("players is not a list of the room's players");
+  struct Score {
+    std::size_t seat;
+    int score, extraScore;
+    bool queen;
+  };
+  std::vector<Score> scores;
+  for (const nlohmann::json& player : data["players"]) {
+    if (!player.is_object() || !player.contains("id")) return Refuse("a player without an id");
+    auto found = std::find_if(seats_.begin(), seats_.end(),
+                              [&](const Seat& s) { return player["id"] == s.id; });
+    if (found == seats_.end()) return Refuse("a player who is not in the room");
+    std::int64_t score = 0;
+    std::int64_t extra = 0;
+    if (!ReadInt(player, "score", -limits::kGameScore, limits::kGameScore, score) ||
+        !ReadInt(player, "extraScore", -limits::kGameScore, limits::kGameScore, extra) ||
+        !player.contains("isQueenPotted") || !player["isQueenPotted"].is_boolean())
+      return Refuse("a player's score, extra score or queen flag is out of range");
+    scores.push_back({static_cast<std::size_t>(found - seats_.begin()), static_cast<int>(score),
+                      static_cast<int>(extra), player["isQueenPotted"].get<bool>()});
+  }
+  // Every device reports every turn; the shooter's report (any device's for a turn the
+  // room plays) counts, once.
+  if (!PlayedByRoom(turnIndex_) && turnIndex_ != seat)
+    return Ignore("a turn report of a player not in turn");
+  if (turnCount <= turnCount_) return Ignore("a turn report of a turn already reported");
+
+  for (const Score& s : scores) {
+    seats_[s.seat].score = s.score;
+    seats_[s.seat].extraScore = s.extraScore;
+    seats_[s.seat].isQueenPotted = s.queen;
+  }
+  data_ = std::move(*discs);
+  turnCount_ = turnCount;
+  NextTurn(static_cast<int>(next));
+  return {};
+}
+
+Outbox Room::TurnTimedOut(std::uint64_t epoch) {
+  if (epoch != turnEpoch_ || over_ || match_.gameMode != 0) return {};
+  NextTurn((turnIndex_ + 1) % static_cast<int>(seats_.size()));
+  return Broadcast({{"command", "OnTurnTimedout"}, {"turnIndex", turnIndex_}});
+}
+
+Outbox Room::ArcadeTimedOut() {
+  if (over_) return {};
+  Outbox out = Broadcast({{"command", "OnArcadeTimeOut"}});
+  over_ = true;
+  return out;
+}
+
+Outbox Room::Departed(int seat) {
+  const auto index = static_cast<std::size_t>(seat);
+  left_[index] = true;
+  seats_[index].isConnected = false;
+  // Sides: each player alone in two-player rooms, the facing pairs in four-player rooms.
+  const bool fourPlayers = seats_.size() == 4;
+  auto sameSide = [&](std::size_t a, std::size_t b) {
+    return fourPlayers ? a % 2 == b % 2 : a == b;
+  };
+  bool sideRemains = false;  // a human of the leaver's side is still in the room
+  for (std::size_t j = 0; j < seats_.size(); ++j)
+    if (sameSide(j, index) && !seats_[j].bd && !left_[j]) sideRemains = true;
+  Outbox out;
+  const nlohmann::json room = Json();
+  for (std::size_t i = 0; i < seats_.size(); ++i) {
+    const Seat& other = seats_[i];
+    if (other.bd || left_[i] || !other.isConnected) continue;
+    out.push_back({other.connection, "OpponentLeft", {{"id", seats_[index].id}, {"room", room}}});
+    if (!sideRemains && !sameSide(i, index)) {
+      // Bots do not keep a side in the match: the players who stay win.
+      out.push_back({other.connection, "AllOpponentsLeft", nlohmann::json::object()});
+      out.push_back(SocketData(other, {{"command", "OnAllOpponentsLeft"}}));
+    }
+  }
+  if (!sideRemains) over_ = true;
+  return out;
+}
+
+Handled Room::Leave(socketio::ConnectionId from) {
+  const int seat = SeatOf(from);
+  if (seat < 0) return Refuse("not a player of room " + id_);
+  Handled handled;
+  handled.out.push_back({from, "RoomLeft", nlohmann::json::object()});
+  Outbox departed = Departed(seat);
+  handled.out.insert(handled.out.end(), departed.begin(), departed.end());
+  return handled;
+}
+
+bool Room::Offline(socketio::ConnectionId from, Outbox& out) {
+  const int seat = SeatOf(from);
+  if (seat < 0) return false;
+  Seat& player = seats_[static_cast<std::size_t>(seat)];
+  player.isConnected = false;
+  for (std::size_t i = 0; i < seats_.size(); ++i) {
+    const Seat& other = seats_[i];
+    if (other.bd || left_[i] || !other.isConnected) continue;
+    out.push_back({other.connection, "PlayerOffline", {{"id", player.id}}});
+  }
+  return true;
+}
+
+Outbox Room::RejoinWindowEnded(const std::string& id) {
+  for (std::size_t i = 0; i < seats_.size(); ++i) {
+    if (seats_[i].id == id && !seats_[i].bd && !left_[i] && !seats_[i].isConnected)
+      return Departed(static_cast<int>(i));
+  }
+  return {};
+}
+
+Handled Room::Rejoin(const std::string& oldId, const Seat& seat) {
+  auto found =
+      std::find_if(seats_.begin(), seats_.end(), [&](const Seat& s) { return s.id == oldId; });
+  if (found == seats_.end() || found->bd)
+    return Refuse("no seat " + oldId.substr(0, 32) + " in room " + id_);
+  const auto index = static_cast<std::size_t>(found - seats_.begin());
+  if (left_[index] || over_) return Refuse("the seat's player has left room " + id_);
+  if (found->isConnected) return Refuse("the seat's player is still connected");
+  if (found->account != seat.account) return Refuse("the seat is another account's");
+  found->connection = seat.connection;
+  found->id = seat.id;
+  found->handshakeKey = seat.handshakeKey;
+  found->token = seat.token;
+  found->isConnected = true;
+  for (Seat& other : seats_)
+    if (other.partnerPlayer == oldId) other.partnerPlayer = seat.id;
+  Handled handled;
+  for (std::size_t i = 0; i < seats_.size(); ++i) {
+    const Seat& other = seats_[i];
+    if (i == index || other.bd || left_[i] || !other.isConnected) continue;
+    handled.out.push_back(
+        {other.connection, "PlayerIDChanged", {{"oldId", oldId}, {"newId", seat.id}}});
+  }
+  handled.out.push_back(
+      SocketData(*found, {{"command", "OnGameRejoined"}, {"roomKey", key_}, {"roomData", Json()}}));
+  return handled;
+}
+
+Handled Room::Sync(socketio::ConnectionId from) const {
+  const int seat = SeatOf(from);
+  if (seat < 0) return Refuse("not a player of room " + id_);
+  nlohmann::json data = Json();
+  data["lastAction"] = lastAction_;
+  data["strikeData"] = lastStrike_.is_object() ? lastStrike_ : nlohmann::json::object();
+  Handled handled;
+  handled.out.push_back(
+      {seats_[static_cast<std::size_t>(seat)].connection, "SyncingData", std::move(data)});
+  return handled;
+}
+
+}  // namespace server::game

@@ -1,0 +1,118 @@
+// A room's game: its state, the room object that the clients read from it, and what each
+// request of a seated player does to it. Every handler returns the messages to send (an
+// outbox) and changes nothing when it refuses, so a test drives a room without sockets.
+// A room is touched only on its own strand (game_server.cpp); this class holds no lock.
+//
+// The room's rules for its senders: only the turn holder's strike, aim and turn report
+// count; a bot's turn (or that of a player who left) is played by the devices of the room,
+// and of the strikes they all send for it exactly one goes to every player, the senders
+// included; a turn report counts once per turn (its "turnCount" must grow).
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "server/game/game_settings.h"
+#include "server/game/seat.h"
+
+namespace server::game {
+
+/// A message for one connection: the event name and its data object.
+struct Outgoing {
+  socketio::ConnectionId to = 0;
+  std::string event;
+  nlohmann::json data;
+};
+using Outbox = std::vector<Outgoing>;
+
+/// What a handler did: the messages, or a refusal (for the log) and nothing changed.
+struct Handled {
+  Outbox out;
+  std::string refusal;  // empty when accepted
+  std::string ignored;  // accepted but without effect (a late duplicate), for the log
+  bool Refused() const { return !refusal.empty(); }
+};
+
+class Room {
+ public:
+  /// Seats the players in a random turn order: in two-player rooms the first shooter plays
+  /// white; in four-player rooms the seats facing each other (0 and 2, 1 and 3) are
+  /// partners, 0 and 2 play white. `key` is the room key its broadcasts are sealed with.
+  Room(std::string id, std::string key, MatchKey match, std::vector<Seat> seats);
+
+  const std::string& Id() const { return id_; }
+  const std::string& Key() const { return key_; }
+  const MatchKey& Match() const { return match_; }
+  /// The seats in turn order.
+  const std::vector<Seat>& Seats() const { return seats_; }
+  int TurnIndex() const { return turnIndex_; }
+  /// Grows whenever the turn clock restarts (a new turn, a strike in flight); a turn
+  /// time-out names the value it was armed with, so a stale one does nothing.
+  std::uint64_t TurnEpoch() const { return turnEpoch_; }
+  /// No human player is left in the room (or the arcade clock ran out): it may go.
+  bool IsOver() const;
+
+  /// The room object: "id", "isClosed", "turnIndex", "turnIndices", "players", "data" and
+  /// "gameMode" (the mode as decimal text).
+  nlohmann::json Json() const;
+
+  /// Each human player's socket data "OnGameStarted" with the room key and the room.
+  Outbox Start() const;
+
+  /// The requests of the player on `from`, by name ("Strike", "UpdateAimPosition",
+  /// "ChatMessage", "OnStrikerIdUpdated", "OnJammerAdded", "UpdateTurnIndex").
+  Handled Request(socketio::ConnectionId from, const std::string& command,
+                  const nlohmann::json& data);
+
+  /// The turn clock of `epoch` ran out: the next seat's turn, announced to everybody.
+  Outbox TurnTimedOut(std::uint64_t epoch);
+  /// The arcade clock ran out: the match ends for everybody.
+  Outbox ArcadeTimedOut();
+
+  /// The player on `from` leaves the room ("LeaveTheRoom"): "RoomLeft" to him, and the
+  /// departure to the others.
+  Handled Leave(socketio::ConnectionId from);
+  /// The connection of a player dropped: "PlayerOffline" to the others. The seat waits for
+  /// a rejoin; false when `from` has no seat here.
+  bool Offline(socketio::ConnectionId from, Outbox& out);
+  /// The rejoin window of the seat `id` ended while it was offline: it has left.
+  Outbox RejoinWindowEnded(const std::string& id);
+  /// A player whose seat `oldId` is offline comes back on `seat` (its connection, new
+  /// socket id, key, token and account): the seat takes the new id, the others hear
+  /// "PlayerIDChanged", and he gets the socket data "OnGameRejoined" with the room key and
+  /// the room. Refused (and nothing changed) when the seat is not his or not offline.
+  Handled Rejoin(const std::string& oldId, const Seat& seat);
+  /// "SyncingData" for the player on `from`: the room, the last action and the strike.
+  Handled Sync(socketio::ConnectionId from) const;
+
+ private:
+  int SeatOf(socketio::ConnectionId from) const;
+  bool PlayedByRoom(int seat) const;  // a bot, or a player who left
+  void NextTurn(int turnIndex);
+  Outbox Broadcast(const nlohmann::json& message, socketio::ConnectionId except = 0) const;
+  Outgoing SocketData(const Seat& seat, const nlohmann::json& message) const;
+  Outbox Departed(int seat);
+
+  Handled Strike(int seat, const nlohmann::json& data);
+  Handled Aim(int seat, const nlohmann::json& data);
+  Handled TurnReport(int seat, const nlohmann::json& data);
+
+  std::string id_;
+  std::string key_;
+  MatchKey match_;
+  std::vector<Seat> seats_;
+  std::vector<bool> left_;  // per seat: the player left the room
+  bool isClosed_ = true;    // matchmaking fills a room before it starts; nobody joins later
+  bool over_ = false;
+  int turnIndex_ = 0;
+  std::int64_t turnCount_ = 0;
+  std::uint64_t turnEpoch_ = 1;
+  bool botStrikeRelayed_ = false;  // this turn's strike for a bot went out
+  nlohmann::json data_ = nlohmann::json::array();
+  std::string lastAction_ = "START";  // "STRIKE" once a strike went out this turn
+  nlohmann::json lastStrike_;
+};
+
+}  // namespace server::game

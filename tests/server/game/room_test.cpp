@@ -1,0 +1,359 @@
+// A room's rules driven directly, without sockets: who may strike, aim and report a turn,
+// the bot-strike rule, the turn clock and departures. Each refusal leaves the room as it
+// was and sends nothing.
+#include "server/game/room.h"
+
+#include <gtest/gtest.h>
+
+#include "online/crypto/crypto_utility.h"
+#include "server/game/value_checks.h"
+
+namespace server::game {
+namespace {
+
+using nlohmann::json;
+using online::CoreUtils::Utilities::CryptoUtility;
+
+constexpr double kUnit = kRawUnit;
+
+Seat Human(socketio::ConnectionId connection, const std::string& id) {
+  Seat seat;
+  seat.connection = connection;
+  seat.id = id;
+  seat.handshakeKey = "key-";
+  seat.handshakeKey += id;
+  seat.token = "token-";
+  seat.token += id;
+  return seat;
+}
+
+json Vector(double x, double y, double z) {
+  return {{"x", x}, {"y", y}, {"z", z}};
+}
+
+json Discs(std::size_t count = 20) {
+  json discs = json::array();
+  for (std::size_t i = 0; i < count; ++i)
+    discs.push_back(
+        {{"position", Vector(0.1 * kUnit * static_cast<double>(i), 0, 0)}, {"isPotted", false}});
+  return discs;
+}
+
+json StrikeData(bool isBD = false) {
+  return {{"strikerPosition", Vector(-2.5 * kUnit, 0, 0.5 * kUnit)},
+          {"collisionPoint", Vector(-2.4 * kUnit, 0, 0.5 * kUnit)},
+          {"force", Vector(5.0 * kUnit, 0, 0)},
+          {"turnIndex", 0},
+          {"players", json::array()},
+          {"isBD", isBD},
+          {"data", Discs()}};
+}
+
+// The room broadcast of `message` opened with the room key.
+json Open(const Room& room, const Outgoing& message) {
+  EXPECT_EQ(message.event, "OnBroadCastedData");
+  auto plain = CryptoUtility::Decrypt(message.data["data"].get<std::string>(), room.Key());
+  return plain.ok() ? json::parse(plain.value) : json();
+}
+
+class RoomTest : public ::testing::Test {
+ protected:
+  // A room of the given humans (connections 1, 2, ...) and bots; the turn order is random.
+  void Make(int humans, int bots) {
+    std::vector<Seat> seats;
+    for (int i = 0; i < humans; ++i) {
+      std::string id = "p";
+      id += std::to_string(i + 1);
+      seats.push_back(Human(static_cast<socketio::ConnectionId>(i + 1), id));
+    }
+    for (int i = 0; i < bots; ++i) seats.push_back(BotSeat(static_cast<std::size_t>(i)));
+    MatchKey match;
+    match.players = humans + bots;
+    room = std::make_unique<Room>("room1", "RoomKey123", match, std::move(seats));
+  }
+  const Seat& Holder() const { return room->Seats()[static_cast<std::size_t>(room->TurnIndex())]; }
+  // A human who does not hold the turn.
+  socketio::ConnectionId Other() const {
+    for (const Seat& seat : room->Seats())
+      if (!seat.bd && seat.connection != Holder().connection) return seat.connection;
+    return 0;
+  }
+  // Lets the clock pass turns until `wanted` holds the turn.
+  void PassTurnsUntil(const std::function<bool(const Seat&)>& wanted) {
+    for (int i = 0; i < 4 && !wanted(Holder()); ++i) room->TurnTimedOut(room->TurnEpoch());
+    ASSERT_TRUE(wanted(Holder()));
+  }
+  json TurnReport(int next, std::int64_t count) const {
+    json players = json::array();
+    for (const Seat& seat : room->Seats())
+      players.push_back(
+          {{"id", seat.id}, {"score", 10}, {"extraScore", 0}, {"isQueenPotted", false}});
+    return {{"id", room->Id()},
+            {"turnIndex", next},
+            {"turnCount", count},
+            {"data", Discs()},
+            {"players", players}};
+  }
+
+  std::unique_ptr<Room> room;
+};
+
+TEST_F(RoomTest, TheTurnHoldersStrikeGoesToTheOthersAndNeverBackToHim) {
+  Make(2, 0);
+  const socketio::ConnectionId shooter = Holder().connection;
+  Handled handled = room->Request(shooter, "Strike", StrikeData());
+  ASSERT_FALSE(handled.Refused()) << handled.refusal;
+  ASSERT_EQ(handled.out.size(), 1u);
+  EXPECT_EQ(handled.out[0].to, Other());
+  const json strike = Open(*room, handled.out[0]);
+  EXPECT_EQ(strike["command"], "OnStrike");
+  EXPECT_EQ(strike["force"], Vector(5.0 * kUnit, 0, 0));
+  EXPECT_EQ(strike["strikerPosition"], StrikeData()["strikerPosition"]);
+  EXPECT_EQ(strike["room"]["data"], Discs()) << "the shot starts from the sender's positions";
+  EXPECT_EQ(strike["room"]["id"], "room1");
+}
+
+TEST_F(RoomTest, StrikesOutOfTurnOrOutOfRangeAreRefusedAndChangeNothing) {
+  Make(2, 0);
+  const json before = room->Json();
+  const std::uint64_t epoch = room->TurnEpoch();
+  auto with = [](const char* field, json value) {
+    json data = StrikeData();
+    data[field] = std::move(value);
+    return data;
+  };
+  struct Case {
+    const char* what;
+    bool fromHolder;
+    json data;
+  };
+  const std::vector<Case> cases = {
+      {"a strike out of turn", false, StrikeData()},
+      {"a strike claimed for a bot in a player's turn", true, StrikeData(true)},
+      {"a force beyond the strongest shot", true,
+       with("force", Vector(4.3 * kUnit, 0, 4.3 * kUnit))},
+      {"a striker off the board", true, with("strikerPosition", Vector(5 * kUnit, 0, 0))},
+      {"a collision point that is text", true, with("collisionPoint", "here")},
+      {"a force with a missing axis", true, with("force", {{"x", 1.0}, {"y", 0.0}})},
+      {"a huge number", true, with("force", Vector(1e300, 0, 0))},
+      {"isBD missing", true, with("isBD", nullptr)},
+      {"a disc list longer than a board", true, with("data", Discs(33))},
+      {"a disc without its potted flag", true,
+       with("data", json::array({{{"position", Vector(0, 0, 0)}}}))},
+  };
+  for (const Case& c : cases) {
+    Handled handled = room->Request(c.fromHolder ? Holder().connection : Other(), "Strike", c.data);
+    EXPECT_TRUE(handled.Refused()) << c.what;
+    EXPECT_TRUE(handled.out.empty()) << c.what;
+    EXPECT_EQ(room->Json(), before) << c.what;
+    EXPECT_EQ(room->TurnEpoch(), epoch) << c.what;
+  }
+  EXPECT_TRUE(room->Request(99, "Strike", StrikeData()).Refused()) << "not a player of the room";
+  EXPECT_TRUE(room->Request(Holder().connection, "DropRoom", json::object()).Refused());
+}
+
+TEST_F(RoomTest, OfTheStrikesEveryDeviceSendsForABotExactlyOneGoesToEveryPlayer) {
+  Make(2, 2);
+  PassTurnsUntil([](const Seat& seat) { return seat.bd; });
+  Handled first = room->Request(1, "Strike", StrikeData(true));
+  ASSERT_FALSE(first.Refused()) << first.refusal;
+  ASSERT_EQ(first.out.size(), 2u) << "both players, the sender included";
+  std::set<socketio::ConnectionId> to{first.out[0].to, first.out[1].to};
+  EXPECT_EQ(to, (std::set<socketio::ConnectionId>{1, 2}));
+  Handled second = room->Request(2, "Strike", StrikeData(true));
+  EXPECT_FALSE(second.Refused());
+  EXPECT_TRUE(second.out.empty()) << second.ignored;
+  EXPECT_TRUE(room->Request(1, "Strike", StrikeData(false)).Refused())
+      << "nobody holds a bot's turn";
+
+  // The next bot turn takes one strike again.
+  room->TurnTimedOut(room->TurnEpoch());
+  PassTurnsUntil([](const Seat& seat) { return seat.bd; });
+  EXPECT_EQ(room->Request(2, "Strike", StrikeData(true)).out.size(), 2u);
+}
+
+TEST_F(RoomTest, OnlyTheShootersTurnReportCountsAndOnlyOnce) {
+  Make(2, 0);
+  const socketio::ConnectionId shooter = Holder().connection;
+  const socketio::ConnectionId other = Other();
+  const int next = 1 - room->TurnIndex();
+  const json before = room->Json();
+
+  Handled early = room->Request(other, "UpdateTurnIndex", TurnReport(next, 1));
+  EXPECT_FALSE(early.Refused());
+  EXPECT_FALSE(early.ignored.empty()) << "the other device's report does not count";
+  EXPECT_EQ(room->Json(), before);
+
+  for (const auto& [what, report] : std::vector<std::pair<const char*, json>>{
+           {"another room",
+            [&] {
+              json r = TurnReport(next, 1);
+              r["id"] = "room2";
+              return r;
+            }()},
+           {"a seat past the end", TurnReport(2, 1)},
+           {"a score far out of range",
+            [&] {
+              json r = TurnReport(next, 1);
+              r["players"][0]["score"] = 1e12;
+              return r;
+            }()},
+           {"a stranger's score",
+            [&] {
+              json r = TurnReport(next, 1);
+              r["players"][0]["id"] = "x";
+              return r;
+            }()},
+       }) {
+    EXPECT_TRUE(room->Request(shooter, "UpdateTurnIndex", report).Refused()) << what;
+    EXPECT_EQ(room->Json(), before) << what;
+  }
+
+  const std::uint64_t epoch = room->TurnEpoch();
+  Handled report = room->Request(shooter, "UpdateTurnIndex", TurnReport(next, 1));
+  ASSERT_FALSE(report.Refused()) << report.refusal;
+  EXPECT_TRUE(report.ignored.empty()) << report.ignored;
+  EXPECT_EQ(room->TurnIndex(), next);
+  EXPECT_GT(room->TurnEpoch(), epoch) << "a new turn restarts the clock";
+  EXPECT_EQ(room->Json()["players"][0]["score"], 10);
+  EXPECT_EQ(room->Json()["data"], Discs());
+
+  // The new holder's device reports the same turn: it counts no second time.
+  const json after = room->Json();
+  EXPECT_FALSE(room->Request(other, "UpdateTurnIndex", TurnReport(1 - next, 1)).ignored.empty());
+  EXPECT_EQ(room->Json(), after);
+}
+
+TEST_F(RoomTest, ATurnLeftAloneTimesOutToTheNextSeatForEverybody) {
+  Make(2, 0);
+  const int first = room->TurnIndex();
+  const std::uint64_t epoch = room->TurnEpoch();
+  Outbox out = room->TurnTimedOut(epoch);
+  ASSERT_EQ(out.size(), 2u) << "the player who timed out is told too";
+  const json timedOut = Open(*room, out[0]);
+  EXPECT_EQ(timedOut["command"], "OnTurnTimedout");
+  EXPECT_EQ(timedOut["turnIndex"], 1 - first);
+  EXPECT_EQ(room->TurnIndex(), 1 - first);
+  EXPECT_TRUE(room->TurnTimedOut(epoch).empty()) << "a stale clock does nothing";
+  EXPECT_EQ(room->TurnIndex(), 1 - first);
+
+  // A strike in flight restarts the clock: the time-out armed before it is stale.
+  const std::uint64_t beforeStrike = room->TurnEpoch();
+  ASSERT_FALSE(room->Request(Holder().connection, "Strike", StrikeData()).Refused());
+  EXPECT_TRUE(room->TurnTimedOut(beforeStrike).empty());
+}
+
+TEST_F(RoomTest, AnArcadeMatchHasNoTurnClockAndEndsForEverybodyWhenItsClockRunsOut) {
+  std::vector<Seat> seats = {Human(1, "p1"), Human(2, "p2")};
+  MatchKey match;
+  match.gameMode = 1;
+  room = std::make_unique<Room>("room1", "RoomKey123", match, std::move(seats));
+  EXPECT_EQ(room->Json()["gameMode"], "1");
+  EXPECT_TRUE(room->TurnTimedOut(room->TurnEpoch()).empty());
+  Handled jammer = room->Request(1, "OnJammerAdded", {{"pocketIndex", 2}});
+  ASSERT_FALSE(jammer.Refused()) << jammer.refusal;
+  ASSERT_EQ(jammer.out.size(), 1u);
+  EXPECT_EQ(jammer.out[0].to, 2u);
+  EXPECT_EQ(Open(*room, jammer.out[0])["pocketIndex"], 2);
+  EXPECT_TRUE(room->Request(1, "OnJammerAdded", {{"pocketIndex", 4}}).Refused());
+
+  Outbox over = room->ArcadeTimedOut();
+  ASSERT_EQ(over.size(), 2u);
+  EXPECT_EQ(Open(*room, over[0])["command"], "OnArcadeTimeOut");
+  EXPECT_TRUE(room->IsOver());
+  EXPECT_TRUE(room->ArcadeTimedOut().empty()) << "once";
+  EXPECT_TRUE(room->Request(1, "ChatMessage", {{"message", "gg"}, {"type", 0}}).Refused());
+}
+
+TEST_F(RoomTest, RelaysOfAimChatStrikerAndJammerGoToTheOthersOnly) {
+  Make(2, 0);
+  const socketio::ConnectionId shooter = Holder().connection;
+  struct Case {
+    const char* command;
+    json data;
+    const char* relayed;
+  };
+  const std::vector<Case> cases = {
+      {"UpdateAimPosition",
+       {{"position", Vector(-2.5 * kUnit, 0, 0)},
+        {"direction", Vector(kUnit, 0, 0)},
+        {"roomId", "room1"},
+        {"isBD", false}},
+       "OnAimPositionUpdated"},
+      {"ChatMessage", {{"message", "Well played!"}, {"type", 0}}, "OnChatMessage"},
+      {"OnStrikerIdUpdated", {{"id", "s004"}}, "OnStrikerIdUpdated"},
+  };
+  for (const Case& c : cases) {
+    Handled handled = room->Request(shooter, c.command, c.data);
+    ASSERT_FALSE(handled.Refused()) << c.command << ": " << handled.refusal;
+    ASSERT_EQ(handled.out.size(), 1u) << c.command;
+    EXPECT_EQ(handled.out[0].to, Other()) << c.command;
+    const json relayed = Open(*room, handled.out[0]);
+    EXPECT_EQ(relayed["command"], c.relayed);
+    if (relayed.contains("sender")) {
+      EXPECT_EQ(relayed["sender"], Holder().id);
+    }
+  }
+  EXPECT_EQ(room->Json()["players"][room->TurnIndex()]["strikerId"], "s004");
+
+  for (const auto& [command, data] : std::vector<std::pair<const char*, json>>{
+           {"UpdateAimPosition",
+            {{"position", Vector(0, 0, 0)},
+             {"direction", Vector(kUnit, 0, 0)},
+             {"roomId", "room2"}}},
+           {"ChatMessage", {{"message", std::string(300, 'a')}, {"type", 0}}},
+           {"ChatMessage", {{"message", "3"}, {"type", 7}}},
+           {"OnStrikerIdUpdated", {{"id", 12}}},
+           {"OnJammerAdded", {{"pocketIndex", 1}}},  // a standard game has no jammers
+       }) {
+    EXPECT_TRUE(room->Request(shooter, command, data).Refused())
+        << command << " " << data.dump().substr(0, 80);
+  }
+  EXPECT_TRUE(room->Request(Other(), "UpdateAimPosition", cases[0].data).Refused())
+      << "aim out of turn";
+}
+
+TEST_F(RoomTest, DeparturesAreReportedAndTheLastOpponentLeavingEndsTheMatch) {
+  Make(2, 0);
+  Handled left = room->Leave(1);
+  ASSERT_FALSE(left.Refused());
+  std::map<std::string, const Outgoing*> to2;
+  for (const Outgoing& message : left.out) {
+    if (message.to == 1) {
+      EXPECT_EQ(message.event, "RoomLeft");
+    }
+    if (message.to == 2) to2[message.event] = &message;
+  }
+  ASSERT_TRUE(to2.count("OpponentLeft"));
+  EXPECT_EQ(to2["OpponentLeft"]->data["id"], "p1");
+  EXPECT_TRUE(to2.count("AllOpponentsLeft"));
+  ASSERT_TRUE(to2.count("OnSocketData"));
+  auto plain =
+      CryptoUtility::Decrypt(to2["OnSocketData"]->data["data"].get<std::string>(), "key-p2");
+  ASSERT_TRUE(plain.ok());
+  EXPECT_EQ(json::parse(plain.value)["command"], "OnAllOpponentsLeft");
+  EXPECT_TRUE(room->IsOver());
+  EXPECT_TRUE(room->Leave(1).Refused()) << "gone already";
+
+  // Four players: a partner's departure leaves his side in the match.
+  Make(4, 0);
+  const Seat a = room->Seats()[0];
+  const Seat partner = room->Seats()[2];
+  Outbox offline;
+  ASSERT_TRUE(room->Offline(a.connection, offline));
+  EXPECT_EQ(offline.size(), 3u);
+  EXPECT_EQ(offline[0].event, "PlayerOffline");
+  Outbox gone = room->RejoinWindowEnded(a.id);
+  EXPECT_EQ(gone.size(), 3u) << "OpponentLeft to the three others, nobody has won";
+  for (const Outgoing& message : gone) EXPECT_EQ(message.event, "OpponentLeft");
+  EXPECT_FALSE(room->IsOver());
+  Handled partnerLeft = room->Leave(partner.connection);
+  std::size_t wins = 0;
+  for (const Outgoing& message : partnerLeft.out)
+    wins += message.event == "AllOpponentsLeft" ? 1 : 0;
+  EXPECT_EQ(wins, 2u) << "both players of the other side win";
+  EXPECT_TRUE(room->IsOver());
+}
+
+}  // namespace
+}  // namespace server::game

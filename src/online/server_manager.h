@@ -135,6 +135,8 @@ class ServerManager : public engine::Component {
   /// Takes (bDeduct) or gives back the selected table's entry fee.
   void UpdateCoinsOnClientSide(bool bDeduct);
   void SetSceneLinks(ServerSceneLinks links) { scene_ = std::move(links); }
+  /// The backend client (handshake key and token); set before the scene starts.
+  void SetBackend(DBScript* db) { db_ = db; }
 
   // --- requests -------------------------------------------------------------------------
   void Join2PlayersRoom();

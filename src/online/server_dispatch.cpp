@@ -67,6 +67,12 @@ const std::string& TurnId(const RoomObject& room, int index) {
 void ServerManager::MessageFromServer(const std::string& rawCommand, const Json& data) {
   std::string command = rawCommand;
   std::erase(command, '"');
+  // The login screen hears every command, also one whose handling stops early.
+  HandleCommand(command, data);
+  if (OnCommandEvent.HasSubscribers()) OnCommandEvent.Raise(command);
+}
+
+void ServerManager::HandleCommand(const std::string& command, const Json& data) {
   try {
     // A room update that fails drops the rest of its event.
     auto update = [this](const Json& roomData) {
@@ -211,7 +217,6 @@ void ServerManager::MessageFromServer(const std::string& rawCommand, const Json&
   } catch (const std::exception& e) {
     engine::log::Warning(kTag, "\"{}\" dropped: {}", command, e.what());
   }
-  if (OnCommandEvent.HasSubscribers()) OnCommandEvent.Raise(command);
 }
 
 void ServerManager::OnBroadCastedData(const std::string& dataStr) {

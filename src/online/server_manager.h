@@ -227,6 +227,8 @@ class ServerManager : public engine::Component {
   void FixedUpdate() override;
 
  private:
+  // The plain commands' table.
+  void HandleCommand(const std::string& command, const engine::json::Json& data);
   void OnConnected(const engine::json::Json& data);
   void OnDisconnected();
   void OnGameRejoined(const engine::json::Json& inner, const std::string& outerToken);

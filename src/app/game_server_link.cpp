@@ -121,6 +121,7 @@ void WireGameServer(const GameServerScene& scene, GameServerLink& link) {
   if (wait != nullptr) {
     wait->requests = &link;
     wait->server = &server;
+    wait->serverEvents = &server.Events();
   }
   if (scene.carrom != nullptr) scene.carrom->refs.strikeSender = &link;
 

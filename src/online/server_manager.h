@@ -280,6 +280,7 @@ class ServerManager : public engine::Component {
   float aimdataWaitValue = 0.0f;
   bool bAimUpdate = false;
   OrderedJson aimJson;
+  bool aimDropLogged_ = false;  // the aims dropped while not connected have had their line
 };
 
 }  // namespace online

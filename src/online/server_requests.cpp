@@ -2,7 +2,9 @@
 // reads them, wraps it in the envelope (AttachToken) and sends it as "action"; a few are
 // events of their own. The aim throttle sends the latest aim at most once per fixed step.
 #include <cmath>
+#include <utility>
 
+#include "engine/log.h"
 #include "engine/time.h"
 #include "match/game_manager.h"
 #include "online/server_manager.h"
@@ -139,7 +141,13 @@ void ServerManager::FixedUpdate() {
     aimdataWaitValue += engine::Time::fixedDeltaTime();
     return;
   }
-  SendAction("UpdateAimPosition", aimJson);
+  if (IsSocketConnected()) {
+    SendAction("UpdateAimPosition", aimJson);
+    aimDropLogged_ = false;
+  } else if (!std::exchange(aimDropLogged_, true)) {
+    // Offline matches aim too: one line for the stretch, not one per fixed step.
+    engine::log::Info("server", "aim updates dropped: not connected to the game server");
+  }
   bAimUpdate = false;
   aimJson = OrderedJson();
 }

@@ -296,13 +296,7 @@ void ServerManager::OnSocketData(const std::string& dataStr, const std::string& 
 void ServerManager::DispatchSocketData(const std::string& command, const Json& inner,
                                        const std::string& outerToken) {
   if (command == "OnGameStarted") {
-    const std::string key = String(inner, "roomKey");
-    const Json& roomData = Field(inner, "roomData");
-    isSynced = true;
-    roomKey = key;
-    if (!UpdateRoom(roomData)) throw FieldError("the room object is incomplete");
-    token = outerToken;
-    GameStartAccounting();
+    StartSyncedGame(String(inner, "roomKey"), Field(inner, "roomData"), outerToken);
     if (OnGameStartEvent.HasSubscribers()) OnGameStartEvent.Raise(room);
   } else if (command == "OnRejoinedError") {
     if (events_->OnGameRejoinedErrorEvent.HasSubscribers()) events_->OnGameRejoinedErrorEvent.Raise();
@@ -316,13 +310,8 @@ void ServerManager::DispatchSocketData(const std::string& command, const Json& i
     roomKey = String(inner, "roomKey");
     token = outerToken;
   } else if (command == "OnGameStartedAndPrivateRoomJoined") {
-    const std::string key = String(inner, "key");
     const Json& roomData = Field(inner, "room");
-    isSynced = true;
-    roomKey = key;
-    if (!UpdateRoom(roomData)) throw FieldError("the room object is incomplete");
-    token = outerToken;
-    GameStartAccounting();
+    StartSyncedGame(String(inner, "key"), roomData, outerToken);
     const Json* mode = roomData.contains("gameMode") ? &roomData["gameMode"] : nullptr;
     const bool standard = mode != nullptr && mode->is_string() && *mode == "0";
     if (scene_.setGameType) scene_.setGameType(std::string(match::GameManager::PLAYERS_2));
@@ -343,6 +332,15 @@ void ServerManager::DispatchSocketData(const std::string& command, const Json& i
     ShowScreen("MODE_SCREEN");
     if (scene_.showOkPopup) scene_.showOkPopup(name + " isn't available at the moment");
   }
+}
+
+void ServerManager::StartSyncedGame(const std::string& key, const Json& roomData,
+                                    const std::string& outerToken) {
+  isSynced = true;
+  roomKey = key;
+  if (!UpdateRoom(roomData)) throw FieldError("the room object is incomplete");
+  token = outerToken;
+  GameStartAccounting();
 }
 
 void ServerManager::OnGameRejoined(const Json& inner, const std::string& outerToken) {

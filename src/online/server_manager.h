@@ -233,6 +233,9 @@ class ServerManager : public engine::Component {
   void OnDisconnected();
   void OnGameRejoined(const engine::json::Json& inner, const std::string& outerToken);
   void GameStartAccounting();
+  // The socket data's two game starts: synced, the room key, the room, the token, the fee.
+  void StartSyncedGame(const std::string& key, const engine::json::Json& roomData,
+                       const std::string& outerToken);
   // The handled room broadcast, socket data and direct data commands.
   void DispatchBroadcast(const std::string& command, const engine::json::Json& inner);
   void DispatchSocketData(const std::string& command, const engine::json::Json& inner,

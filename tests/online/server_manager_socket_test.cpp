@@ -185,6 +185,35 @@ TEST_F(ServerManagerSocketTest, GameStartTakesTheRoomKeyAndOnlySyncedClientsPlay
   EXPECT_EQ(turns, (Strings{"op"}));
 }
 
+TEST_F(ServerManagerSocketTest, SyncedBroadcastsAndDirectDataReachTheScreens) {
+  Strings seen;
+  ServerSceneLinks links;
+  links.showResults = [&](bool won) { seen.push_back(won ? "won" : "lost"); };
+  links.chatMessage = [&](const std::string& sender, const std::string& message, int type) {
+    seen.push_back(sender + ":" + message + ":" + std::to_string(type));
+  };
+  links.strikerIdUpdated = [&](const std::string& sender, const std::string& id) {
+    seen.push_back(sender + "=" + id);
+  };
+  links.jammerAdded = [&](int pocket) { seen.push_back("jammer " + std::to_string(pocket)); };
+  client->SetSceneLinks(std::move(links));
+  auto challenges = client->OnFBChallengeInvitationEvent.Subscribe(
+      [&](const engine::json::Json& c) { seen.push_back("challenge " + c.value("roomId", "")); });
+  ConnectAndLogin();
+  SocketData({{"command", "OnGameStarted"}, {"roomKey", kRoomKey}, {"roomData", Room({client->PlayerID(), "op"})}});
+
+  Broadcast({{"command", "OnChatMessage"}, {"sender", "op"}, {"message", "3"}, {"type", 1}});
+  Broadcast({{"command", "OnStrikerIdUpdated"}, {"sender", "op"}, {"id", "s005"}});
+  Broadcast({{"command", "OnJammerAdded"}, {"pocketIndex", 2}});
+  Broadcast({{"command", "NotATableEntry"}});
+  // Equal scores: the arcade time-out is a loss, and the room is left.
+  Broadcast({{"command", "OnArcadeTimeOut"}});
+  EXPECT_EQ(client->RoomId(), "");
+  ASSERT_TRUE(Deliver("OnSocketDataDirect",
+                      {{"data", Sealed({{"command", "OnFBChallengeInvitation"}, {"roomId", "r-c"}})}}));
+  EXPECT_EQ(seen, (Strings{"op:3:1", "op=s005", "jammer 2", "lost", "challenge r-c"}));
+}
+
 TEST_F(ServerManagerSocketTest, RejoinedGameTakesModeAndBoardAndABrokenOneFallsBackToTheModeScreen) {
   ConnectAndLogin();
   json room = Room({client->PlayerID(), "a", "b", "c"});

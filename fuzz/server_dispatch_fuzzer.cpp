@@ -22,17 +22,29 @@ namespace {
 
 constexpr const char* kKey = "Kx7pQ2mZ9a";
 
-online::ServerManager& Client() {
+engine::Engine& Engine() {
   static engine::Engine* engine = [] {
     engine::log::SetLevel(engine::LogLevel::Error);  // every dropped event logs a warning
     return new engine::Engine();
   }();
+  return *engine;
+}
+
+// Lets the timers that events start (the private room's delayed game start) run, so that
+// they do not pile up across inputs.
+void RunTimers() {
+  static unsigned inputs = 0;
+  if (++inputs % 64 != 0) return;
+  for (int i = 0; i < 4; ++i) Engine().Frame(0.3);
+}
+
+online::ServerManager& Client() {
+  Engine();
   static online::ServerManager* client = [] {
     online::ServerManager::Services services;
     services.handshakeKey = [] { return std::string(kKey); };
     return &engine::GameObject::Create("ServerManager").AddComponent<online::ServerManager>(services);
   }();
-  (void)engine;
   return *client;
 }
 
@@ -60,5 +72,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const nlohmann::json payload = event->size() > 1 ? (*event)[1] : nlohmann::json();
     client.MessageFromServer((*event)[0].get<std::string>(), payload);
   }
+  RunTimers();
   return 0;
 }

@@ -8,6 +8,7 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "online/db_script.h"
+#include "online/server_manager.h"
 
 namespace app {
 
@@ -17,6 +18,14 @@ namespace {
 constexpr auto kWaitStep = std::chrono::milliseconds(5);
 
 }  // namespace
+
+bool AccountSession::IsSocketConnected() const {
+  return server_ != nullptr && server_->IsSocketConnected();
+}
+
+void AccountSession::CloseSocket() {
+  if (server_ != nullptr) server_->CloseSocket();
+}
 
 bool AccountSession::IsLoggedIn() const {
   return db_.IsLoggedIn();

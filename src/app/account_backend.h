@@ -1,7 +1,6 @@
-// The account backend's client in the scene: one DBScript on its own object, with what it
-// reaches of the game-server client (not built yet: each step is a log line), and the
-// root's view of it (OnlineSession): the root's reconnect starts a handshake once the
-// player is signed in. A headless run without a window waits for the backend's answers
+// The account backend's client in the scene: one DBScript on its own object, and the
+// root's view of it with the game server's socket (OnlineSession): the root's reconnect
+// starts a handshake once the player is signed in. A headless run without a window waits for the backend's answers
 // before it ends, since its frames run far faster than the network answers.
 // Dependencies: engine, online (DBScript), match (root seams). Threads: main thread only.
 #pragma once
@@ -17,21 +16,25 @@ class Engine;
 
 namespace online {
 class DBScript;
-}
+class ServerManager;
+}  // namespace online
 
 namespace app {
 
-/// The root's online session while only the account backend exists: no socket yet.
+/// The root's online session: the account backend and the game server's socket.
 class AccountSession : public match::OnlineSession {
  public:
   explicit AccountSession(online::DBScript& db) : db_(db) {}
-  bool IsSocketConnected() const override { return false; }
-  void CloseSocket() override {}
+  /// The game-server client, once the scene has one; without it there is no socket.
+  void SetServer(online::ServerManager* server) { server_ = server; }
+  bool IsSocketConnected() const override;
+  void CloseSocket() override;
   bool IsLoggedIn() const override;
   void StartHandshake() override;
 
  private:
   online::DBScript& db_;
+  online::ServerManager* server_ = nullptr;
 };
 
 /// Adds the scene's DBScript (object "DBScript"). It starts its handshake with the scene.

@@ -7,6 +7,7 @@
 #include "ai/computer_opponent.h"
 #include "app/account_backend.h"
 #include "app/board_view.h"
+#include "app/game_server_link.h"
 #include "app/local_seat_autoplay.h"
 #include "app/replay_setup.h"
 #include "app/tutorial_link.h"
@@ -23,6 +24,7 @@
 #include "match/match_display.h"
 #include "match/match_scene.h"
 #include "match/root_seams.h"
+#include "online/db_script.h"
 #include "online/server_manager.h"
 #include "physics/board_definition.h"
 #include "profile/player_stats.h"
@@ -40,6 +42,7 @@
 #include "screens/queen_animation_script.h"
 #include "screens/screen_manager_script.h"
 #include "screens/screen_seams.h"
+#include "screens/wait_screen_script.h"
 #include "screens/screens_builder.h"
 #include "screens/turn_light_script.h"
 #include "screens/ui_theme.h"
@@ -131,6 +134,7 @@ class Session : public MatchApp {
   MatchLinks links;
   std::unique_ptr<AccountSession> account;
   match::MatchScene scene;
+  std::unique_ptr<GameServerLink> serverLink;
   BoardView view;
   std::unique_ptr<shot::MatchTouchContext> touch;
   screens::GameScreenParts gameScreen;
@@ -170,7 +174,8 @@ std::unique_ptr<MatchApp> BuildMatchApp(engine::Engine& engine, const MatchAppOp
   MatchLinks& links = session->links;
 
   // The account backend first: its handshake starts with the scene.
-  session->account = std::make_unique<AccountSession>(AddAccountBackend());
+  online::DBScript& db = AddAccountBackend();
+  session->account = std::make_unique<AccountSession>(db);
   match::MatchSceneServices services;
   services.screens = &links;
   services.gameScreen = &links;
@@ -179,6 +184,9 @@ std::unique_ptr<MatchApp> BuildMatchApp(engine::Engine& engine, const MatchAppOp
   match::MatchScene& scene = session->scene;
   match::CarromManager& carrom = *scene.carrom;
   ai::AIManagerScript& computer = ai::AddComputerOpponent(carrom, *scene.striker, *scene.arrow);
+  session->serverLink = std::make_unique<GameServerLink>(*scene.server);
+  GameServerLink& serverLink = *session->serverLink;
+  session->account->SetServer(scene.server);
 
   // The board as drawn; the game screen moves the camera between its menu and play views.
   session->view = BuildBoardView(engine, def, scene.board, std::nullopt);
@@ -218,6 +226,7 @@ std::unique_ptr<MatchApp> BuildMatchApp(engine::Engine& engine, const MatchAppOp
   build.isChatAvailable = [root, &carrom] {
     return !root->IsOfflineGameMode() && !carrom.IsTutorialMode;
   };
+  build.chatRequests = &serverLink;
   session->gameScreen = screens::BuildGameScreen(std::move(build));
   screens::GameScreenParts& game = session->gameScreen;
   links.AttachGameScreen(*game.gameUI);
@@ -236,6 +245,7 @@ std::unique_ptr<MatchApp> BuildMatchApp(engine::Engine& engine, const MatchAppOp
   setup.services.resetBoards = [world] { world->Reset(); };
   setup.services.banner = &screens::AdService::Create();
   setup.services.replay = session->replays.recorder.get();
+  setup.services.room = &serverLink;
   links.manager = &screens::BuildScreensCanvas(setup);
   game.ConnectScreenManager(*links.manager);
   session->tutorial = AttachTutorial(engine, *links.manager, scene, game, *session->view.camera);
@@ -245,7 +255,16 @@ std::unique_ptr<MatchApp> BuildMatchApp(engine::Engine& engine, const MatchAppOp
   entry.setupClassicScreen = [gameUI] { gameUI->SetupClassicScreen(); };
   entry.setupArcadeScreen = [gameUI] { gameUI->SetupArcadeScreen(); };
   entry.openURL = [](const std::string& url) { engine::platform::OpenURL(url); };
+  entry.server = &serverLink;
+  screens::ScreenManagerScript* manager = links.manager;
+  entry.joinRoom = [manager] {
+    for (screens::BaseScreen* panel : manager->ScreensArray) {
+      if (auto* wait = dynamic_cast<screens::WaitScreenScript*>(panel)) wait->JoinRoom();
+    }
+  };
   screens::SetEntryLinks(*links.manager, entry);
+  WireGameServer({scene.server, &db, scene.root, &carrom, links.manager, game.gameUI, game.chatScreen},
+                 serverLink);
   // Whatever is still unwired (the online parts, for now) is named once, here.
   screens::WarnUnsetHooks(links.manager->services(), entry);
 

@@ -79,6 +79,7 @@ MatchScene BuildMatchScene(const physics::BoardDefinition& definition, physics::
   online::ServerManager::Services serverServices;
   serverServices.mode = scene.root;
   serverServices.seats = &carrom.Seats();
+  serverServices.events = scene.serverEvents.get();
   scene.server = &engine::GameObject::Create("ServerManager")
                       .AddComponent<online::ServerManager>(serverServices);
   carrom.refs.server = scene.server;

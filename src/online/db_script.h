@@ -111,6 +111,9 @@ class DBScript : public engine::Component {
   /// Requests sent whose answer has not been handled yet.
   std::size_t RequestsInFlight() const { return requestsInFlight_; }
 
+  /// What the game-server client takes from the backend client, once both exist.
+  void SetGameServerLinks(GameServerLinks links) { services_.server = std::move(links); }
+
   /// A new key to the backend, then a sign-up (no account yet) or a sign-in.
   void HandShake();
   /// Keeps the friend list and attaches the social account ("attachFB").

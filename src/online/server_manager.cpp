@@ -6,6 +6,8 @@
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "match/game_manager.h"
+#include "online/db_script.h"
+#include "online/wire/socket_io_client.h"
 #include "physics/collision_script.h"
 #include "profile/player_stats.h"
 
@@ -26,8 +28,19 @@ constexpr const char* kOfflineScreenStriker = "s001";
 ServerManager::ServerManager() : ServerManager(Services()) {}
 
 ServerManager::ServerManager(Services services)
-    : links_{services.mode, services.seats}, prefs_(services.prefs), now_(std::move(services.now)) {
+    : links_{services.mode, services.seats},
+      prefs_(services.prefs),
+      now_(std::move(services.now)),
+      db_(services.db),
+      handshakeKey_(std::move(services.handshakeKey)),
+      events_(services.events),
+      socketOptions_(std::make_unique<wire::SocketIoClientOptions>(
+          services.socketOptions ? *services.socketOptions : wire::SocketIoClientOptions())) {
   if (!now_) now_ = [] { return WallClock::now(); };
+  if (events_ == nullptr) {
+    ownEvents_ = std::make_unique<match::MatchServerEvents>();
+    events_ = ownEvents_.get();
+  }
   instance = this;
 }
 
@@ -46,6 +59,10 @@ bool ServerManager::HasInstance() {
 
 void ServerManager::Start() {
   if (links_.IsOfflineGameMode()) InitializeOffline();
+  if (db_ != nullptr) {
+    dbSubscription_ = db_->OnConnectionEstablishedEvent.Subscribe(
+        [this](const std::string& t) { OnDBConnectionEstablished(t); });
+  }
 }
 
 ServerManager::PlayerRef ServerManager::TurnPlayer() const {

@@ -1,10 +1,15 @@
-// ServerManager: the game's client of the game server. This half holds the room model:
+// ServerManager: the game's client of the game server. The room model:
 // the current room, this client's player record, its partner and its opponents, the room
 // update that rebuilds them from the server's room object, the score reset, the report of
 // the room and its board, and the two offline rooms that let the same match code run
-// without a server. The connection, the login and the dispatch of server events build on
-// these (they fill PlayerID and CurrentPlayer at login and call UpdateRoom for every room
-// object received).
+// without a server. On top of it (server_connection.cpp, server_dispatch.cpp,
+// server_requests.cpp): the Socket.IO connection and its login, the dispatch of every
+// server event (three kinds of encrypted data: room broadcasts under the room key, socket
+// data and direct data under the handshake key), the events raised for the match and the
+// screens, the rejoin check, and every request to the server with its access token.
+// Received events are handed over once per frame (Update) in arrival order; an event whose
+// data does not decrypt or parse is dropped with a log line and the ones after it are
+// still handled. A request made while not connected is dropped with a log line.
 //
 // What the room model reads from the root and the match arrives through RoomLinks
 // (room_links.h), injected at creation. UpdateRoom also writes the rejoin keys "RoomId",
@@ -14,7 +19,9 @@
 // Threads: main thread only.
 #pragma once
 
+#include <chrono>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,14 +29,24 @@
 #include "engine/component.h"
 #include "engine/event.h"
 #include "engine/json_util.h"
+#include "match/match_server_events.h"
 #include "online/player_object.h"
 #include "online/room_json.h"
 #include "online/room_links.h"
 #include "online/room_object.h"
 #include "online/room_time.h"
+#include "online/server_links.h"
 
 namespace engine {
 class Prefs;
+}
+namespace online::wire {
+class SocketIoClient;
+struct SocketIoClientOptions;
+}
+
+namespace online {
+class DBScript;
 }
 
 namespace online {
@@ -47,7 +64,20 @@ class ServerManager : public engine::Component {
     const MatchSeats* seats = nullptr;           ///< the match's seats and main board
     engine::Prefs* prefs = nullptr;              ///< nullptr: the current Prefs, if any
     std::function<WallClock::time_point()> now;  ///< empty: the system clock
+    DBScript* db = nullptr;                      ///< the backend client: handshake key, token
+    match::MatchServerEvents* events = nullptr;  ///< nullptr: events of its own
+    /// The socket's settings; nullptr: the defaults.
+    const wire::SocketIoClientOptions* socketOptions = nullptr;
+    /// The handshake key; empty: the backend client's Key().
+    std::function<std::string()> handshakeKey;
   };
+
+  /// The protocol version sent at login.
+  static constexpr float kClientVersion = 1.05f;
+  /// Seconds of fixed steps the first aim update waits.
+  static constexpr float kAimDataWaitLimit = 0.45f;
+  /// A room last seen this long ago (or longer) is not rejoined.
+  static constexpr auto kRejoinWindow = std::chrono::minutes(2);
 
   /// Seconds between an offline room's players-list event and its game start.
   static constexpr float kOfflineStartDelay = 0.75f;
@@ -64,6 +94,79 @@ class ServerManager : public engine::Component {
   engine::Event<> OnPlayersListUpdatedEvent;
   /// Raised when a match starts in `room` (here: the offline rooms, after a short delay).
   engine::Event<RoomObject&> OnGameStartEvent;
+  /// A social-network friend came online: socket id, social id, name.
+  engine::Event<const std::string&, const std::string&, const std::string&> ONFBFriendLoggedinEvent;
+  /// The social ids of the friends online.
+  engine::Event<const std::vector<std::string>&> OnOnlineFriendsListEvent;
+  /// A friend's challenge (its data as the server sent it); the social screens show it.
+  engine::Event<const engine::json::Json&> OnFBChallengeInvitationEvent;
+  /// The match events (rejoin, strike, aim, turn, sync, connection), raised here.
+  match::MatchServerEvents& Events() { return *events_; }
+
+  // --- connection and dispatch ---------------------------------------------------------
+  /// Connects the socket to the game server (an earlier connection is closed first).
+  void Connect(const std::string& socketServerURL);
+  /// Closes the socket; no reconnection follows.
+  void CloseSocket();
+  bool IsSocketConnected() const;
+  /// Raised with every command received, after ServerManager handled it (the login screen).
+  engine::Event<const std::string&> OnCommandEvent;
+  /// One received event: dispatched by its name.
+  void MessageFromServer(const std::string& command, const engine::json::Json& data);
+  void OnBroadCastedData(const std::string& dataStr);
+  void OnSocketData(const std::string& dataStr, const std::string& outerToken);
+  void OnSocketDataDirect(const std::string& dataStr, const std::string& outerToken);
+  /// Shows a friend's challenge: raises OnFBChallengeInvitationEvent.
+  void OnFBChallengeInvitation(const engine::json::Json& data);
+  /// The request envelope {"token", "data": encrypted {"command", "actionData"}}; an
+  /// empty object when the handshake key cannot encrypt.
+  OrderedJson AttachToken(const std::string& command, const OrderedJson& dataObj) const;
+  void OnDBConnectionEstablished(const std::string& newToken);
+  void UpdateToken(const std::string& newToken) { OnDBConnectionEstablished(newToken); }
+  const std::string& Token() const { return token; }
+  const std::string& RoomKey() const { return roomKey; }
+  bool IsDisconnected() const { return isDisconnected; }
+  bool IsRejoined() const { return isRejoined; }
+  void SetIsRejoined(bool value) { isRejoined = value; }
+  bool IsSynced() const { return isSynced; }
+  /// After a validated login: asks for the room of the last session when it is recent.
+  void RejoinCheck();
+  void Sync();
+  /// Takes (bDeduct) or gives back the selected table's entry fee.
+  void UpdateCoinsOnClientSide(bool bDeduct);
+  void SetSceneLinks(ServerSceneLinks links) { scene_ = std::move(links); }
+  /// The backend client (handshake key and token); set before the scene starts.
+  void SetBackend(DBScript* db) { db_ = db; }
+
+  // --- requests -------------------------------------------------------------------------
+  void Join2PlayersRoom();
+  void Join4PlayersRoom();
+  void JoinElectionRoom(const std::string& party);
+  void CreatePrivateRoom(const std::string& opponentFBId, const std::string& opponentFBName);
+  void CreatePrivateRoom4Players(const std::string& partner, const std::string& opponent1,
+                                 const std::string& opponent2);
+  void JoinPrivateRoom(const std::string& privateRoomId);
+  void OnPrivateRoomInvitationDeclined(const std::string& privateRoomId);
+  void LeaveTheRoom();
+  void SendStrikeData(engine::Vec3 strikerPosition, engine::Vec3 collisionPoint, engine::Vec3 force,
+                      const std::vector<DiscPositionAndPotStatus>& positions, bool isBD);
+  /// Keeps the aim as the pending one; FixedUpdate sends it (the aim throttle).
+  void UpdateAimPosition(engine::Vec3 position, engine::Vec3 direction, bool isBD);
+  void SendTurnCompleteData();
+  void SendChatMessage(const std::string& message, bool isEmoticon);
+  void SendJammerData(int index);
+  void SendStrikerId(const std::string& id);
+  void GetOnlineFriends(const std::vector<std::string>& friendsIds);
+  void SendFBLogin(const std::string& fbId, const std::string& firebaseToken,
+                   const std::string& fbName, float userId, const std::vector<std::string>& friendsIds);
+  void bLeaveTheRoom();
+  void SetFBId(const std::string& id, const std::string& name);
+  void NotifyFBFriendsAboutLogin(const std::vector<std::string>& friendsIds);
+  /// Sends `name` with `data` as it stands (field order kept); false, logged, when the
+  /// socket is not connected.
+  bool SendEvent(const std::string& name, const OrderedJson& data);
+  /// Sends "action" with the envelope of `command` and `actionData`.
+  bool SendAction(const std::string& command, const OrderedJson& actionData);
 
   const PlayerRef& CurrentPlayer() const { return currentPlayer; }
   void SetCurrentPlayer(PlayerRef player) { currentPlayer = std::move(player); }
@@ -118,8 +221,33 @@ class ServerManager : public engine::Component {
 
  protected:
   void Start() override;
+  /// Hands the received events over, in arrival order.
+  void Update() override;
+  /// The aim throttle.
+  void FixedUpdate() override;
 
  private:
+  // The plain commands' table.
+  void HandleCommand(const std::string& command, const engine::json::Json& data);
+  void OnConnected(const engine::json::Json& data);
+  void OnDisconnected();
+  void OnGameRejoined(const engine::json::Json& inner, const std::string& outerToken);
+  void GameStartAccounting();
+  // The socket data's two game starts: synced, the room key, the room, the token, the fee.
+  void StartSyncedGame(const std::string& key, const engine::json::Json& roomData,
+                       const std::string& outerToken);
+  // The handled room broadcast, socket data and direct data commands.
+  void DispatchBroadcast(const std::string& command, const engine::json::Json& inner);
+  void DispatchSocketData(const std::string& command, const engine::json::Json& inner,
+                          const std::string& outerToken);
+  // The player object with the profile's social id and name, as the join requests start.
+  OrderedJson JoinData() const;
+  // The decrypted, parsed object of `dataStr`, or nullopt (logged) when it is neither.
+  std::optional<engine::json::Json> DecryptObject(const std::string& what, const std::string& dataStr,
+                                                  const std::string& key) const;
+  std::string HandshakeKey() const;
+  void ShowScreen(const std::string& screen) const;
+
   PlayerRef MakeRecord(const PlayerEntry& entry, const std::string& gameMode) const;
   void WriteRejoinPrefs();
   // This client's record for an offline room: white, at angle 0, scores cleared.
@@ -137,6 +265,25 @@ class ServerManager : public engine::Component {
   PlayerRef partnerPlayer;
   std::vector<PlayerRef> opponentPlayers;
   RoomObject room;
+
+  DBScript* db_ = nullptr;
+  std::function<std::string()> handshakeKey_;
+  std::unique_ptr<match::MatchServerEvents> ownEvents_;
+  match::MatchServerEvents* events_ = nullptr;
+  std::unique_ptr<wire::SocketIoClientOptions> socketOptions_;
+  std::unique_ptr<wire::SocketIoClient> socketClient;
+  ServerSceneLinks scene_;
+  engine::Subscription dbSubscription_;
+
+  std::string token;
+  std::string roomKey;
+  bool isDisconnected = false;
+  bool isRejoined = false;
+  bool isSynced = false;
+  float aimdataWaitValue = 0.0f;
+  bool bAimUpdate = false;
+  OrderedJson aimJson;
+  bool aimDropLogged_ = false;  // the aims dropped while not connected have had their line
 };
 
 }  // namespace online

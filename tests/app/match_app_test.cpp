@@ -302,8 +302,10 @@ TEST_F(MatchAppTest, StartUpNamesEachUnwiredHookOnce) {
       return w.find(hook + " ") != std::string::npos;
     });
   };
-  EXPECT_EQ(named("entry.server"), 1) << "the game server is not built yet";
-  EXPECT_EQ(named("screens.room"), 1);
+  // The game-server client fills the login, waiting and lobby screens' hooks.
+  EXPECT_EQ(named("entry.server"), 0);
+  EXPECT_EQ(named("entry.joinRoom"), 0);
+  EXPECT_EQ(named("screens.room"), 0);
   EXPECT_EQ(named("entry.openURL"), 0);
   EXPECT_EQ(named("screens.matchDisplay"), 0);
   EXPECT_EQ(named("screens.resetBoards"), 0);

@@ -17,18 +17,15 @@
 #include <vector>
 
 #include "online/crypto/base64.h"
+#include "online/crypto/openssl_ptr.h"
 
 namespace server::backend {
 namespace {
 
-template <typename T, void (*Free)(T*)>
-struct Deleter {
-  void operator()(T* p) const { Free(p); }
-};
-using Key = std::unique_ptr<EVP_PKEY, Deleter<EVP_PKEY, EVP_PKEY_free>>;
-using KeyContext = std::unique_ptr<EVP_PKEY_CTX, Deleter<EVP_PKEY_CTX, EVP_PKEY_CTX_free>>;
-using Bio = std::unique_ptr<BIO, Deleter<BIO, BIO_free_all>>;
-using BigNum = std::unique_ptr<BIGNUM, Deleter<BIGNUM, BN_free>>;
+using online::openssl::BigNum;
+using online::openssl::Key;
+using online::openssl::KeyContext;
+using Bio = online::openssl::Ptr<BIO, BIO_free_all>;
 
 std::string Errno(const std::string& what, const std::string& path) {
   return what + " " + path + ": " + std::strerror(errno);

@@ -12,6 +12,7 @@
 #include "engine/rsa_key_xml.h"
 #include "engine/settings.h"
 #include "online/crypto/base64.h"
+#include "online/crypto/openssl_ptr.h"
 #include "online/crypto/utf8_text.h"
 
 namespace online {
@@ -22,15 +23,11 @@ using Text = CryptoResult<std::string>;
 // OAEP's overhead: two digests (SHA-1, 20 bytes each) and two bytes.
 constexpr std::size_t kOaepOverhead = 2 * 20 + 2;
 
-template <typename T, void (*Free)(T*)>
-struct Deleter {
-  void operator()(T* p) const { Free(p); }
-};
-using BigNum = std::unique_ptr<BIGNUM, Deleter<BIGNUM, BN_free>>;
-using ParamBuilder = std::unique_ptr<OSSL_PARAM_BLD, Deleter<OSSL_PARAM_BLD, OSSL_PARAM_BLD_free>>;
-using Params = std::unique_ptr<OSSL_PARAM, Deleter<OSSL_PARAM, OSSL_PARAM_free>>;
-using KeyContext = std::unique_ptr<EVP_PKEY_CTX, Deleter<EVP_PKEY_CTX, EVP_PKEY_CTX_free>>;
-using Key = std::unique_ptr<EVP_PKEY, Deleter<EVP_PKEY, EVP_PKEY_free>>;
+using openssl::BigNum;
+using openssl::Key;
+using openssl::KeyContext;
+using ParamBuilder = openssl::Ptr<OSSL_PARAM_BLD, OSSL_PARAM_BLD_free>;
+using Params = openssl::Ptr<OSSL_PARAM, OSSL_PARAM_free>;
 
 // A big-endian unsigned number from its Base64 text (already checked by the XML reader).
 BigNum NumberFromBase64(const std::string& text) {

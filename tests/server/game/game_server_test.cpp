@@ -89,7 +89,7 @@ class GameServerTest : public ::testing::Test {
     return {{"token", token}, {"data", CryptoUtility::Encrypt(inner.dump(), key).value}};
   }
 
-  static json LoginData(const Account& account, double version = 1.05f) {
+  static json LoginData(const Account& account, double version = static_cast<double>(1.05f)) {
     return {{"userId", std::to_string(account.id)},
             {"password", account.password},
             {"version", version}};
@@ -156,7 +156,8 @@ TEST_F(GameServerTest, LoginIsAcceptedOnlyWithALiveTokenOfTheNamedAccountAndACur
   }
   {
     auto client = Connect();
-    client->client.Emit("onLogin", Envelope(alice.token, alice.key, "", LoginData(alice, 1.04f)));
+    client->client.Emit("onLogin", Envelope(alice.token, alice.key, "",
+                                            LoginData(alice, static_cast<double>(1.04f))));
     ASSERT_TRUE(client->WaitFor(Kind::kEvent, 1, "OnVersionExpired"));
     EXPECT_TRUE(Last(*client, "OnVersionExpired")->Data()["message"].is_string());
     EXPECT_EQ(client->Count(Kind::kEvent, "OnValidated"), 0u);

@@ -200,6 +200,13 @@ class RawPlayer {
   std::vector<SocketIoClientEvent> seen;
 };
 
+const double kUnit = 4294967296.0;  // 1.0 in the transport form of a fixed-point value
+
+json Vector(double x, double z) { return json{{"x", x * kUnit}, {"y", 0.0}, {"z", z * kUnit}}; }
+engine::Vec3 Vec(double x, double z) {
+  return engine::Vec3(static_cast<float>(x * kUnit), 0, static_cast<float>(z * kUnit));
+}
+
 class OnlineTableEndToEnd : public ::testing::Test {
  protected:
   void StartServers(std::chrono::milliseconds botWait, std::chrono::milliseconds turnTime) {
@@ -215,68 +222,94 @@ class OnlineTableEndToEnd : public ::testing::Test {
     ASSERT_NE(servers, nullptr) << error;
   }
 
-  // A signs up and its ServerManager logs in on the game server the sign-up names.
+  // A signs up and its ServerManager logs in on the game server the sign-up names; what
+  // A's client raises is recorded.
   void StartPlayerA() {
     a = std::make_unique<GameStack>(dir / "a", *servers);
     a->AddServerManager();
     a->SignUp();
     ASSERT_TRUE(RunA([&] { return a->Handled("OnValidated") == 1; }))
         << "A's login on the game server";
+    onStart = a->server->OnGameStartEvent.Subscribe([&](online::RoomObject& room) {
+      started = room;
+      ++starts;
+    });
+    match::MatchServerEvents& events = a->server->Events();
+    onStrike = events.OnStrikeEvent.Subscribe(
+        [&](engine::Vec3 p, engine::Vec3 c, engine::Vec3 f, const auto&) {
+          strikes.push_back({p, c, f});
+        });
+    onAim = events.OnAimPositionUpdate.Subscribe(
+        [&](engine::Vec3 p, engine::Vec3 d) { aims.emplace_back(p, d); });
+    onTurn = events.OnTurnUpdateEvent.Subscribe([&](const std::string& id) { turns.push_back(id); });
+    onRejoined = events.OnGameRejoinedEvent.Subscribe(
+        [&](online::RoomObject& room, const auto&) { rejoined.push_back(room.id); });
+    onSync = events.SyncDataEvent.Subscribe(
+        [&](const auto&, const std::string& turnId) { synced.push_back(turnId); });
+  }
+
+  // B signs up (its scene ends), A starts, B logs in raw, and both ask for the same table:
+  // the room starts for both.
+  void MeetAtATable() {
+    SignedUp bAccount;
+    {
+      GameStack stack(dir / "b", *servers);
+      stack.SignUp();
+      bAccount = stack.account;
+    }
+    ASSERT_NO_FATAL_FAILURE(StartPlayerA());
+    b = std::make_unique<RawPlayer>(bAccount);
+    ASSERT_NO_FATAL_FAILURE(b->LogIn());
+    // A presses a table; B asks for the same table and mode.
+    static_cast<screens::RoomRequests&>(*a->link).Send("Join2PlayersRoom", "");
+    b->Action("Join2PlayersRoom", {{"gameMode", 0}, {"roomCategory", 0}, {"fbName", "Bea"}});
+    ASSERT_TRUE(RunA([&] { return starts == 1; })) << "A's game start";
+    ASSERT_TRUE(b->WaitFor("OnSocketData"));
+    bStart = Opened(b->Last("OnSocketData")->Data()["data"], bAccount.key);
+    ASSERT_TRUE(bStart.is_object());
+    roomKey = bStart.value("roomKey", "");
+    aId = a->server->PlayerID();
+    const json& order = bStart["roomData"]["turnIndices"];
+    ASSERT_EQ(order.size(), 2u);
+    bId = order[0] == aId ? order[1] : order[0];
   }
 
   bool RunA(const std::function<bool()>& done, std::chrono::milliseconds timeout = 5s) {
     return WaitUntil(done, [this] { a->Frame(); }, timeout);
   }
+  // The room broadcasts B received with `command`, after the `skip` first ones.
+  std::vector<json> BReceived(const std::string& command) {
+    std::vector<json> out;
+    for (const json& m : b->Broadcasts(roomKey))
+      if (m.is_object() && m.value("command", "") == command) out.push_back(m);
+    return out;
+  }
+  bool BReceives(const std::string& command, std::size_t count = 1) {
+    return WaitUntil([&] { return BReceived(command).size() >= count; }, [&] { a->Frame(); });
+  }
+
+  struct Strike {
+    engine::Vec3 position, collision, force;
+  };
 
   engine::testing::TempDir dir;
   std::unique_ptr<server::RunningServer> servers;
   std::unique_ptr<GameStack> a;
+  std::unique_ptr<RawPlayer> b;
+  json bStart;
+  std::string roomKey, aId, bId;
+  online::RoomObject started;
+  int starts = 0;
+  std::vector<Strike> strikes;
+  std::vector<std::pair<engine::Vec3, engine::Vec3>> aims;
+  std::vector<std::string> turns, rejoined, synced;
+  engine::Subscription onStart, onStrike, onAim, onTurn, onRejoined, onSync;
 };
 
 TEST_F(OnlineTableEndToEnd, TwoPlayersMeetAtATableAndTheirStrikesAndTheTurnClockReachTheClient) {
   constexpr auto kTurn = 1500ms;
   StartServers(10s, kTurn);
-  SignedUp bAccount;
-  {
-    GameStack b(dir / "b", *servers);
-    b.SignUp();
-    bAccount = b.account;
-  }
-  StartPlayerA();
-  RawPlayer b(bAccount);
-  b.LogIn();
-
-  online::RoomObject started;
-  int starts = 0;
-  engine::Subscription onStart = a->server->OnGameStartEvent.Subscribe(
-      [&](online::RoomObject& room) {
-        started = room;
-        ++starts;
-      });
-  struct Strike {
-    engine::Vec3 position, collision, force;
-  };
-  std::vector<Strike> strikes;
-  engine::Subscription onStrike = a->server->Events().OnStrikeEvent.Subscribe(
-      [&](engine::Vec3 p, engine::Vec3 c, engine::Vec3 f, const auto&) {
-        strikes.push_back({p, c, f});
-      });
-  std::vector<std::string> turns;
-  engine::Subscription onTurn = a->server->Events().OnTurnUpdateEvent.Subscribe(
-      [&](const std::string& id) { turns.push_back(id); });
-
-  // A presses a table; B asks for the same table and mode.
-  static_cast<screens::RoomRequests&>(*a->link).Send("Join2PlayersRoom", "");
-  b.Action("Join2PlayersRoom", {{"gameMode", 0}, {"roomCategory", 0}, {"fbName", "Bea"}});
-  ASSERT_TRUE(RunA([&] { return starts == 1; })) << "A's game start";
-  ASSERT_TRUE(b.WaitFor("OnSocketData"));
-  const json bStart = Opened(b.Last("OnSocketData")->Data()["data"], bAccount.key);
-  ASSERT_TRUE(bStart.is_object());
-  const std::string roomKey = bStart.value("roomKey", "");
-  const std::string aId = a->server->PlayerID();
-  const json& order = bStart["roomData"]["turnIndices"];
-  ASSERT_EQ(order.size(), 2u);
-  const std::string bId = order[0] == aId ? order[1] : order[0];
+  ASSERT_NO_FATAL_FAILURE(MeetAtATable());
 
   // The room A parsed is the server's: both players in the server's turn order, white for
   // the first shooter, and the room key that opens the room's broadcasts.
@@ -296,78 +329,102 @@ TEST_F(OnlineTableEndToEnd, TwoPlayersMeetAtATableAndTheirStrikesAndTheTurnClock
   EXPECT_EQ(a->server->OpponentPlayer()->id, bId);
   EXPECT_EQ(a->server->OpponentPlayer()->FBName(), "Bea");
 
-  const double unit = 4294967296.0;
-  auto vector = [](double x, double z) { return json{{"x", x}, {"y", 0.0}, {"z", z}}; };
-  const json bStrike = {{"strikerPosition", vector(-2.5 * unit, 0.25 * unit)},
-                        {"collisionPoint", vector(-2.375 * unit, 0.25 * unit)},
-                        {"force", vector(5 * unit, -1 * unit)},
+  // Chat goes both ways whoever's turn it is.
+  a->link->SendChatMessage("good luck", false);
+  ASSERT_TRUE(BReceives("OnChatMessage"));
+  EXPECT_EQ(BReceived("OnChatMessage")[0]["message"], "good luck");
+  EXPECT_EQ(BReceived("OnChatMessage")[0]["sender"], aId);
+
+  const json bStrike = {{"strikerPosition", Vector(-2.5, 0.25)},
+                        {"collisionPoint", Vector(-2.375, 0.25)},
+                        {"force", Vector(5, -1)},
                         {"turnIndex", 0},
                         {"players", json::array()},
                         {"isBD", false},
-                        {"data", json::array({{{"position", vector(0, 0)}, {"isPotted", false}}})}};
-  const engine::Vec3 aPosition(static_cast<float>(-2.5 * unit), 0, static_cast<float>(-1 * unit));
-  const engine::Vec3 aCollision(static_cast<float>(-2.25 * unit), 0, static_cast<float>(-1 * unit));
-  const engine::Vec3 aForce(static_cast<float>(3 * unit), 0, static_cast<float>(0.5 * unit));
-
-  auto bStrikes = [&] {
-    b.Action("Strike", bStrike);
-    ASSERT_TRUE(RunA([&] { return strikes.size() == 1; })) << "B's strike reaches A";
-    EXPECT_EQ(strikes[0].position, engine::Vec3(static_cast<float>(-2.5 * unit), 0,
-                                                static_cast<float>(0.25 * unit)));
-    EXPECT_EQ(strikes[0].collision, engine::Vec3(static_cast<float>(-2.375 * unit), 0,
-                                                 static_cast<float>(0.25 * unit)));
-    EXPECT_EQ(strikes[0].force,
-              engine::Vec3(static_cast<float>(5 * unit), 0, static_cast<float>(-1 * unit)));
-  };
-  auto aStrikes = [&] {
+                        {"data", json::array({{{"position", Vector(0, 0)}, {"isPotted", false}}})}};
+  // B aims, then shoots: A sees the aim and the strike with the exact vectors sent.
+  auto bPlays = [&] {
+    b->Action("UpdateAimPosition", {{"position", Vector(-2.5, 0.5)},
+                                    {"direction", Vector(0.5, -0.25)},
+                                    {"roomId", bStart["roomData"]["id"]},
+                                    {"roomKey", roomKey},
+                                    {"isBD", false}});
+    ASSERT_TRUE(RunA([&] { return aims.size() == 1; })) << "B's aim reaches A";
+    EXPECT_EQ(aims[0].first, Vec(-2.5, 0.5));
+    EXPECT_EQ(aims[0].second, Vec(0.5, -0.25));
     const std::size_t before = strikes.size();
-    a->link->SendStrikeData(aPosition, aCollision, aForce, {}, false);
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-          for (const json& m : b.Broadcasts(roomKey))
-            if (m.is_object() && m.value("command", "") == "OnStrike") return true;
-          return false;
-        },
-        [&] { a->Frame(); }))
-        << "A's strike reaches B";
-    json relayed;
-    for (const json& m : b.Broadcasts(roomKey))
-      if (m.value("command", "") == "OnStrike") relayed = m;
-    EXPECT_EQ(relayed["force"]["x"].get<double>(), static_cast<double>(aForce.x));
-    EXPECT_EQ(relayed["force"]["z"].get<double>(), static_cast<double>(aForce.z));
-    EXPECT_EQ(relayed["strikerPosition"]["x"].get<double>(), static_cast<double>(aPosition.x));
-    EXPECT_EQ(relayed["collisionPoint"]["x"].get<double>(), static_cast<double>(aCollision.x));
+    b->Action("Strike", bStrike);
+    ASSERT_TRUE(RunA([&] { return strikes.size() == before + 1; })) << "B's strike reaches A";
+    EXPECT_EQ(strikes.back().position, Vec(-2.5, 0.25));
+    EXPECT_EQ(strikes.back().collision, Vec(-2.375, 0.25));
+    EXPECT_EQ(strikes.back().force, Vec(5, -1));
+  };
+  // A aims and shoots through the striker's sender: B sees both, A hears nothing back.
+  auto aPlays = [&] {
+    a->link->UpdateAimPosition(Vec(2.5, -1), Vec(-0.5, 0.25), false);
+    ASSERT_TRUE(BReceives("OnAimPositionUpdated")) << "A's aim reaches B (after the throttle)";
+    EXPECT_EQ(BReceived("OnAimPositionUpdated")[0]["position"]["x"].get<double>(), 2.5 * kUnit);
+    EXPECT_EQ(BReceived("OnAimPositionUpdated")[0]["direction"]["z"].get<double>(), 0.25 * kUnit);
+    const std::size_t before = strikes.size();
+    a->link->SendStrikeData(Vec(-2.5, -1), Vec(-2.25, -1), Vec(3, 0.5), {}, false);
+    ASSERT_TRUE(BReceives("OnStrike")) << "A's strike reaches B";
+    const json relayed = BReceived("OnStrike").back();
+    EXPECT_EQ(relayed["force"]["x"].get<double>(), 3 * kUnit);
+    EXPECT_EQ(relayed["force"]["z"].get<double>(), 0.5 * kUnit);
+    EXPECT_EQ(relayed["strikerPosition"]["x"].get<double>(), -2.5 * kUnit);
+    EXPECT_EQ(relayed["collisionPoint"]["x"].get<double>(), -2.25 * kUnit);
     for (int i = 0; i < 20; ++i) a->Frame();
     EXPECT_EQ(strikes.size(), before) << "A's strike is not echoed to A";
   };
-  auto timeOut = [&](const std::string& next) {
-    ASSERT_TRUE(RunA([&] { return !turns.empty(); }, kTurn + 3s)) << "the turn clock";
-    EXPECT_EQ(turns.back(), next);
-    EXPECT_EQ(a->server->Room().turnIndex, 1);
-  };
 
-  const bool aFirst = started.turnIndices[0] == aId;
-  if (aFirst) {
-    aStrikes();
-    timeOut(bId);
-    bStrikes();
+  if (started.turnIndices[0] == aId) {
+    aPlays();
+    // A's device reports the end of its turn: the server passes the turn to B at once.
+    a->server->Room().turnIndex = 1;
+    a->server->Room().turnCount = 1;
+    a->server->SendTurnCompleteData();
+    // A's sync comes after the report on A's connection: it shows the turn as B's.
+    a->server->Sync();
+    ASSERT_TRUE(RunA([&] { return !synced.empty(); })) << "the sync after the turn report";
+    EXPECT_EQ(synced[0], bId);
+    bPlays();
+    // Nobody reports B's turn: the clock passes it back to A.
+    ASSERT_TRUE(RunA([&] { return !turns.empty(); }, kTurn + 3s)) << "the turn clock";
+    EXPECT_EQ(turns.back(), aId);
+    EXPECT_EQ(a->server->Room().turnIndex, 0);
   } else {
-    bStrikes();
-    timeOut(aId);
-    aStrikes();
+    bPlays();
+    ASSERT_TRUE(RunA([&] { return !turns.empty(); }, kTurn + 3s)) << "the turn clock";
+    EXPECT_EQ(turns.back(), aId);
+    EXPECT_EQ(a->server->Room().turnIndex, 1);
+    aPlays();
   }
+
+  // A asks for the room as the server has it: the last action was a strike, which A's
+  // client hands on as a strike to play.
+  const std::size_t before = strikes.size();
+  a->server->Sync();
+  ASSERT_TRUE(RunA([&] { return strikes.size() > before || !synced.empty(); })) << "the sync";
+}
+
+TEST_F(OnlineTableEndToEnd, AClientThatStartsAgainRejoinsItsSeat) {
+  StartServers(10s, 20s);
+  ASSERT_NO_FATAL_FAILURE(MeetAtATable());
+  // The game's connection ends and a new one logs in, as after a restart of the game.
+  a->server->CloseSocket();
+  a->server->Connect(a->account.socketUrl);
+  ASSERT_TRUE(RunA([&] { return a->Handled("OnValidated") == 2; })) << "the second login";
+  ASSERT_TRUE(RunA([&] { return !rejoined.empty(); })) << "the rejoin";
+  EXPECT_EQ(rejoined[0], bStart["roomData"]["id"]);
+  EXPECT_EQ(a->server->RoomKey(), roomKey);
+  ASSERT_TRUE(b->WaitFor("PlayerIDChanged"));
+  EXPECT_EQ(b->Last("PlayerIDChanged")->Data()["oldId"], aId);
+  EXPECT_EQ(b->Last("PlayerIDChanged")->Data()["newId"], a->server->PlayerID());
 }
 
 TEST_F(OnlineTableEndToEnd, APlayerAloneGetsABotSeatAfterTheBotWait) {
   StartServers(300ms, 20s);
-  StartPlayerA();
-  online::RoomObject started;
-  int starts = 0;
-  engine::Subscription onStart = a->server->OnGameStartEvent.Subscribe(
-      [&](online::RoomObject& room) {
-        started = room;
-        ++starts;
-      });
+  ASSERT_NO_FATAL_FAILURE(StartPlayerA());
   static_cast<screens::RoomRequests&>(*a->link).Send("Join2PlayersRoom", "");
   ASSERT_TRUE(RunA([&] { return starts == 1; })) << "a bot seat fills the room";
   ASSERT_EQ(started.players().size(), 2u);

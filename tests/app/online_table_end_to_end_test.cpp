@@ -277,7 +277,7 @@ class OnlineTableEndToEnd : public ::testing::Test {
   bool RunA(const std::function<bool()>& done, std::chrono::milliseconds timeout = 5s) {
     return WaitUntil(done, [this] { a->Frame(); }, timeout);
   }
-  // The room broadcasts B received with `command`, after the `skip` first ones.
+  // The room broadcasts with `command` that B has received so far.
   std::vector<json> BReceived(const std::string& command) {
     std::vector<json> out;
     for (const json& m : b->Broadcasts(roomKey))

@@ -74,6 +74,7 @@ std::unique_ptr<RunningServer> RunningServer::Start(const Options& options, std:
   gameSettings.port = options.gamePort;
   gameSettings.networkThreads = options.ioThreads;
   gameSettings.botWait = options.botWait;
+  gameSettings.turnTime = options.turnTime;
   gameSettings.wallClock = options.clock;
   impl->game = game::GameServer::Start(*impl->store, gameSettings, error);
   if (!impl->game) return nullptr;

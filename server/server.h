@@ -30,6 +30,8 @@ struct Options {
   std::uint16_t gamePort = 3000;
   /// How long a player waits for opponents before bot seats fill his room.
   std::chrono::milliseconds botWait = std::chrono::seconds(10);
+  /// A standard game's turn: when its player has not shot by then, the turn passes.
+  std::chrono::milliseconds turnTime = std::chrono::seconds(20);
   /// The game server's address handed out at sign-in; empty: this server's own game
   /// server, "ws://127.0.0.1:" and the game port.
   std::string gameUrl;

@@ -1,0 +1,440 @@
+// The game's client of the game server against the real servers, in this process on free
+// loopback ports: player A is the game's own stack (the backend client signing up over
+// real HTTP, ServerManager connecting to the address the sign-up hands out, the screens'
+// room requests and the striker's strike sender); player B, when there is one, is a raw
+// Socket.IO client that signs up the same way and speaks the login envelope itself.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/account_backend.h"
+#include "app/game_server_link.h"
+#include "engine/backend.h"
+#include "engine/credential_store.h"
+#include "engine/engine.h"
+#include "engine/file_test_support.h"
+#include "engine/game_object.h"
+#include "engine/prefs.h"
+#include "engine/profile_paths.h"
+#include "engine/settings.h"
+#include "match/match_server_events.h"
+#include "online/crypto/crypto_utility.h"
+#include "online/db_script.h"
+#include "online/room_test_support.h"
+#include "online/server_manager.h"
+#include "online/wire/socket_io_client.h"
+#include "profile/player_stats.h"
+#include "server/server.h"
+
+namespace app {
+namespace {
+
+using namespace std::chrono_literals;
+using nlohmann::json;
+using online::CoreUtils::Utilities::CryptoUtility;
+using online::wire::SocketIoClientEvent;
+
+bool WaitUntil(const std::function<bool()>& done, const std::function<void()>& step,
+               std::chrono::milliseconds timeout = 5s) {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    if (step) step();
+    std::this_thread::sleep_for(2ms);
+  }
+  return true;
+}
+
+// One profile signed up on the backend by the game's backend client over real HTTP; what
+// the game server needs of it afterwards is kept.
+struct SignedUp {
+  std::string uid, password, key, token, socketUrl;
+};
+
+// The game's account and game-server stack in a scene of its own.
+class GameStack {
+ public:
+  GameStack(const std::filesystem::path& folder, const server::RunningServer& servers)
+      : prefs_(folder / "prefs.json"),
+        credentials_("test", folder / "credentials.json", nullptr),
+        stats(prefs_, credentials_),
+        settings_(engine::AssetsDir() / "settings.json", folder / "none.json",
+                  {{"backendBaseUrl", servers.BackendUrl()},
+                   {"backendRsaPublicKey", servers.PublicKeyXml()}}) {
+    online::DBScript::Services services;
+    services.stats = &stats;
+    services.server.Connect = [this](const std::string& url) {
+      account.socketUrl = url;
+      if (server != nullptr) server->Connect(url);
+    };
+    db = &engine::GameObject::Create("DBScript").AddComponent<online::DBScript>(std::move(services));
+    established_ = db->OnConnectionEstablishedEvent.Subscribe([this](const std::string& token) {
+      if (server != nullptr) server->OnDBConnectionEstablished(token);
+    });
+  }
+
+  // Adds the game-server client as the app wires it to the backend client.
+  void AddServerManager() {
+    socketOptions.connectTimeoutMs = 2000;
+    socketOptions.reconnectDelayMs = 20;
+    socketOptions.reconnectDelayMaxMs = 100;
+    online::ServerManager::Services services;
+    services.mode = &mode;
+    services.seats = &seats;
+    services.prefs = &prefs_;
+    services.db = db;
+    services.socketOptions = &socketOptions;
+    server = &engine::GameObject::Create("ServerManager")
+                  .AddComponent<online::ServerManager>(services);
+    link = std::make_unique<GameServerLink>(*server);
+    commands_ = server->OnCommandEvent.Subscribe(
+        [this](const std::string& command) { handled.push_back(command); });
+  }
+
+  // The scene starts (the handshake), and the sign-up runs to its end.
+  void SignUp() {
+    engine.Frame(1.0 / 60.0);
+    engine::HeadlessBackend backend;
+    FinishBackendRequests(engine, backend, *db, 30.0);
+    ASSERT_TRUE(db->IsLoggedIn());
+    account = SignedUp{stats.UId(), stats.Password(), db->Key(), db->Token(), account.socketUrl};
+    ASSERT_EQ(account.socketUrl.rfind("ws://127.0.0.1:", 0), 0u) << account.socketUrl;
+  }
+
+  void Frame() { engine.Frame(0.02); }
+  std::size_t Handled(const std::string& command) const {
+    return static_cast<std::size_t>(std::count(handled.begin(), handled.end(), command));
+  }
+
+ private:
+  engine::Prefs prefs_;
+  engine::CredentialStore credentials_;
+
+ public:
+  profile::PlayerStats stats;
+
+ private:
+  engine::Settings settings_;
+
+ public:
+  engine::Engine engine{5};
+  online::DBScript* db = nullptr;
+  online::ServerManager* server = nullptr;
+  std::unique_ptr<GameServerLink> link;
+  online::testing::FakeMode mode;
+  online::testing::FakeSeats seats;
+  online::wire::SocketIoClientOptions socketOptions;
+  SignedUp account;
+  std::vector<std::string> handled;
+
+ private:
+  engine::Subscription established_;
+  engine::Subscription commands_;
+};
+
+// The envelope of a request as the game seals it: the token, and the command with its data
+// under the handshake key.
+json Envelope(const SignedUp& account, const std::string& command, const json& actionData) {
+  const json inner = {{"command", command}, {"actionData", actionData}};
+  return {{"token", account.token},
+          {"data", CryptoUtility::Encrypt(inner.dump(), account.key).value}};
+}
+
+json Opened(const json& sealed, const std::string& key) {
+  if (!sealed.is_string()) return nullptr;
+  auto plain = CryptoUtility::Decrypt(sealed.get<std::string>(), key);
+  return plain.ok() ? json::parse(plain.value, nullptr, false) : json();
+}
+
+// Player B: a raw Socket.IO client logged in with the account's envelope.
+class RawPlayer {
+ public:
+  explicit RawPlayer(SignedUp signedUp) : account(std::move(signedUp)) {
+    online::wire::SocketIoClientOptions options;
+    options.connectTimeoutMs = 2000;
+    options.reconnectDelayMs = 20;
+    options.reconnectDelayMaxMs = 100;
+    client = std::make_unique<online::wire::SocketIoClient>(options);
+  }
+  void Drain() {
+    client->Poll([this](const SocketIoClientEvent& e) {
+      if (e.kind == SocketIoClientEvent::Kind::kEvent) seen.push_back(e);
+    });
+  }
+  const SocketIoClientEvent* Last(const std::string& name) const {
+    for (auto it = seen.rbegin(); it != seen.rend(); ++it)
+      if (it->name == name) return &*it;
+    return nullptr;
+  }
+  bool WaitFor(const std::string& name) {
+    return WaitUntil([&] { return Last(name) != nullptr; }, [this] { Drain(); });
+  }
+  void LogIn() {
+    ASSERT_TRUE(client->Connect(account.socketUrl));
+    ASSERT_TRUE(WaitFor("OnConnected"));
+    client->Emit("onLogin", Envelope(account, "",
+                                     {{"userId", account.uid},
+                                      {"password", account.password},
+                                      {"version", online::ServerManager::kClientVersion}}));
+    ASSERT_TRUE(WaitFor("OnValidated"));
+  }
+  void Action(const std::string& command, const json& data) {
+    client->Emit("action", Envelope(account, command, data));
+  }
+  // The room broadcasts received so far, opened with `roomKey`.
+  std::vector<json> Broadcasts(const std::string& roomKey) {
+    Drain();
+    std::vector<json> out;
+    for (const SocketIoClientEvent& e : seen)
+      if (e.name == "OnBroadCastedData") out.push_back(Opened(e.Data()["data"], roomKey));
+    return out;
+  }
+
+  SignedUp account;
+  std::unique_ptr<online::wire::SocketIoClient> client;
+  std::vector<SocketIoClientEvent> seen;
+};
+
+const double kUnit = 4294967296.0;  // 1.0 in the transport form of a fixed-point value
+
+json Vector(double x, double z) { return json{{"x", x * kUnit}, {"y", 0.0}, {"z", z * kUnit}}; }
+engine::Vec3 Vec(double x, double z) {
+  return engine::Vec3(static_cast<float>(x * kUnit), 0, static_cast<float>(z * kUnit));
+}
+
+class OnlineTableEndToEnd : public ::testing::Test {
+ protected:
+  void StartServers(std::chrono::milliseconds botWait, std::chrono::milliseconds turnTime) {
+    server::Options options;
+    options.dataDir = (dir / "server").string();
+    options.httpPort = 0;
+    options.gamePort = 0;
+    options.botWait = botWait;
+    options.turnTime = turnTime;
+    options.store.passwordCost.log2N = 10;
+    std::string error;
+    servers = server::RunningServer::Start(options, error);
+    ASSERT_NE(servers, nullptr) << error;
+  }
+
+  // A signs up and its ServerManager logs in on the game server the sign-up names; what
+  // A's client raises is recorded.
+  void StartPlayerA() {
+    a = std::make_unique<GameStack>(dir / "a", *servers);
+    a->AddServerManager();
+    a->SignUp();
+    ASSERT_TRUE(RunA([&] { return a->Handled("OnValidated") == 1; }))
+        << "A's login on the game server";
+    onStart = a->server->OnGameStartEvent.Subscribe([&](online::RoomObject& room) {
+      started = room;
+      ++starts;
+    });
+    match::MatchServerEvents& events = a->server->Events();
+    onStrike = events.OnStrikeEvent.Subscribe(
+        [&](engine::Vec3 p, engine::Vec3 c, engine::Vec3 f, const auto&) {
+          strikes.push_back({p, c, f});
+        });
+    onAim = events.OnAimPositionUpdate.Subscribe(
+        [&](engine::Vec3 p, engine::Vec3 d) { aims.emplace_back(p, d); });
+    onTurn = events.OnTurnUpdateEvent.Subscribe([&](const std::string& id) { turns.push_back(id); });
+    onRejoined = events.OnGameRejoinedEvent.Subscribe(
+        [&](online::RoomObject& room, const auto&) { rejoined.push_back(room.id); });
+    onSync = events.SyncDataEvent.Subscribe(
+        [&](const auto&, const std::string& turnId) { synced.push_back(turnId); });
+  }
+
+  // B signs up (its scene ends), A starts, B logs in raw, and both ask for the same table:
+  // the room starts for both.
+  void MeetAtATable() {
+    SignedUp bAccount;
+    {
+      GameStack stack(dir / "b", *servers);
+      stack.SignUp();
+      bAccount = stack.account;
+    }
+    ASSERT_NO_FATAL_FAILURE(StartPlayerA());
+    b = std::make_unique<RawPlayer>(bAccount);
+    ASSERT_NO_FATAL_FAILURE(b->LogIn());
+    // A presses a table; B asks for the same table and mode.
+    static_cast<screens::RoomRequests&>(*a->link).Send("Join2PlayersRoom", "");
+    b->Action("Join2PlayersRoom", {{"gameMode", 0}, {"roomCategory", 0}, {"fbName", "Bea"}});
+    ASSERT_TRUE(RunA([&] { return starts == 1; })) << "A's game start";
+    ASSERT_TRUE(b->WaitFor("OnSocketData"));
+    bStart = Opened(b->Last("OnSocketData")->Data()["data"], bAccount.key);
+    ASSERT_TRUE(bStart.is_object());
+    roomKey = bStart.value("roomKey", "");
+    aId = a->server->PlayerID();
+    const json& order = bStart["roomData"]["turnIndices"];
+    ASSERT_EQ(order.size(), 2u);
+    bId = order[0] == aId ? order[1] : order[0];
+  }
+
+  bool RunA(const std::function<bool()>& done, std::chrono::milliseconds timeout = 5s) {
+    return WaitUntil(done, [this] { a->Frame(); }, timeout);
+  }
+  // The room broadcasts with `command` that B has received so far.
+  std::vector<json> BReceived(const std::string& command) {
+    std::vector<json> out;
+    for (const json& m : b->Broadcasts(roomKey))
+      if (m.is_object() && m.value("command", "") == command) out.push_back(m);
+    return out;
+  }
+  bool BReceives(const std::string& command, std::size_t count = 1) {
+    return WaitUntil([&] { return BReceived(command).size() >= count; }, [&] { a->Frame(); });
+  }
+
+  struct Strike {
+    engine::Vec3 position, collision, force;
+  };
+
+  engine::testing::TempDir dir;
+  std::unique_ptr<server::RunningServer> servers;
+  std::unique_ptr<GameStack> a;
+  std::unique_ptr<RawPlayer> b;
+  json bStart;
+  std::string roomKey, aId, bId;
+  online::RoomObject started;
+  int starts = 0;
+  std::vector<Strike> strikes;
+  std::vector<std::pair<engine::Vec3, engine::Vec3>> aims;
+  std::vector<std::string> turns, rejoined, synced;
+  engine::Subscription onStart, onStrike, onAim, onTurn, onRejoined, onSync;
+};
+
+TEST_F(OnlineTableEndToEnd, TwoPlayersMeetAtATableAndTheirStrikesAndTheTurnClockReachTheClient) {
+  constexpr auto kTurn = 1500ms;
+  StartServers(10s, kTurn);
+  ASSERT_NO_FATAL_FAILURE(MeetAtATable());
+
+  // The room A parsed is the server's: both players in the server's turn order, white for
+  // the first shooter, and the room key that opens the room's broadcasts.
+  EXPECT_FALSE(aId.empty());
+  EXPECT_EQ(a->server->RoomKey(), roomKey);
+  EXPECT_EQ(started.turnIndex, 0);
+  ASSERT_EQ(started.turnIndices.size(), 2u);
+  EXPECT_EQ(started.turnIndices[0], bStart["roomData"]["turnIndices"][0].get<std::string>());
+  EXPECT_EQ(started.turnIndices[1], bStart["roomData"]["turnIndices"][1].get<std::string>());
+  ASSERT_EQ(started.players().size(), 2u);
+  for (const auto& player : started.players()) {
+    const bool first = player->id == started.turnIndices[0];
+    EXPECT_EQ(player->DiscColorIndex(), first ? 1 : 0) << player->id;
+    EXPECT_FALSE(player->bd()) << player->id;
+  }
+  ASSERT_NE(a->server->OpponentPlayer(), nullptr);
+  EXPECT_EQ(a->server->OpponentPlayer()->id, bId);
+  EXPECT_EQ(a->server->OpponentPlayer()->FBName(), "Bea");
+
+  // Chat goes both ways whoever's turn it is.
+  a->link->SendChatMessage("good luck", false);
+  ASSERT_TRUE(BReceives("OnChatMessage"));
+  EXPECT_EQ(BReceived("OnChatMessage")[0]["message"], "good luck");
+  EXPECT_EQ(BReceived("OnChatMessage")[0]["sender"], aId);
+
+  const json bStrike = {{"strikerPosition", Vector(-2.5, 0.25)},
+                        {"collisionPoint", Vector(-2.375, 0.25)},
+                        {"force", Vector(5, -1)},
+                        {"turnIndex", 0},
+                        {"players", json::array()},
+                        {"isBD", false},
+                        {"data", json::array({{{"position", Vector(0, 0)}, {"isPotted", false}}})}};
+  // B aims, then shoots: A sees the aim and the strike with the exact vectors sent.
+  auto bPlays = [&] {
+    b->Action("UpdateAimPosition", {{"position", Vector(-2.5, 0.5)},
+                                    {"direction", Vector(0.5, -0.25)},
+                                    {"roomId", bStart["roomData"]["id"]},
+                                    {"roomKey", roomKey},
+                                    {"isBD", false}});
+    ASSERT_TRUE(RunA([&] { return aims.size() == 1; })) << "B's aim reaches A";
+    EXPECT_EQ(aims[0].first, Vec(-2.5, 0.5));
+    EXPECT_EQ(aims[0].second, Vec(0.5, -0.25));
+    const std::size_t before = strikes.size();
+    b->Action("Strike", bStrike);
+    ASSERT_TRUE(RunA([&] { return strikes.size() == before + 1; })) << "B's strike reaches A";
+    EXPECT_EQ(strikes.back().position, Vec(-2.5, 0.25));
+    EXPECT_EQ(strikes.back().collision, Vec(-2.375, 0.25));
+    EXPECT_EQ(strikes.back().force, Vec(5, -1));
+  };
+  // A aims and shoots through the striker's sender: B sees both, A hears nothing back.
+  auto aPlays = [&] {
+    a->link->UpdateAimPosition(Vec(2.5, -1), Vec(-0.5, 0.25), false);
+    ASSERT_TRUE(BReceives("OnAimPositionUpdated")) << "A's aim reaches B (after the throttle)";
+    EXPECT_EQ(BReceived("OnAimPositionUpdated")[0]["position"]["x"].get<double>(), 2.5 * kUnit);
+    EXPECT_EQ(BReceived("OnAimPositionUpdated")[0]["direction"]["z"].get<double>(), 0.25 * kUnit);
+    const std::size_t before = strikes.size();
+    a->link->SendStrikeData(Vec(-2.5, -1), Vec(-2.25, -1), Vec(3, 0.5), {}, false);
+    ASSERT_TRUE(BReceives("OnStrike")) << "A's strike reaches B";
+    const json relayed = BReceived("OnStrike").back();
+    EXPECT_EQ(relayed["force"]["x"].get<double>(), 3 * kUnit);
+    EXPECT_EQ(relayed["force"]["z"].get<double>(), 0.5 * kUnit);
+    EXPECT_EQ(relayed["strikerPosition"]["x"].get<double>(), -2.5 * kUnit);
+    EXPECT_EQ(relayed["collisionPoint"]["x"].get<double>(), -2.25 * kUnit);
+    for (int i = 0; i < 20; ++i) a->Frame();
+    EXPECT_EQ(strikes.size(), before) << "A's strike is not echoed to A";
+  };
+
+  if (started.turnIndices[0] == aId) {
+    aPlays();
+    // A's device reports the end of its turn: the server passes the turn to B at once.
+    a->server->Room().turnIndex = 1;
+    a->server->Room().turnCount = 1;
+    a->server->SendTurnCompleteData();
+    // A's sync comes after the report on A's connection: it shows the turn as B's.
+    a->server->Sync();
+    ASSERT_TRUE(RunA([&] { return !synced.empty(); })) << "the sync after the turn report";
+    EXPECT_EQ(synced[0], bId);
+    bPlays();
+    // Nobody reports B's turn: the clock passes it back to A.
+    ASSERT_TRUE(RunA([&] { return !turns.empty(); }, kTurn + 3s)) << "the turn clock";
+    EXPECT_EQ(turns.back(), aId);
+    EXPECT_EQ(a->server->Room().turnIndex, 0);
+  } else {
+    bPlays();
+    ASSERT_TRUE(RunA([&] { return !turns.empty(); }, kTurn + 3s)) << "the turn clock";
+    EXPECT_EQ(turns.back(), aId);
+    EXPECT_EQ(a->server->Room().turnIndex, 1);
+    aPlays();
+  }
+
+  // A asks for the room as the server has it: the last action was a strike, which A's
+  // client hands on as a strike to play.
+  const std::size_t before = strikes.size();
+  a->server->Sync();
+  ASSERT_TRUE(RunA([&] { return strikes.size() > before || !synced.empty(); })) << "the sync";
+}
+
+TEST_F(OnlineTableEndToEnd, AClientThatStartsAgainRejoinsItsSeat) {
+  StartServers(10s, 20s);
+  ASSERT_NO_FATAL_FAILURE(MeetAtATable());
+  // The game's connection ends and a new one logs in, as after a restart of the game.
+  a->server->CloseSocket();
+  a->server->Connect(a->account.socketUrl);
+  ASSERT_TRUE(RunA([&] { return a->Handled("OnValidated") == 2; })) << "the second login";
+  ASSERT_TRUE(RunA([&] { return !rejoined.empty(); })) << "the rejoin";
+  EXPECT_EQ(rejoined[0], bStart["roomData"]["id"]);
+  EXPECT_EQ(a->server->RoomKey(), roomKey);
+  ASSERT_TRUE(b->WaitFor("PlayerIDChanged"));
+  EXPECT_EQ(b->Last("PlayerIDChanged")->Data()["oldId"], aId);
+  EXPECT_EQ(b->Last("PlayerIDChanged")->Data()["newId"], a->server->PlayerID());
+}
+
+TEST_F(OnlineTableEndToEnd, APlayerAloneGetsABotSeatAfterTheBotWait) {
+  StartServers(300ms, 20s);
+  ASSERT_NO_FATAL_FAILURE(StartPlayerA());
+  static_cast<screens::RoomRequests&>(*a->link).Send("Join2PlayersRoom", "");
+  ASSERT_TRUE(RunA([&] { return starts == 1; })) << "a bot seat fills the room";
+  ASSERT_EQ(started.players().size(), 2u);
+  ASSERT_NE(a->server->OpponentPlayer(), nullptr);
+  const auto& bot = a->server->OpponentPlayer();
+  EXPECT_TRUE(bot->bd());
+  EXPECT_EQ(bot->id.rfind("bd", 0), 0u) << bot->id;
+  EXPECT_FALSE(bot->FBName().empty()) << "a bot has a name of its own";
+  EXPECT_FALSE(a->server->RoomKey().empty());
+}
+
+}  // namespace
+}  // namespace app

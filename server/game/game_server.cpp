@@ -91,6 +91,7 @@ struct GameServer::Impl {
 
   store::Store& store;
   GameSettings settings;
+  std::shared_ptr<const physics::BoardDefinition> board;  // the referee's, for standard rooms
   asio::io_context io;
   std::optional<asio::executor_work_guard<asio::io_context::executor_type>> work;
   std::vector<std::thread> threads;
@@ -225,11 +226,29 @@ struct GameServer::Impl {
 
   // On the room's strand, after anything that may have started a turn or ended the match.
   void AfterChange(const std::shared_ptr<RoomHandle>& handle) {
+    BookCoins(handle->room.Id(), handle->room.TakeCoinEntries());
     if (handle->closed) return;
     if (handle->room.IsOver()) return CloseRoom(handle);
     if (handle->room.Match().gameMode != 0 || handle->armedEpoch == handle->room.TurnEpoch())
       return;
     ArmTurnTimer(handle);
+  }
+
+  // The room's bookings go to the store off the room's strand, in the order made.
+  void BookCoins(const std::string& roomId, std::vector<CoinEntry> entries) {
+    if (entries.empty()) return;
+    asio::post(io, [this, roomId, entries = std::move(entries)] {
+      for (const CoinEntry& entry : entries) {
+        store::Result<store::Counters> booked = store.AddToCounters(entry.account, entry.delta);
+        if (booked.ok()) {
+          engine::log::Info(kTag, "room {}: account {}: {} booked, gold {}", roomId,
+                            entry.account, entry.what, booked.value.gold);
+        } else {
+          engine::log::Warning(kTag, "room {}: account {}: {} not booked: {}", roomId,
+                               entry.account, entry.what, store::StatusName(booked.status));
+        }
+      }
+    });
   }
 
   void ArmTurnTimer(const std::shared_ptr<RoomHandle>& handle) {
@@ -516,7 +535,7 @@ struct GameServer::Impl {
     std::size_t bots = 0;
     for (const Seat& seat : made.seats) bots += seat.bd ? 1 : 0;
     auto handle = std::make_shared<RoomHandle>(asio::make_strand(io),
-                                               Room(*id, *key, made.match, std::move(made.seats)));
+                                               Room(*id, *key, made.match, std::move(made.seats), board));
     {
       std::lock_guard lock(mutex);
       rooms[*id] = handle;
@@ -564,6 +583,12 @@ std::unique_ptr<GameServer> GameServer::Start(store::Store& store, const GameSet
     return nullptr;
   }
   auto impl = std::make_unique<Impl>(store, settings);
+  std::string boardError;
+  impl->board = Referee::LoadBoard(settings.boardPath, boardError);
+  if (!impl->board) {
+    error = "the game server has no board to referee on: " + boardError;
+    return nullptr;
+  }
   socketio::SocketIoServerOptions options;
   options.address = settings.address;
   options.port = settings.port;

@@ -34,6 +34,9 @@ struct GameSettings {
   double messageBurst = limits::kSocketMessageBurst;
   int pingIntervalMs = 25000;
   int pingTimeoutMs = 20000;
+  /// The board file that the referee plays standard games on; empty: the game's own
+  /// (assets/board.json), which is what every device plays on.
+  std::string boardPath;
   /// The time that sessions are checked against (the store's expiry).
   std::function<std::chrono::system_clock::time_point()> wallClock = [] {
     return std::chrono::system_clock::now();

@@ -22,9 +22,37 @@ Handled Ignore(std::string reason) {
   return handled;
 }
 
+// A colour has nine discs; a side that has all of its colour off the board has won.
+constexpr int kDiscsPerColour = 9;
+
+physics::DiscType ColourOf(const Seat& seat) {
+  return seat.discColor == 1 ? physics::DiscType::White : physics::DiscType::Black;
+}
+
+// The discs of seat i's colour that its side has pocketed, as the game counts them: the
+// seat's own and extra score, and its partner's own score in four-player rooms.
+int SideCount(const std::vector<Seat>& seats, std::size_t i) {
+  int count = seats[i].score + seats[i].extraScore;
+  if (seats.size() == 4) count += seats[(i + 2) % 4].score;
+  return count;
+}
+
+// Why the counters claim more discs of a colour off the board than `board` has, if so.
+std::string CheckCounters(const std::vector<Seat>& seats, const Referee& board) {
+  for (std::size_t i = 0; i < seats.size(); ++i) {
+    const int claimed = SideCount(seats, i);
+    const int potted = board.Potted(ColourOf(seats[i]));
+    if (claimed > potted)
+      return "the counters of " + seats[i].id + " claim " + std::to_string(claimed) +
+             " discs of their colour off the board, the referee has " + std::to_string(potted);
+  }
+  return {};
+}
+
 }  // namespace
 
-Room::Room(std::string id, std::string key, MatchKey match, std::vector<Seat> seats)
+Room::Room(std::string id, std::string key, MatchKey match, std::vector<Seat> seats,
+           std::shared_ptr<const physics::BoardDefinition> board)
     : id_(std::move(id)), key_(std::move(key)), match_(match), seats_(std::move(seats)) {
   std::mt19937 draw{std::random_device{}()};
   std::shuffle(seats_.begin(), seats_.end(), draw);
@@ -40,6 +68,29 @@ Room::Room(std::string id, std::string key, MatchKey match, std::vector<Seat> se
       seat.discColor = i == 0 ? 1 : 0;
       seat.partnerPlayer.clear();
     }
+  }
+  booked_.assign(count, false);
+  if (board && match_.gameMode == 0) {
+    referee_ = std::make_unique<Referee>(std::move(board));
+    data_ = referee_->DiscList();
+  }
+  // The match starts as the room is made: every human pays the table's fee.
+  for (const Seat& seat : seats_)
+    if (!seat.bd && seat.account != 0) coins_.push_back(TableFeeEntry(seat.account, match_.table));
+}
+
+bool Room::SameSide(std::size_t a, std::size_t b) const {
+  return seats_.size() == 4 ? a % 2 == b % 2 : a == b;
+}
+
+void Room::SettleMatch(std::size_t winner) {
+  for (std::size_t i = 0; i < seats_.size(); ++i) {
+    if (booked_[i]) continue;
+    booked_[i] = true;
+    const Seat& seat = seats_[i];
+    if (seat.bd || seat.account == 0) continue;
+    coins_.push_back(SameSide(i, winner) ? WinEntry(seat.account, match_.table)
+                                         : LossEntry(seat.account));
   }
 }
 
@@ -166,6 +217,11 @@ Handled Room::Strike(int seat, const nlohmann::json& data) {
   auto discs = force ? CheckDiscList(data, "data", reason) : std::nullopt;
   if (!discs) return Refuse(reason);
   if (forBot && botStrikeRelayed_) return Ignore("the bot's strike of this turn went out already");
+  if (referee_) {
+    if (std::string why = referee_->PlayStrike(*discs, *force, *collision); !why.empty())
+      return Refuse(why + " (room " + id_ + ")");
+    refereedTurnCount_ = turnCount_;
+  }
 
   data_ = std::move(*discs);
   lastAction_ = "STRIKE";
@@ -232,20 +288,52 @@ Handled Room::TurnReport(int seat, const nlohmann::json& data) {
     scores.push_back({static_cast<std::size_t>(found - seats_.begin()), static_cast<int>(score),
                       static_cast<int>(extra), player["isQueenPotted"].get<bool>()});
   }
+  // Every device's report of the refereed shot is checked, whichever counts: a device
+  // whose board differs is cheating or broken. A report of an earlier turn than that shot
+  // (one that arrives late) is not about the referee's board.
+  if (referee_ && turnCount > refereedTurnCount_) {
+    if (std::string why = referee_->CheckReport(*discs); !why.empty())
+      return Refuse(std::string(kReportDisagrees) + " of room " + id_ + ": " + why);
+  }
   // Every device reports every turn; the shooter's report (any device's for a turn the
   // room plays) counts, once.
   if (!PlayedByRoom(turnIndex_) && turnIndex_ != seat)
     return Ignore("a turn report of a player not in turn");
   if (turnCount <= turnCount_) return Ignore("a turn report of a turn already reported");
 
+  std::vector<Seat> seats = seats_;
   for (const Score& s : scores) {
-    seats_[s.seat].score = s.score;
-    seats_[s.seat].extraScore = s.extraScore;
-    seats_[s.seat].isQueenPotted = s.queen;
+    seats[s.seat].score = s.score;
+    seats[s.seat].extraScore = s.extraScore;
+    seats[s.seat].isQueenPotted = s.queen;
   }
-  data_ = std::move(*discs);
+  std::optional<Referee> board;
+  if (referee_) {
+    board = *referee_;
+    board->TakeReturns(*discs);
+    if (std::string why = CheckCounters(seats, *board); !why.empty())
+      return Refuse("a turn report in room " + id_ + " where " + why);
+  }
+  seats_ = std::move(seats);
+  if (board) {
+    *referee_ = std::move(*board);
+    data_ = referee_->DiscList();  // the server's board is the room's from now on
+  } else {
+    data_ = std::move(*discs);
+  }
   turnCount_ = turnCount;
   NextTurn(static_cast<int>(next));
+  if (match_.gameMode == 0) {
+    // The shot's result as every device decides it: a side with its colour cleared wins,
+    // the shooter's side first.
+    for (std::size_t k = 0; k < seats_.size(); ++k) {
+      const std::size_t i = (static_cast<std::size_t>(seat) + k) % seats_.size();
+      if (SideCount(seats_, i) >= kDiscsPerColour) {
+        SettleMatch(i);
+        break;
+      }
+    }
+  }
   return {};
 }
 
@@ -267,10 +355,12 @@ Outbox Room::Departed(int seat) {
   left_[index] = true;
   seats_[index].isConnected = false;
   // Sides: each player alone in two-player rooms, the facing pairs in four-player rooms.
-  const bool fourPlayers = seats_.size() == 4;
-  auto sameSide = [&](std::size_t a, std::size_t b) {
-    return fourPlayers ? a % 2 == b % 2 : a == b;
-  };
+  auto sameSide = [&](std::size_t a, std::size_t b) { return SameSide(a, b); };
+  // Leaving a running match loses it (an arcade match whose clock ran out is not running).
+  if (!over_ && !booked_[index]) {
+    booked_[index] = true;
+    if (seats_[index].account != 0) coins_.push_back(LossEntry(seats_[index].account));
+  }
   bool sideRemains = false;  // a human of the leaver's side is still in the room
   for (std::size_t j = 0; j < seats_.size(); ++j)
     if (sameSide(j, index) && !seats_[j].bd && !left_[j]) sideRemains = true;
@@ -286,7 +376,15 @@ Outbox Room::Departed(int seat) {
       out.push_back(SocketData(other, {{"command", "OnAllOpponentsLeft"}}));
     }
   }
-  if (!sideRemains) over_ = true;
+  if (!sideRemains && !over_) {
+    over_ = true;
+    // The players who stay win: book the side of any seat across from the leaver.
+    for (std::size_t i = 0; i < seats_.size(); ++i)
+      if (!sameSide(i, index)) {
+        SettleMatch(i);
+        break;
+      }
+  }
   return out;
 }
 

@@ -7,14 +7,24 @@
 // count; a bot's turn (or that of a player who left) is played by the devices of the room,
 // and of the strikes they all send for it exactly one goes to every player, the senders
 // included; a turn report counts once per turn (its "turnCount" must grow).
+//
+// A standard room given a board has a referee (referee.h): it plays every accepted strike
+// itself, refuses a report from any device that disagrees with its board, keeps its board
+// as the room's "data" once a turn is reported, and refuses a report whose counters claim
+// more discs of a colour than its board has off the surface. The room books its players'
+// coins (coin_accounting.h), which the server drains into the store.
 #pragma once
 
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "server/game/coin_accounting.h"
 #include "server/game/game_settings.h"
+#include "server/game/referee.h"
 #include "server/game/seat.h"
 
 namespace server::game {
@@ -40,7 +50,9 @@ class Room {
   /// Seats the players in a random turn order: in two-player rooms the first shooter plays
   /// white; in four-player rooms the seats facing each other (0 and 2, 1 and 3) are
   /// partners, 0 and 2 play white. `key` is the room key its broadcasts are sealed with.
-  Room(std::string id, std::string key, MatchKey match, std::vector<Seat> seats);
+  /// With `board`, a standard room referees its strikes on that board's standard layout.
+  Room(std::string id, std::string key, MatchKey match, std::vector<Seat> seats,
+       std::shared_ptr<const physics::BoardDefinition> board = nullptr);
 
   const std::string& Id() const { return id_; }
   const std::string& Key() const { return key_; }
@@ -53,6 +65,10 @@ class Room {
   std::uint64_t TurnEpoch() const { return turnEpoch_; }
   /// No human player is left in the room (or the arcade clock ran out): it may go.
   bool IsOver() const;
+  /// The referee of a standard room with a board, else null.
+  const Referee* RoomReferee() const { return referee_.get(); }
+  /// The bookings made since the last call (the fees from the start on), for the store.
+  std::vector<CoinEntry> TakeCoinEntries() { return std::exchange(coins_, {}); }
 
   /// The room object: "id", "isClosed", "turnIndex", "turnIndices", "players", "data" and
   /// "gameMode" (the mode as decimal text).
@@ -94,6 +110,11 @@ class Room {
   Outbox Broadcast(const nlohmann::json& message, socketio::ConnectionId except = 0) const;
   Outgoing SocketData(const Seat& seat, const nlohmann::json& message) const;
   Outbox Departed(int seat);
+  // Seats on the side of seat `a` (each alone with two players, facing pairs with four).
+  bool SameSide(std::size_t a, std::size_t b) const;
+  // Books the end of the match for every human not yet booked: seats on `winner`'s side
+  // won, the others lost.
+  void SettleMatch(std::size_t winner);
 
   Handled Strike(int seat, const nlohmann::json& data);
   Handled Aim(int seat, const nlohmann::json& data);
@@ -113,6 +134,10 @@ class Room {
   nlohmann::json data_ = nlohmann::json::array();
   std::string lastAction_ = "START";  // "STRIKE" once a strike went out this turn
   nlohmann::json lastStrike_;
+  std::unique_ptr<Referee> referee_;
+  std::vector<CoinEntry> coins_;
+  std::vector<bool> booked_;          // per seat: the end of the match is booked for him
+  std::int64_t refereedTurnCount_ = -1;  // turnCount_ when the referee played the last strike
 };
 
 }  // namespace server::game

@@ -10,13 +10,16 @@
 namespace engine {
 
 namespace {
-// The registration of the current engine; set by the constructor, cleared by the destructor.
-Engine* g_instance = nullptr;
+// The engines of this thread, the current one last: a constructor registers its engine,
+// a destructor removes it, so the one it replaced is current again. Per thread, because
+// the game server's referee plays shots in engines of its own on the server's threads
+// while the game's engine runs the main thread of the same process.
+thread_local std::vector<Engine*> g_engines;
 }  // namespace
 
 Engine::Engine(std::uint64_t seed) : random_(seed) {
-  if (g_instance != nullptr) log::Warning("engine", "a second engine replaces the current one");
-  g_instance = this;
+  if (!g_engines.empty()) log::Warning("engine", "a second engine replaces the current one");
+  g_engines.push_back(this);
 }
 
 Engine::~Engine() {
@@ -24,15 +27,15 @@ Engine::~Engine() {
     if (object->transform().parent() == nullptr) MarkForDestruction(*object);
   }
   DestroyPending();
-  if (g_instance == this) g_instance = nullptr;
+  std::erase(g_engines, this);
 }
 
 Engine& Engine::Instance() {
-  assert(g_instance != nullptr && "no engine exists");
-  return *g_instance;
+  assert(!g_engines.empty() && "no engine exists");
+  return *g_engines.back();
 }
 
-bool Engine::HasInstance() { return g_instance != nullptr; }
+bool Engine::HasInstance() { return !g_engines.empty(); }
 
 GameObject& Engine::CreateObject(std::string name, Transform* parent) {
   objects_.push_back(std::unique_ptr<GameObject>(new GameObject(*this, std::move(name))));

@@ -14,6 +14,7 @@
 #include "match/disc_placement.h"
 #include "match/points_text_script.h"
 #include "match/wave_effect_script.h"
+#include "online/table_coins.h"
 #include "physics/renderer.h"
 #include "profile/player_stats.h"
 
@@ -30,20 +31,7 @@ constexpr float kPopupShift = 3.0f;
 }  // namespace
 
 int CarromManager::GetCoinsByTableID() {
-  switch (ROOM_CATEGORY) {
-    case 0:
-      return 250;
-    case 1:
-      return 500;
-    case 2:
-      return 2500;
-    case 3:
-      return 5000;
-    case 4:
-      return 25000;
-    default:
-      return 0;
-  }
+  return static_cast<int>(online::TableFee(ROOM_CATEGORY));
 }
 
 void CarromManager::PutTheDiscBack(Body& disc) {

@@ -7,6 +7,7 @@
 #include "match/carrom_manager.h"
 #include "match/game_manager.h"
 #include "match/ui_sound_script.h"
+#include "online/table_coins.h"
 #include "profile/player_stats.h"
 #include "screens/results_coin_screen_script.h"
 #include "screens/result_graphics.h"
@@ -100,7 +101,7 @@ void ResultsScreenScript::SetIsWinner(bool value) {
 }
 
 int ResultsScreenScript::CreditWin() {
-  const int won = 2 * match::CarromManager::GetCoinsByTableID();
+  const int won = static_cast<int>(online::TableWin(match::CarromManager::ROOM_CATEGORY));
   // The results of one match may be shown again (a second end-of-match report, a screen
   // change during the count); the profile gains the win only once.
   if (winCredited_) return won;

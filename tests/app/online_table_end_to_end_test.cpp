@@ -341,7 +341,8 @@ TEST_F(OnlineTableEndToEnd, TwoPlayersMeetAtATableAndTheirStrikesAndTheTurnClock
                         {"turnIndex", 0},
                         {"players", json::array()},
                         {"isBD", false},
-                        {"data", json::array({{{"position", Vector(0, 0)}, {"isPotted", false}}})}};
+                        // An empty list: the shot starts from the room's board as it stands.
+                        {"data", json::array()}};
   // B aims, then shoots: A sees the aim and the strike with the exact vectors sent.
   auto bPlays = [&] {
     b->Action("UpdateAimPosition", {{"position", Vector(-2.5, 0.5)},

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "online/crypto/crypto_utility.h"
+#include "online/table_coins.h"
 #include "server/socketio/socket_io_test_support.h"
 
 namespace server::game {
@@ -552,8 +553,25 @@ TEST_F(GameServerTest, HostileFramesAtARunningRoomChangeNothingAndTheRoomPlaysOn
                       {"action", Envelope(shooterAccount.token, shooterAccount.key, command, data)})
                       .dump();
   };
+  auto otherAction = [&](const std::string& command, const json& data) {
+    const Account& account = aliceFirst ? bob : alice;
+    return "42" + json::array({"action", Envelope(account.token, account.key, command, data)}).dump();
+  };
   json tooStrong = strike;
   tooStrong["force"] = vector(4.3 * unit, 4.3 * unit);  // each axis alone is within reach
+  json wrongType = strike;
+  wrongType["force"] = "fast";
+  // The room's board as the game started, with one disc moved a little: a strike or a
+  // report from it is not the referee's board.
+  json movedBoard = start["roomData"]["data"];
+  movedBoard[1]["position"]["x"] = movedBoard[1]["position"]["x"].get<double>() + 65536.0;
+  json otherBoard = strike;
+  otherBoard["data"] = movedBoard;
+  const json forgedReport = {{"id", roomId},
+                             {"turnIndex", 1},
+                             {"turnCount", 1},
+                             {"data", movedBoard},
+                             {"players", json::array()}};
   struct Case {
     const char* what;
     RecordingClient* from;
@@ -583,6 +601,20 @@ TEST_F(GameServerTest, HostileFramesAtARunningRoomChangeNothingAndTheRoomPlaysOn
                                   {"data", json::array()},
                                   {"players", json::array()}}),
        "a turn report for another room"},
+      {"an Engine.IO packet of no known type", &shooter, "9garbage", "dropped"},
+      {"a Socket.IO packet of no known type", &shooter, "49[\"action\"]", "dropped"},
+      {"a strike with a force of the wrong type", &shooter, action("Strike", wrongType),
+       "force is not a vector"},
+      {"a strike out of turn", &other, otherAction("Strike", strike), "a strike out of turn"},
+      {"a strike from another board than the room's", &shooter, action("Strike", otherBoard),
+       "another board than the room's"},
+      {"a forged turn report", &shooter, action("UpdateTurnIndex", forgedReport),
+       "the turn report disagrees with the referee of room"},
+      {"a chat message from somebody in no room", e.get(),
+       "42" + json::array({"action", Envelope(eve.token, eve.key, "ChatMessage",
+                                              {{"message", "hi"}, {"type", 0}})})
+                  .dump(),
+       "in no room"},
       {"a strike from somebody in no room", e.get(),
        "42" + json::array({"action", Envelope(eve.token, eve.key, "Strike", strike)}).dump(),
        "in no room"},
@@ -597,12 +629,53 @@ TEST_F(GameServerTest, HostileFramesAtARunningRoomChangeNothingAndTheRoomPlaysOn
   other.Drain();
   e->Drain();
   EXPECT_TRUE(Broadcasts(other, roomKey).empty()) << "nothing reached the room";
-  EXPECT_EQ(e->Count(Kind::kEvent, "RoomDoesntExist"), 1u);
+  EXPECT_EQ(e->Count(Kind::kEvent, "RoomDoesntExist"), 2u);
+  // The room is as the game started: the referee's board, the first turn, no strike.
+  other.client.Emit("GetSynced");
+  ASSERT_TRUE(other.WaitFor(Kind::kEvent, 1, "SyncingData"));
+  const json& synced = Last(other, "SyncingData")->Data();
+  EXPECT_EQ(synced["data"], start["roomData"]["data"]);
+  EXPECT_EQ(synced["data"].size(), 24u) << "every body of the board, jammers included";
+  EXPECT_EQ(synced["turnIndex"], 0);
+  EXPECT_EQ(synced["lastAction"], "START");
 
   // The room plays on: the real strike goes through.
   Join(shooter, shooterAccount, "Strike", strike);
   ASSERT_TRUE(other.WaitFor(Kind::kEvent, 1, "OnBroadCastedData"));
   EXPECT_EQ(Broadcasts(other, roomKey).at(0)["room"]["id"], roomId);
+}
+
+TEST_F(GameServerTest, TheStoreBooksTheTableFeeAtTheStartAndTheWinAndLossWhenAPlayerLeaves) {
+  StartServer();
+  const Account alice = NewAccount("KeyAlice01");
+  const Account bob = NewAccount("KeyBob0002");
+  const store::Counters before = store_->GetAccount(alice.id).value.counters;
+  auto a = LoggedIn(alice);
+  auto b = LoggedIn(bob);
+  Join(*a, alice, "Join2PlayersRoom", {{"gameMode", 0}, {"roomCategory", 1}});
+  Join(*b, bob, "Join2PlayersRoom", {{"gameMode", 0}, {"roomCategory", 1}});
+  ASSERT_TRUE(GameStarted(*a, alice).is_object());
+  ASSERT_TRUE(GameStarted(*b, bob).is_object());
+  // What the game books on each device for table 1: the fee and a match at the start,
+  // the win for the one who stays.
+  const std::int64_t fee = online::TableFee(1);
+  auto counters = [&](const Account& account) {
+    return store_->GetAccount(account.id).value.counters;
+  };
+  ASSERT_TRUE(WaitUntil([&] { return counters(alice).gold == before.gold - fee; }, 2s));
+  ASSERT_TRUE(WaitUntil([&] { return counters(bob).gold == before.gold - fee; }, 2s));
+  EXPECT_EQ(counters(alice).totalMatchesPlayed, before.totalMatchesPlayed + 1);
+
+  Join(*a, alice, "LeaveTheRoom", {{"roomId", ""}});
+  ASSERT_TRUE(WaitUntil([&] { return counters(bob).won == before.won + 1; }, 2s));
+  store::Counters expectedBob = before;
+  expectedBob.gold += -fee + online::TableWin(1);
+  expectedBob.won += 1;
+  expectedBob.totalMatchesPlayed += 1;
+  EXPECT_EQ(counters(bob), expectedBob);
+  ASSERT_TRUE(WaitUntil([&] { return counters(alice).lost == before.lost + 1; }, 2s));
+  EXPECT_EQ(counters(alice).won, before.won);
+  EXPECT_EQ(counters(alice).gold, before.gold - fee);
 }
 
 TEST_F(GameServerTest, AnAimFloodIsCutToTheAimRateAndTheRoomPlaysOn) {

@@ -36,9 +36,11 @@ nlohmann::json VectorJson(const FixVector3& v) {
   return {{"x", raw.x}, {"y", raw.y}, {"z", raw.z}};
 }
 
+// A place for the log: board units to read, and the raw values that were compared.
 std::string Describe(const FixVector3& v) {
   const engine::Vec3 f = v.ToVector3();
-  return fmt::format("({:.5f}, {:.5f})", f.x, f.z);
+  return fmt::format("({:.5f}, {:.5f}; raw {} {} {})", f.x, f.z, v.x.RawValue(), v.y.RawValue(),
+                     v.z.RawValue());
 }
 
 // One engine and one board scene for the length of a shot, on the calling thread.
@@ -87,7 +89,7 @@ std::string Referee::Compare(const nlohmann::json& discs, const char* what) cons
       if (potted) return fmt::format("{} is pocketed in the {}, on the board at the referee", label, what);
       if (place != FixVector3::TransportRoundTrip(body.position))
         return fmt::format("{} is at {} in the {}, at {} at the referee", label, Describe(place),
-                           what, Describe(body.position));
+                           what, Describe(FixVector3::TransportRoundTrip(body.position)));
     } else if (!potted) {
       // The rules put a pocketed body back: it must be on the surface.
       if (++returned > kMostReturns)

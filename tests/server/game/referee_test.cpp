@@ -231,6 +231,56 @@ TEST_F(RefereeRoomTest, AForgedTurnReportIsRefusedFromAnyDeviceAndTheHonestOneCo
   ASSERT_FALSE(counted.Refused()) << counted.refusal;
   EXPECT_EQ(room->TurnIndex(), 1);
   EXPECT_EQ(room->Json()["data"], honest) << "the room hands out the referee's board";
+  const Handled synced = room->Sync(other);
+  ASSERT_EQ(synced.out.size(), 1u);
+  EXPECT_EQ(synced.out[0].data["data"], honest) << "and so does a sync";
+}
+
+TEST(RoomCoins, AClearedColourBooksTheWinForItsSideAndNothingMoreAfterwards) {
+  // Four players, their turn order drawn by the room; no board, so the counters are
+  // taken as reported.
+  std::vector<Seat> seats;
+  for (int i = 1; i <= 4; ++i) {
+    Seat seat;
+    seat.connection = static_cast<socketio::ConnectionId>(i);
+    seat.id = "p";
+    seat.id += std::to_string(i);
+    seat.account = 200 + i;
+    seats.push_back(seat);
+  }
+  MatchKey match;
+  match.players = 4;
+  match.table = 2;
+  Room room("room4", "RoomKey123", match, std::move(seats));
+  EXPECT_EQ(room.TakeCoinEntries().size(), 4u) << "four fees";
+  // Seat 0 (white) and its partner, seat 2, pocket the ninth white between them.
+  json players = json::array();
+  for (std::size_t i = 0; i < 4; ++i)
+    players.push_back({{"id", room.Seats()[i].id},
+                       {"score", i == 0 ? 5 : i == 2 ? 3 : 0},
+                       {"extraScore", i % 2 == 0 ? 1 : 0},
+                       {"isQueenPotted", i == 0}});
+  const Handled counted = room.Request(room.Seats()[0].connection, "UpdateTurnIndex",
+                                       {{"id", "room4"},
+                                        {"turnIndex", 1},
+                                        {"turnCount", 1},
+                                        {"data", json::array()},
+                                        {"players", players}});
+  ASSERT_FALSE(counted.Refused()) << counted.refusal;
+  const std::vector<CoinEntry> end = room.TakeCoinEntries();
+  ASSERT_EQ(end.size(), 4u);
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(end[i].account, room.Seats()[i].account);
+    if (i % 2 == 0) {
+      EXPECT_EQ(end[i].delta, WinEntry(end[i].account, 2).delta) << i;
+      EXPECT_EQ(end[i].delta.gold, 5000) << "twice the fee of table 2";
+    } else {
+      EXPECT_EQ(end[i].delta, LossEntry(end[i].account).delta) << i;
+    }
+  }
+  // Leaving after the result is no loss.
+  ASSERT_FALSE(room.Leave(room.Seats()[1].connection).Refused());
+  EXPECT_TRUE(room.TakeCoinEntries().empty());
 }
 
 TEST_F(RefereeRoomTest, TheTableFeeIsPaidAtTheStartAndALeaverLosesToThePlayerWhoStays) {

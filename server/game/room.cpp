@@ -154,6 +154,9 @@ bool Room::PlayedByRoom(int seat) const {
 }
 
 void Room::NextTurn(int turnIndex) {
+  // A new turn starts from the referee's board, also when the last shot's report never
+  // came (the turn timed out): that is what a sync or a rejoin hands out from now on.
+  if (referee_) data_ = referee_->DiscList();
   turnIndex_ = turnIndex;
   ++turnEpoch_;
   botStrikeRelayed_ = false;
@@ -316,8 +319,7 @@ Handled Room::TurnReport(int seat, const nlohmann::json& data) {
   }
   seats_ = std::move(seats);
   if (board) {
-    *referee_ = std::move(*board);
-    data_ = referee_->DiscList();  // the server's board is the room's from now on
+    *referee_ = std::move(*board);  // NextTurn hands its board out
   } else {
     data_ = std::move(*discs);
   }

@@ -283,6 +283,13 @@ TEST(RoomCoins, AClearedColourBooksTheWinForItsSideAndNothingMoreAfterwards) {
   EXPECT_TRUE(room.TakeCoinEntries().empty());
 }
 
+TEST_F(RefereeRoomTest, ATurnThatTimesOutWithoutAReportHandsOutTheRefereesBoard) {
+  const json shotStart = room->Json()["data"];
+  EXPECT_NE(shotStart, room->RoomReferee()->DiscList()) << "the break moved the discs";
+  ASSERT_FALSE(room->TurnTimedOut(room->TurnEpoch()).empty());
+  EXPECT_EQ(room->Json()["data"], room->RoomReferee()->DiscList());
+}
+
 TEST_F(RefereeRoomTest, TheTableFeeIsPaidAtTheStartAndALeaverLosesToThePlayerWhoStays) {
   const std::vector<CoinEntry> start = room->TakeCoinEntries();
   ASSERT_EQ(start.size(), 2u);

@@ -53,7 +53,7 @@ class Referee {
 
   /// Plays a strike: its disc list (checked against this board, see above) with the
   /// striker where the list puts it, the force and the predicted contact point, all raw
-  /// values as the wire carries them. Empty on success, when the board is the result of
+  /// values as the wire carries them and as value_checks has already range-checked them. Empty on success, when the board is the result of
   /// the shot; else why not, and nothing changed.
   std::string PlayStrike(const nlohmann::json& discs, const nlohmann::json& force,
                          const nlohmann::json& collisionPoint);

@@ -167,11 +167,14 @@ void Measure(benchmark::State& state, bench::load::Crowd& crowd, pid_t pid, int 
   const double ownBefore = bench::CpuSeconds(getpid());
   const std::size_t rssStart = bench::ResidentBytes(pid);
   std::size_t rssPeak = rssStart;
+  std::size_t rssMiddle = rssStart;  // with the start and the end: growth, or a plateau
   const auto start = Clock::now();
   crowd.BeginWindow();
   for (int s = 1; s <= seconds; ++s) {
     std::this_thread::sleep_until(start + std::chrono::seconds(s));
-    rssPeak = std::max(rssPeak, bench::ResidentBytes(pid));
+    const std::size_t rss = bench::ResidentBytes(pid);
+    rssPeak = std::max(rssPeak, rss);
+    if (s == seconds / 2) rssMiddle = rss;
   }
   const double wall = std::chrono::duration<double>(Clock::now() - start).count();
   const double cpu = bench::CpuSeconds(pid) - cpuBefore;
@@ -193,6 +196,7 @@ void Measure(benchmark::State& state, bench::load::Crowd& crowd, pid_t pid, int 
       static_cast<double>(measured.aimsSent + measured.strikesSent) - aims - strikes;
   state.counters["server_cpu_pct"] = 100.0 * cpu / wall;
   state.counters["server_rss_start_mb"] = static_cast<double>(rssStart) / kMiB;
+  state.counters["server_rss_mid_mb"] = static_cast<double>(rssMiddle) / kMiB;
   state.counters["server_rss_end_mb"] = static_cast<double>(rssEnd) / kMiB;
   state.counters["server_rss_peak_mb"] = static_cast<double>(rssPeak) / kMiB;
   state.counters["load_cpu_pct"] = 100.0 * own / wall;

@@ -192,7 +192,8 @@ void Measure(benchmark::State& state, bench::load::Crowd& crowd, pid_t pid, int 
   state.counters["strike_p50_ms"] = Quantile(measured.strikeMs, 0.50);
   state.counters["strike_p99_ms"] = Quantile(measured.strikeMs, 0.99);
   state.counters["relays_per_s"] = (aims + strikes) / measured.seconds;
-  state.counters["lost"] =
+  // Sent within the window and not received within a second after it: lost, or queued.
+  state.counters["unreceived"] =
       static_cast<double>(measured.aimsSent + measured.strikesSent) - aims - strikes;
   state.counters["server_cpu_pct"] = 100.0 * cpu / wall;
   state.counters["server_rss_start_mb"] = static_cast<double>(rssStart) / kMiB;

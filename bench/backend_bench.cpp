@@ -16,14 +16,13 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <mutex>
 #include <thread>
 #include <vector>
 
+#include "process_stats.h"
 #include "server/backend/backend_client.h"
 #include "server/backend/server_process.h"
 #include "server/store/password_hash.h"
@@ -34,29 +33,12 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using bench::CpuSeconds;
 using nlohmann::json;
 using server::testing::BackendClient;
 
 constexpr int kClients = 50;
 constexpr auto kRunFor = std::chrono::seconds(5);
-
-// The CPU seconds (user + system) a process has used so far.
-double CpuSeconds(pid_t pid) {
-  const std::string path = "/proc/" + std::to_string(pid) + "/stat";
-  std::FILE* file = std::fopen(path.c_str(), "r");
-  if (!file) return 0;
-  char line[1024] = {};
-  const bool read = std::fgets(line, sizeof line, file) != nullptr;
-  std::fclose(file);
-  const char* afterName = read ? std::strrchr(line, ')') : nullptr;
-  unsigned long user = 0, system = 0;
-  // Fields 3 to 15 follow the name; 14 and 15 are the user and system clock ticks.
-  if (!afterName ||
-      std::sscanf(afterName + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &user,
-                  &system) != 2)
-    return 0;
-  return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
 
 // The CPU time of one password check at the default cost (the thread's own CPU time, so a
 // busy machine's waits do not count).

@@ -1,0 +1,285 @@
+// The game server under the load of a busy evening: 1,000 rooms of two players on
+// loopback, the turn holder of each room streaming aim updates 10 times a second and
+// striking every 5 s, the turn then passing to the other player. Reported: the relay
+// latency of aim updates and of strikes (sending to receipt by the other player, median
+// and p99), the server process's CPU (% of one core) and resident memory (at the start
+// and end of the window, and its peak), sampled from /proc.
+//
+// Two servers in turn, with the same clients (bench/load_crowd.h):
+//   server:0  carrom-server. Its clients sign up through the account backend (at a cheap
+//             password-hash cost, so that 2,000 accounts take seconds, not minutes), log in
+//             to the game server as the game does and are paired by its matchmaker.
+//   server:1  the official Socket.IO server (npm, from the test peers in the build folder)
+//             running bench/socketio_relay.js, which relays without any checks.
+// CARROM_LOAD_ROOMS and CARROM_LOAD_SECONDS change the rooms (1000) and the measured
+// window (60 s, after 5 s of warm-up). Wall-clock time: the work happens in another
+// process. Not run in CI: it takes minutes and most of a core or two.
+#include <benchmark/benchmark.h>
+
+#ifdef CARROM_BENCH_BACKEND
+
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "load_crowd.h"
+#include "process_stats.h"
+#include "server/backend/backend_client.h"
+#include "server/backend/server_process.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using nlohmann::json;
+using server::testing::BackendClient;
+
+constexpr auto kWarmUp = std::chrono::seconds(5);
+constexpr auto kStartWithin = std::chrono::seconds(180);
+constexpr int kSignUpThreads = 8;
+
+int EnvInt(const char* name, int fallback, int lo, int hi) {
+  const char* text = std::getenv(name);
+  if (!text || !*text) return fallback;
+  return std::clamp(std::atoi(text), lo, hi);
+}
+
+// Two sockets a room, and the server's as many again: more than a default limit of 1,024.
+void RaiseOpenFileLimit() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &limit);
+  }
+}
+
+double Quantile(std::vector<double>& values, double q) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  return values[static_cast<std::size_t>(q * static_cast<double>(values.size() - 1))];
+}
+
+// 2 accounts a room, made through the account backend as the game makes its own.
+bool SignUp(const std::string& url, const std::string& publicKey, std::size_t count,
+            std::vector<bench::load::Account>& accounts, std::string& error) {
+  accounts.assign(count, {});
+  std::mutex mutex;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kSignUpThreads; ++t) {
+    threads.emplace_back([&, t] {
+      BackendClient client(url, publicKey);
+      for (std::size_t i = static_cast<std::size_t>(t); i < count; i += kSignUpThreads) {
+        bench::load::Account& account = accounts[i];
+        account.password = server::testing::RandomKey(16);
+        json answer;
+        if (client.HandShake() != 200 ||
+            client.Call("signUp", {{"password", account.password}}, &answer) != 200 ||
+            !answer.contains("userId")) {
+          std::lock_guard lock(mutex);
+          if (error.empty()) error = "sign-up failed: " + client.last.body.substr(0, 200);
+          return;
+        }
+        account.userId = std::to_string(answer["userId"].get<std::int64_t>());
+        account.token = client.token;
+        account.key = client.key;
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  return error.empty();
+}
+
+// The relay script on Node.js, its output in a file; stopped with SIGTERM.
+class NodeRelay {
+ public:
+  NodeRelay(const std::string& folder, std::string& error) {
+    const std::string modules = std::string(CARROM_NPM_PEERS) + "/node_modules";
+    if (!std::filesystem::exists(modules + "/socket.io/package.json")) {
+      error = "socket.io is not installed in " + std::string(CARROM_NPM_PEERS) +
+              " (ctest -R socketio_npm_peers installs it)";
+      return;
+    }
+    const std::string log = folder + "/relay.log";
+    pid_ = fork();
+    if (pid_ == 0) {
+      setenv("NODE_PATH", modules.c_str(), 1);
+      std::FILE* out = std::freopen(log.c_str(), "w", stdout);
+      if (out) dup2(fileno(out), 2);
+      execlp("node", "node", CARROM_SOCKETIO_RELAY, "0", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    for (int i = 0; i < 200 && port_ == 0; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      std::ifstream in(log);
+      std::string word;
+      int port = 0;
+      if (in >> word >> port && word == "port") port_ = static_cast<std::uint16_t>(port);
+    }
+    if (port_ == 0) error = "the relay did not start (node on the PATH?)";
+  }
+  ~NodeRelay() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+  NodeRelay(const NodeRelay&) = delete;
+  NodeRelay& operator=(const NodeRelay&) = delete;
+
+  pid_t Pid() const { return pid_; }
+  std::uint16_t Port() const { return port_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::uint16_t port_ = 0;
+};
+
+// The game server's port, from carrom-server's start-up line.
+std::uint16_t GamePort(server::testing::ServerProcess& server) {
+  const std::string marker = "game server address ws://127.0.0.1:";
+  const std::string log = server.Log();
+  const auto at = log.find(marker);
+  return at == std::string::npos
+             ? 0
+             : static_cast<std::uint16_t>(std::stoi(log.substr(at + marker.size())));
+}
+
+std::size_t Count(const std::string& text, const std::string& what) {
+  std::size_t count = 0;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
+  return count;
+}
+
+// The steady window: the crowd plays, the server's process is sampled once a second.
+void Measure(benchmark::State& state, bench::load::Crowd& crowd, pid_t pid, int seconds) {
+  std::this_thread::sleep_for(kWarmUp);
+  const double cpuBefore = bench::CpuSeconds(pid);
+  const double ownBefore = bench::CpuSeconds(getpid());
+  const std::size_t rssStart = bench::ResidentBytes(pid);
+  std::size_t rssPeak = rssStart;
+  std::size_t rssMiddle = rssStart;  // with the start and the end: growth, or a plateau
+  const auto start = Clock::now();
+  crowd.BeginWindow();
+  for (int s = 1; s <= seconds; ++s) {
+    std::this_thread::sleep_until(start + std::chrono::seconds(s));
+    const std::size_t rss = bench::ResidentBytes(pid);
+    rssPeak = std::max(rssPeak, rss);
+    if (s == seconds / 2) rssMiddle = rss;
+  }
+  const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+  const double cpu = bench::CpuSeconds(pid) - cpuBefore;
+  const double own = bench::CpuSeconds(getpid()) - ownBefore;
+  const std::size_t rssEnd = bench::ResidentBytes(pid);
+  bench::load::Measured measured = crowd.EndWindow();
+  state.SetIterationTime(wall);
+
+  constexpr double kMiB = 1024.0 * 1024.0;
+  const auto aims = static_cast<double>(measured.aimMs.size());
+  const auto strikes = static_cast<double>(measured.strikeMs.size());
+  state.counters["aim_p50_ms"] = Quantile(measured.aimMs, 0.50);
+  state.counters["aim_p99_ms"] = Quantile(measured.aimMs, 0.99);
+  state.counters["aim_max_ms"] = measured.aimMs.empty() ? 0 : measured.aimMs.back();
+  state.counters["strike_p50_ms"] = Quantile(measured.strikeMs, 0.50);
+  state.counters["strike_p99_ms"] = Quantile(measured.strikeMs, 0.99);
+  state.counters["relays_per_s"] = (aims + strikes) / measured.seconds;
+  // Sent within the window and not received within a second after it: lost, or queued.
+  state.counters["unreceived"] =
+      static_cast<double>(measured.aimsSent + measured.strikesSent) - aims - strikes;
+  state.counters["server_cpu_pct"] = 100.0 * cpu / wall;
+  state.counters["server_rss_start_mb"] = static_cast<double>(rssStart) / kMiB;
+  state.counters["server_rss_mid_mb"] = static_cast<double>(rssMiddle) / kMiB;
+  state.counters["server_rss_end_mb"] = static_cast<double>(rssEnd) / kMiB;
+  state.counters["server_rss_peak_mb"] = static_cast<double>(rssPeak) / kMiB;
+  state.counters["load_cpu_pct"] = 100.0 * own / wall;
+  state.counters["client_failures"] = crowd.Failed();
+}
+
+void BM_GameServerLoad(benchmark::State& state) {
+  const bool official = state.range(0) == 1;
+  const int rooms = EnvInt("CARROM_LOAD_ROOMS", 1000, 1, 5000);
+  const int seconds = EnvInt("CARROM_LOAD_SECONDS", 60, 1, 3600);
+  RaiseOpenFileLimit();
+  std::string folder =
+      (std::filesystem::temp_directory_path() / "carrom-load-bench-XXXXXX").string();
+  if (::mkdtemp(folder.data()) == nullptr) return state.SkipWithError("no temporary folder");
+  struct RemoveFolder {
+    std::string path;
+    ~RemoveFolder() {
+      std::error_code ec;
+      std::filesystem::remove_all(path, ec);
+    }
+  } removeFolder{folder};
+
+  bench::load::CrowdSettings settings;
+  settings.rooms = rooms;
+  std::unique_ptr<server::testing::ServerProcess> ours;
+  std::unique_ptr<NodeRelay> relay;
+  pid_t pid = -1;
+  if (official) {
+    std::string error;
+    relay = std::make_unique<NodeRelay>(folder, error);
+    if (!error.empty()) return state.SkipWithError(error.c_str());
+    settings.peer = bench::load::Peer::kOfficial;
+    settings.port = relay->Port();
+    pid = relay->Pid();
+  } else {
+    const std::string data = folder + "/data";
+    auto key =
+        server::testing::RunProgram(CARROM_SERVER_PROGRAM, {"--data", data, "--print-public-key"});
+    if (key.exitCode != 0) return state.SkipWithError(key.err.c_str());
+    // Rate limits off and a cheap hash for the setup's 2,000 sign-ups; no bot seats
+    // while the crowd pairs up.
+    ours = std::make_unique<server::testing::ServerProcess>(
+        CARROM_SERVER_PROGRAM,
+        std::vector<std::string>{"--data", data, "--handshake-limit", "0", "--signup-limit", "0",
+                                 "--scrypt-log2n", "10", "--bot-wait", "3600"});
+    if (ours->Port() == 0) return state.SkipWithError("carrom-server did not start");
+    settings.port = GamePort(*ours);
+    if (settings.port == 0) return state.SkipWithError("no game port in carrom-server's log");
+    std::string error;
+    if (!SignUp(ours->Url(), key.out.substr(0, key.out.find('\n')),
+                2 * static_cast<std::size_t>(rooms), settings.accounts, error))
+      return state.SkipWithError(error.c_str());
+    pid = ours->Pid();
+  }
+
+  for (auto _ : state) {
+    bench::load::Crowd crowd(settings);
+    crowd.Start();
+    const int playing = crowd.WaitPlaying(kStartWithin);
+    if (playing < rooms) {
+      const std::string why = std::to_string(playing) + " of " + std::to_string(rooms) +
+                              " rooms started; " + crowd.FirstFailure();
+      crowd.Stop();
+      return state.SkipWithError(why.c_str());
+    }
+    Measure(state, crowd, pid, seconds);
+    crowd.Stop();
+  }
+  if (ours) {
+    const std::string log = ours->Log();
+    state.counters["server_refusals"] = static_cast<double>(Count(log, " refused: "));
+    ours->Signal(SIGTERM);
+  }
+}
+BENCHMARK(BM_GameServerLoad)
+    ->ArgName("server")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+
+}  // namespace
+
+#endif  // CARROM_BENCH_BACKEND

@@ -150,12 +150,9 @@ void WireGameServer(const GameServerScene& scene, GameServerLink& link) {
     if (wait != nullptr) wait->ShoweRejoinedScreen();
   };
   hooks.showResults = [&manager](bool isWinner) {
-    if (auto* results = FindPanel<screens::ResultsScreenScript>(manager))
-      results->SetIsWinner(isWinner);
+    if (auto* results = FindPanel<screens::ResultsScreenScript>(manager)) results->SetIsWinner(isWinner);
   };
-  hooks.showOkPopup = [&manager](const std::string& message) {
-    manager.ShowOkButtonPopup(message);
-  };
+  hooks.showOkPopup = [&manager](const std::string& message) { manager.ShowOkButtonPopup(message); };
   screens::GameUIScreenScript* gameUI = scene.gameUI;
   hooks.setupLayout = [gameUI](bool arcade) {
     if (gameUI == nullptr) return;

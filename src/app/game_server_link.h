@@ -49,12 +49,11 @@ class GameServerLink final : public screens::EntryServer,
   void Reset() override;
   bool CurrentPlayerStriker(std::string& strikerId) const override;
   std::string ConnectionId() const override;
-  engine::Event<const std::string&, const std::string&, const std::string&>&
-  OnFBFriendLoggedInEvent() override;
+  engine::Event<const std::string&, const std::string&, const std::string&>& OnFBFriendLoggedInEvent()
+      override;
   // StrikeSender
   void SendStrikeData(engine::Vec3 strikerPosition, engine::Vec3 collisionPoint, engine::Vec3 force,
-                      const std::vector<shot::DiscPositionAndPotStatus>& positions,
-                      bool isBD) override;
+                      const std::vector<shot::DiscPositionAndPotStatus>& positions, bool isBD) override;
   void UpdateAimPosition(engine::Vec3 position, engine::Vec3 direction, bool isBD) override;
   // ChatRequests
   void SendChatMessage(const std::string& message, bool isEmoticon) override;
@@ -76,8 +75,8 @@ struct GameServerScene {
 
 /// The game-server client's chat hook: a room's chat message shown in the sender's bubble
 /// by `chat` (dropped without a chat panel).
-std::function<void(const std::string& sender, const std::string& message, int type)>
-ChatMessageHook(screens::ChatScreenScript* chat);
+std::function<void(const std::string& sender, const std::string& message, int type)> ChatMessageHook(
+    screens::ChatScreenScript* chat);
 
 /// Hands `link` to the waiting screen and the striker, the backend client's game-server
 /// links to `server`, and the screens to the client's scene callbacks.

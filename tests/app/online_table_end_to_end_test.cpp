@@ -2,7 +2,10 @@
 // loopback ports: player A is the game's own stack (the backend client signing up over
 // real HTTP, ServerManager connecting to the address the sign-up hands out, the screens'
 // room requests and the striker's strike sender); player B, when there is one, is a raw
-// Socket.IO client that signs up the same way and speaks the login envelope itself.
+// Socket.IO client that signs up the same way and speaks the login envelope itself (the
+// game's stack holds one-per-process parts, the engine, the profile and the client, so a
+// second stack cannot live beside the first). For chat, A also has the chat panel and the
+// seats' speech bubbles.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -79,8 +82,7 @@ class GameStack {
       account.socketUrl = url;
       if (server != nullptr) server->Connect(url);
     };
-    db =
-        &engine::GameObject::Create("DBScript").AddComponent<online::DBScript>(std::move(services));
+    db = &engine::GameObject::Create("DBScript").AddComponent<online::DBScript>(std::move(services));
     established_ = db->OnConnectionEstablishedEvent.Subscribe([this](const std::string& token) {
       if (server != nullptr) server->OnDBConnectionEstablished(token);
     });
@@ -97,8 +99,8 @@ class GameStack {
     services.prefs = &prefs_;
     services.db = db;
     services.socketOptions = &socketOptions;
-    server =
-        &engine::GameObject::Create("ServerManager").AddComponent<online::ServerManager>(services);
+    server = &engine::GameObject::Create("ServerManager")
+                  .AddComponent<online::ServerManager>(services);
     link = std::make_unique<GameServerLink>(*server);
     commands_ = server->OnCommandEvent.Subscribe(
         [this](const std::string& command) { handled.push_back(command); });
@@ -210,9 +212,7 @@ class RawPlayer {
 
 const double kUnit = 4294967296.0;  // 1.0 in the transport form of a fixed-point value
 
-json Vector(double x, double z) {
-  return json{{"x", x * kUnit}, {"y", 0.0}, {"z", z * kUnit}};
-}
+json Vector(double x, double z) { return json{{"x", x * kUnit}, {"y", 0.0}, {"z", z * kUnit}}; }
 engine::Vec3 Vec(double x, double z) {
   return engine::Vec3(static_cast<float>(x * kUnit), 0, static_cast<float>(z * kUnit));
 }
@@ -251,8 +251,7 @@ class OnlineTableEndToEnd : public ::testing::Test {
         });
     onAim = events.OnAimPositionUpdate.Subscribe(
         [&](engine::Vec3 p, engine::Vec3 d) { aims.emplace_back(p, d); });
-    onTurn =
-        events.OnTurnUpdateEvent.Subscribe([&](const std::string& id) { turns.push_back(id); });
+    onTurn = events.OnTurnUpdateEvent.Subscribe([&](const std::string& id) { turns.push_back(id); });
     onRejoined = events.OnGameRejoinedEvent.Subscribe(
         [&](online::RoomObject& room, const auto&) { rejoined.push_back(room.id); });
     onSync = events.SyncDataEvent.Subscribe(
@@ -286,8 +285,7 @@ class OnlineTableEndToEnd : public ::testing::Test {
   }
 
   bool RunA(const std::function<bool()>& done, std::chrono::milliseconds timeout = 5s) {
-    return WaitUntil(
-        done, [this] { a->Frame(); }, timeout);
+    return WaitUntil(done, [this] { a->Frame(); }, timeout);
   }
   // The room broadcasts with `command` that B has received so far.
   std::vector<json> BReceived(const std::string& command) {

@@ -49,7 +49,7 @@ MenuParticlesScript& MenuParticlesScript::Create(engine::Transform& parent) {
     Light& light = effect.lights_[static_cast<size_t>(i)];
     light.image =
         &engine::ui::CreateImage("Light", layer.transform(), {0, 0}, {0, 0},
-                                 {kMaxDiameter, kMaxDiameter}, engine::Color(1, 1, 1, 0), dot);
+                                 {kMaxDiameter, kMaxDiameter}, engine::Color{1, 1, 1, 0}, dot);
     light.image->SetRaycastTarget(false);
   }
   layer.gameObject().SetActive(false);

@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 #include "app/device_platform.h"
 #include "app/match_app.h"
@@ -36,20 +38,30 @@ class ScreenHooksTest : public ::testing::Test {
   void Run(double seconds) {
     for (int i = 0; i < static_cast<int>(std::lround(seconds * 60)); ++i) engine.Frame(1.0 / 60);
   }
-  screens::ScreenManagerScript& Manager() {
-    return *engine.Find("Screens")->GetComponent<screens::ScreenManagerScript>();
+  // The component of the scene object `name`; a missing one fails the test (an exception,
+  // which the test reports) instead of crashing it.
+  template <typename T>
+  T& Get(const char* name) {
+    engine::GameObject* object = engine.Find(name);
+    T* component = object != nullptr ? object->GetComponent<T>() : nullptr;
+    if (component == nullptr) throw std::runtime_error(std::string("the scene has no ") + name);
+    return *component;
   }
-  engine::Camera& Camera(const char* name) {
-    return *engine.Find(name)->GetComponent<engine::Camera>();
+  screens::ScreenManagerScript& Manager() { return Get<screens::ScreenManagerScript>("Screens"); }
+  engine::Camera& Camera(const char* name) { return Get<engine::Camera>(name); }
+  engine::Transform& Point(const char* name) {
+    engine::GameObject* object = engine.Find(name);
+    if (object == nullptr) throw std::runtime_error(std::string("the scene has no ") + name);
+    return object->transform();
   }
   // How far the board camera stands from a camera point, and how far it is turned from it.
   float DistanceTo(const char* point) {
     return engine::math::Distance(Camera("MainCamera").transform().position(),
-                                  engine.Find(point)->transform().position());
+                                  Point(point).position());
   }
   float DegreesFrom(const char* point) {
     return engine::quaternion::Angle(Camera("MainCamera").transform().rotation(),
-                                     engine.Find(point)->transform().rotation());
+                                     Point(point).rotation());
   }
 
   engine::Engine engine{3};

@@ -90,6 +90,13 @@ Panel* FindPanel(screens::ScreenManagerScript& manager) {
 
 }  // namespace
 
+std::function<void(const std::string&, const std::string&, int)> ChatMessageHook(
+    screens::ChatScreenScript* chat) {
+  return [chat](const std::string& sender, const std::string& message, int type) {
+    if (chat != nullptr) chat->OnChatMessage(sender, message, type);
+  };
+}
+
 void WireGameServer(const GameServerScene& scene, GameServerLink& link) {
   online::ServerManager& server = *scene.server;
   screens::ScreenManagerScript& manager = *scene.manager;
@@ -162,10 +169,7 @@ void WireGameServer(const GameServerScene& scene, GameServerLink& link) {
     if (root != nullptr) root->SetCurrentGameMode(mode);
   };
   hooks.tableFee = [] { return match::CarromManager::GetCoinsByTableID(); };
-  screens::ChatScreenScript* chat = scene.chat;
-  hooks.chatMessage = [chat](const std::string& sender, const std::string& message, int type) {
-    if (chat != nullptr) chat->OnChatMessage(sender, message, type);
-  };
+  hooks.chatMessage = ChatMessageHook(scene.chat);
   match::CarromManager* carrom = scene.carrom;
   hooks.strikerIdUpdated = [carrom](const std::string& sender, const std::string& strikerId) {
     if (carrom == nullptr) return;

@@ -5,6 +5,7 @@
 // Dependencies: online (ServerManager, DBScript), screens, shot, match. Threads: main thread only.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "screens/chat_seams.h"
@@ -71,6 +72,11 @@ struct GameServerScene {
   screens::GameUIScreenScript* gameUI = nullptr;
   screens::ChatScreenScript* chat = nullptr;
 };
+
+/// The game-server client's chat hook: a room's chat message shown in the sender's bubble
+/// by `chat` (dropped without a chat panel).
+std::function<void(const std::string& sender, const std::string& message, int type)> ChatMessageHook(
+    screens::ChatScreenScript* chat);
 
 /// Hands `link` to the waiting screen and the striker, the backend client's game-server
 /// links to `server`, and the screens to the client's scene callbacks.

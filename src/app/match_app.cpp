@@ -7,9 +7,11 @@
 #include "ai/computer_opponent.h"
 #include "app/account_backend.h"
 #include "app/board_view.h"
+#include "app/device_platform.h"
 #include "app/game_server_link.h"
 #include "app/local_seat_autoplay.h"
 #include "app/replay_setup.h"
+#include "app/scene_camera.h"
 #include "app/tutorial_link.h"
 #include "engine/engine.h"
 #include "engine/file_io.h"
@@ -40,6 +42,7 @@
 #include "screens/match_overlays_builder.h"
 #include "screens/player_info_view_script.h"
 #include "screens/queen_animation_script.h"
+#include "screens/replay_screen_script.h"
 #include "screens/screen_manager_script.h"
 #include "screens/screen_seams.h"
 #include "screens/wait_screen_script.h"
@@ -132,6 +135,7 @@ class MatchLinks : public match::ScreenNavigation,
 class Session : public MatchApp {
  public:
   MatchLinks links;
+  std::unique_ptr<AppDevicePlatform> platform;
   std::unique_ptr<AccountSession> account;
   match::MatchScene scene;
   std::unique_ptr<GameServerLink> serverLink;
@@ -180,6 +184,8 @@ std::unique_ptr<MatchApp> BuildMatchApp(engine::Engine& engine, const MatchAppOp
   services.screens = &links;
   services.gameScreen = &links;
   services.session = session->account.get();
+  session->platform = std::make_unique<AppDevicePlatform>();
+  services.platform = session->platform.get();
   session->scene = match::BuildMatchScene(def, options.threadMode, services);
   match::MatchScene& scene = session->scene;
   match::CarromManager& carrom = *scene.carrom;
@@ -191,6 +197,7 @@ std::unique_ptr<MatchApp> BuildMatchApp(engine::Engine& engine, const MatchAppOp
   // The board as drawn; the game screen moves the camera between its menu and play views.
   session->view = BuildBoardView(engine, def, scene.board, std::nullopt);
   DressStrikerAndArrow(session->view, def, scene.board, *scene.striker, *scene.arrow);
+  session->platform->AttachBoardCamera(*session->view.camera);
   session->touch = std::make_unique<shot::MatchTouchContext>(carrom.ShotContext(), *scene.striker,
                                                              *scene.arrow, session->view.camera);
   AddTouchRegions(def, scene.board, *scene.striker, *session->touch);
@@ -246,6 +253,25 @@ std::unique_ptr<MatchApp> BuildMatchApp(engine::Engine& engine, const MatchAppOp
   setup.services.banner = &screens::AdService::Create();
   setup.services.replay = session->replays.recorder.get();
   setup.services.room = &serverLink;
+  // The scene camera: each menu's view of the board, once the game screen has measured
+  // itself (its start-up turns the camera through the seats' views) and never while a
+  // replay moves the camera.
+  SceneCameraSetup sceneCamera;
+  sceneCamera.camera = session->view.camera;
+  sceneCamera.table = &scene.board.root->transform();
+  sceneCamera.boardSize = def.surfaceSize + 2.0f * def.frameWidth;
+  sceneCamera.menuPosition = game.gameUI->DefaultPosition;
+  sceneCamera.menuEuler = game.gameUI->DefaultRotation;
+  sceneCamera.isCameraBusy = [root] { return IsReplayPlaying() || !root->bScreenSetup; };
+  setup.services.sceneCamera = &AddSceneCamera(sceneCamera);
+  setup.cameraScreenIndex = CameraScreenIndexOf;
+  setup.services.stopWaitingSound = [&links] {
+    if (auto* wait = dynamic_cast<screens::WaitScreenScript*>(links.manager->WaitScreen)) wait->StopWaitingSound();
+  };
+  setup.services.replayContinue = [&links] {
+    if (auto* replay = dynamic_cast<screens::ReplayScreenScript*>(links.manager->ReplayScreen))
+      replay->OnContinueButtonPressed();
+  };
   links.manager = &screens::BuildScreensCanvas(setup);
   game.ConnectScreenManager(*links.manager);
   session->tutorial = AttachTutorial(engine, *links.manager, scene, game, *session->view.camera);
@@ -256,6 +282,8 @@ std::unique_ptr<MatchApp> BuildMatchApp(engine::Engine& engine, const MatchAppOp
   entry.setupArcadeScreen = [gameUI] { gameUI->SetupArcadeScreen(); };
   entry.openURL = [](const std::string& url) { engine::platform::OpenURL(url); };
   entry.server = &serverLink;
+  AppDevicePlatform* platform = session->platform.get();
+  entry.setBackgroundCameraDepth = [platform](int depth) { platform->SetBackgroundCameraDepth(depth); };
   screens::ScreenManagerScript* manager = links.manager;
   entry.joinRoom = [manager] {
     for (screens::BaseScreen* panel : manager->ScreensArray) {

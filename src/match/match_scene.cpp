@@ -73,6 +73,7 @@ MatchScene BuildMatchScene(const physics::BoardDefinition& definition, physics::
   rootServices.screens = services.screens != nullptr ? services.screens : scene.display.get();
   rootServices.gameScreen = services.gameScreen;
   rootServices.session = services.session;
+  rootServices.platform = services.platform;
   scene.root = &engine::GameObject::Create("GameManager").AddComponent<GameManager>(rootServices);
   carrom.refs.mode = scene.root;
 

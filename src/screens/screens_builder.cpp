@@ -13,6 +13,7 @@
 #include "screens/entry_screens.h"
 #include "screens/exit_alert_script.h"
 #include "screens/level_warning_screen_script.h"
+#include "screens/menu_particles_script.h"
 #include "screens/mode_screen_script.h"
 #include "screens/named_panel_script.h"
 #include "screens/player_stats_header_script.h"
@@ -54,11 +55,11 @@ constexpr std::array<PanelSetting, names::kScreenCount> kPanels = {{
     {names::ELECTION_SCREEN, "Election", "", true, true},
 }};
 
-void Backdrop(engine::Transform& parent, ScreenManagerScript& manager) {
+engine::ui::Image& Backdrop(engine::Transform& parent) {
   engine::ui::RectTransform& bg = widgets::FullScreen("BG", parent);
-  manager.BG = &bg.gameObject().AddComponent<engine::ui::Image>();
-  manager.BG->SetColor(theme::kBackdrop);
-  manager.BG->SetRaycastTarget(false);
+  auto& image = bg.gameObject().AddComponent<engine::ui::Image>();
+  image.SetColor(theme::kBackdrop);
+  image.SetRaycastTarget(false);
   // A soft light from the top and a darker floor give the flat colour some depth.
   engine::ui::Image& glow = engine::ui::CreateImage("BGGlow", bg.transform(), {0.5f, 1.0f}, {0, 0}, {0, 640},
                                                     theme::kSecondary.WithAlpha(0.35f),
@@ -66,6 +67,7 @@ void Backdrop(engine::Transform& parent, ScreenManagerScript& manager) {
   engine::ui::RectOf(glow).SetAnchors({0, 1}, {1, 1});
   engine::ui::RectOf(glow).SetPivot({0.5f, 1.0f});
   glow.SetRaycastTarget(false);
+  return image;
 }
 
 }  // namespace
@@ -73,8 +75,11 @@ void Backdrop(engine::Transform& parent, ScreenManagerScript& manager) {
 ScreenManagerScript& BuildScreens(engine::Transform& parent, ScreensSetup setup) {
   engine::ui::RectTransform& root = widgets::FullScreen("Screens", parent);
   engine::Transform& t = root.transform();
+  engine::ui::Image& backdrop = Backdrop(t);
+  // The menus' particles float over the backdrop and under every panel.
+  if (setup.services.particles == nullptr) setup.services.particles = &MenuParticlesScript::Create(t);
   auto& manager = root.gameObject().AddComponent<ScreenManagerScript>(setup.services);
-  Backdrop(t, manager);
+  manager.BG = &backdrop;
 
   std::array<BaseScreen*, names::kScreenCount> panels{};
   for (std::size_t i = 0; i < kPanels.size(); ++i) {
@@ -84,6 +89,7 @@ ScreenManagerScript& BuildScreens(engine::Transform& parent, ScreensSetup setup)
     if (panel == nullptr) panel = CreateWaitingOrResultsPanel(t, s.name, look, &manager);
     if (panel == nullptr) panel = &NamedPanelScript::Create(t, s.name, look, &manager);
     panel->hasHeader = s.hasHeader;
+    if (setup.cameraScreenIndex) panel->CameraScreenIndex = setup.cameraScreenIndex(s.name);
     panels[i] = panel;
   }
   manager.LoginScreen = panels[0];

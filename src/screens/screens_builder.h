@@ -9,6 +9,9 @@
 // Dependencies: the screens of this folder, engine (UI). Threads: main thread only.
 #pragma once
 
+#include <functional>
+#include <string_view>
+
 #include "screens/screen_manager_script.h"
 
 namespace engine {
@@ -26,6 +29,9 @@ inline constexpr int kScreensCanvasOrder = 20;
 struct ScreensSetup {
   ScreenManagerScript::Services services;
   profile::PlayerStats* stats = nullptr;  ///< nullptr: the current profile, if any
+  /// The scene camera's point for each screen name (its CameraScreenIndex); unset: -1,
+  /// the camera stays where it is on every screen.
+  std::function<int(std::string_view screen)> cameraScreenIndex;
 };
 
 /// Builds everything under `parent` (a canvas or an element stretched over one), shows

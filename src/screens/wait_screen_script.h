@@ -80,6 +80,8 @@ class WaitScreenScript : public NamedPanelScript {
   void Show4PlayersScreen();
   void ShoweRejoinedScreen();
   void PlayOffline();
+  /// Stops the waiting sound if one plays.
+  void StopWaitingSound();
 
   /// The counter's text for `seconds` waited: at least two digits ("07", "12", "125").
   static std::string CounterTextFor(int seconds);
@@ -93,7 +95,6 @@ class WaitScreenScript : public NamedPanelScript {
   void FollowServerEvents();
   void ShowData();
   void OnGameStarted();
-  void StopWaitingSound();
 
   engine::ui::Image* searchArc_ = nullptr;
   engine::GameObject* titleRule_ = nullptr;  ///< the gold rule under the title

@@ -2,7 +2,10 @@
 // loopback ports: player A is the game's own stack (the backend client signing up over
 // real HTTP, ServerManager connecting to the address the sign-up hands out, the screens'
 // room requests and the striker's strike sender); player B, when there is one, is a raw
-// Socket.IO client that signs up the same way and speaks the login envelope itself.
+// Socket.IO client that signs up the same way and speaks the login envelope itself (the
+// game's stack holds one-per-process parts, the engine, the profile and the client, so a
+// second stack cannot live beside the first). For chat, A also has the chat panel and the
+// seats' speech bubbles.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -17,19 +20,26 @@
 #include "engine/backend.h"
 #include "engine/credential_store.h"
 #include "engine/engine.h"
+#include "engine/file_io.h"
 #include "engine/file_test_support.h"
 #include "engine/game_object.h"
 #include "engine/prefs.h"
 #include "engine/profile_paths.h"
 #include "engine/settings.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/ui_factory.h"
 #include "match/match_server_events.h"
 #include "online/crypto/crypto_utility.h"
 #include "online/db_script.h"
 #include "online/room_test_support.h"
+#include "online/server_links.h"
 #include "online/server_manager.h"
 #include "online/wire/socket_io_client.h"
 #include "profile/player_stats.h"
+#include "screens/chat_test_support.h"
+#include "server/limits.h"
 #include "server/server.h"
+#include "server/socketio/socket_io_test_support.h"
 
 namespace app {
 namespace {
@@ -435,6 +445,77 @@ TEST_F(OnlineTableEndToEnd, APlayerAloneGetsABotSeatAfterTheBotWait) {
   EXPECT_EQ(bot->id.rfind("bd", 0), 0u) << bot->id;
   EXPECT_FALSE(bot->FBName().empty()) << "a bot has a name of its own";
   EXPECT_FALSE(a->server->RoomKey().empty());
+}
+
+// Chat across the server: this device's chat panel sends through the game-server client
+// and shows what the other player sends in that player's bubble, from its own pictures; a
+// message over the server's limit is refused there with one line, reaches nobody, and the
+// connection and the chat go on.
+TEST_F(OnlineTableEndToEnd, ChatPhrasesAndEmoticonsCrossTheServerAndAnOverlongMessageStopsThere) {
+  StartServers(10s, 20s);
+  ASSERT_NO_FATAL_FAILURE(MeetAtATable());
+  a->engine.input().SetScreenSize({720, 1280});
+  engine::ui::Canvas& canvas = engine::ui::CreateCanvas("ChatCanvas");
+  screens::testing::ChatDevice chat(canvas.transform(), "A", 100, a->link.get(), aId, bId);
+  const engine::file_io::ReadResult shipped =
+      engine::file_io::ReadFile(engine::AssetsDir() / "chat.json");
+  ASSERT_TRUE(shipped.contents);
+  chat.phrases = *shipped.contents;
+  online::ServerSceneLinks hooks;
+  hooks.chatMessage = ChatMessageHook(chat.screen);
+  a->server->SetSceneLinks(std::move(hooks));
+  for (int i = 0; i < 5; ++i) a->Frame();
+  auto tap = [&](bool emoticons, int row) {
+    chat.screen->SetVisible(true);
+    chat.parts.emojiPanel->SetActive(emoticons);
+    chat.parts.chatPanel->SetActive(!emoticons);
+    for (int i = 0; i < 3; ++i) a->Frame();
+    const screens::ListViewScript& list =
+        emoticons ? *chat.screen->EmoticonsListView : *chat.screen->ChatsListView;
+    const engine::Vec2 at = screens::testing::CentreOfRow(list, row);
+    a->engine.input().PointerDown(at);
+    a->Frame();
+    a->engine.input().PointerUp(at);
+    a->Frame();
+  };
+
+  // This device sends the fourth emoticon, then the third phrase: B gets "3" with type 1,
+  // then the phrase's text with type 0, both from A.
+  tap(true, 3);
+  EXPECT_EQ(chat.OwnBubble().Emoticon(), chat.screen->EmoticonsSprites[3]);
+  ASSERT_TRUE(BReceives("OnChatMessage", 1));
+  tap(false, 2);
+  ASSERT_TRUE(BReceives("OnChatMessage", 2));
+  const std::vector<json> toB = BReceived("OnChatMessage");
+  EXPECT_EQ(toB[0]["message"], "3");
+  EXPECT_EQ(toB[0]["type"], 1);
+  EXPECT_EQ(toB[0]["sender"], aId);
+  ASSERT_GE(chat.screen->MessagesList().size(), 3u);
+  EXPECT_EQ(toB[1]["message"], chat.screen->MessagesList()[2]);
+  EXPECT_EQ(toB[1]["type"], 0);
+
+  // B sends a phrase and the fourth emoticon: A shows them in B's bubble.
+  b->Action("ChatMessage", {{"message", "Good game"}, {"type", 0}});
+  EXPECT_TRUE(RunA([&] { return chat.OtherBubble().Text() == "Good game"; }));
+  EXPECT_TRUE(chat.OtherBubble().IsText());
+  b->Action("ChatMessage", {{"message", "3"}, {"type", 1}});
+  EXPECT_TRUE(
+      RunA([&] { return chat.OtherBubble().Emoticon() == chat.screen->EmoticonsSprites[3]; }));
+
+  // Every phrase we ship fits the server's limit; one byte over it does not go through.
+  for (const std::string& phrase : chat.screen->MessagesList())
+    EXPECT_LE(phrase.size(), server::limits::kGameChatBytes) << phrase;
+  {
+    server::socketio::testing::LogCapture log;
+    a->link->SendChatMessage(std::string(server::limits::kGameChatBytes + 1, 'x'), false);
+    EXPECT_TRUE(RunA([&] { return log.CountContaining("ChatMessage refused") == 1; }));
+    a->link->SendChatMessage("Rematch?", false);  // the connection and the room go on
+    ASSERT_TRUE(BReceives("OnChatMessage", 3));
+    EXPECT_EQ(log.CountContaining("refused"), 1u) << "one line for the refusal";
+  }
+  EXPECT_EQ(BReceived("OnChatMessage").size(), 3u) << "the overlong message reached nobody";
+  EXPECT_EQ(BReceived("OnChatMessage")[2]["message"], "Rematch?");
+  EXPECT_TRUE(a->server->IsSocketConnected());
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "screens/chat_message_popup_script.h"
 #include "screens/chat_screen_builder.h"
 #include "screens/chat_screen_script.h"
+#include "screens/chat_test_support.h"
 #include "screens/circular_menu_script.h"
 #include "screens/emoticon_sprites.h"
 #include "screens/list_view_script.h"
@@ -30,61 +31,10 @@ namespace {
 
 using engine::Vec2;
 
-// Where a row lies on the screen.
-engine::ui::Rect ScreenRectOf(const engine::GameObject* row) {
-  const auto* rect = row != nullptr ? row->GetComponent<engine::ui::RectTransform>() : nullptr;
-  return rect != nullptr ? rect->ComputeScreenRect() : engine::ui::Rect{};
-}
 using engine::Vec3;
-
-constexpr const char* kPhrases =
-    R"({"Messages": ["Good shot!", "Nice one", "Well played", "Thanks!", "Oops!", "Your turn",
-                    "Hurry up!", "Good game"]})";
-
-struct Recorder : ChatRequests {
-  void SendChatMessage(const std::string& message, bool isEmoticon) override {
-    sent.emplace_back(message, isEmoticon);
-  }
-  std::vector<std::pair<std::string, bool>> sent;
-};
-
-// One device's chat: the panel under the canvas's top-right corner and two seat panels
-// at the bottom, this player's ("me") and the opponent's ("opponent").
-struct Device {
-  Device(engine::Transform& canvas, const std::string& name, float panelsY) {
-    parts = BuildChatScreen(canvas, {24, 60});
-    screen = parts.screen;
-    screen->SetVisible(false);
-    own =
-        &BuildPlayerPanel(name + "Own", canvas, {180, panelsY}, PanelSize::Compact, nullptr, &host);
-    other = &BuildPlayerPanel(name + "Other", canvas, {540, panelsY}, PanelSize::Compact, nullptr,
-                              &host);
-    ChatLinks links;
-    links.requests = &requests;
-    links.ownSeatView = [this] { return own; };
-    links.seatViewOf = [this](std::string_view id) -> match::PlayerView* {
-      if (id == "me") return own;
-      if (id == "opponent") return other;
-      return nullptr;
-    };
-    links.chatJson = [this] {
-      ++chatReads;
-      return engine::json::Parse(phrases);
-    };
-    screen->SetLinks(std::move(links));
-  }
-  ChatMessageBoxScript& OwnBubble() const { return *own->ChatMessageBox; }
-  ChatMessageBoxScript& OtherBubble() const { return *other->ChatMessageBox; }
-
-  ChatScreenParts parts;
-  ChatScreenScript* screen = nullptr;
-  PlayerInfoViewScript* own = nullptr;
-  PlayerInfoViewScript* other = nullptr;
-  testing::CountingHost host;
-  Recorder requests;
-  std::string phrases = kPhrases;
-  int chatReads = 0;
-};
+using testing::CentreOfRow;
+using testing::ChatDevice;
+using testing::ScreenRectOf;
 
 class ChatTest : public testing::DisplayScene {
  protected:
@@ -93,20 +43,17 @@ class ChatTest : public testing::DisplayScene {
   }
 
   // The centre of a list's row on the screen, where a finger taps it.
-  static Vec2 CentreOf(const ListViewScript& list, int index) {
-    const engine::ui::Rect r = ScreenRectOf(list.Row(0, index));
-    return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
-  }
+  static Vec2 CentreOf(const ListViewScript& list, int index) { return CentreOfRow(list, index); }
   // Opens the panel on the emoticons or on the phrases.
-  void Open(Device& d, bool emoticons = false) {
+  void Open(ChatDevice& d, bool emoticons = false) {
     d.screen->SetVisible(true);
     d.parts.emojiPanel->SetActive(emoticons);
     d.parts.chatPanel->SetActive(!emoticons);
     Run(0.05);
   }
 
-  Device sender;
-  Device receiver;
+  ChatDevice sender;
+  ChatDevice receiver;
 };
 
 TEST_F(ChatTest, TheFourthEmoticonGoesOutAsThreeAndArrivesAsTheReceiversOwnFourthPicture) {

@@ -87,7 +87,10 @@ void CarromManager::Start() {
   }
   if (refs.CollisionsController != nullptr) refs.CollisionsController->Striker = refs.striker;
   if (refs.OpponentCollisionController != nullptr) {
-    refs.OpponentCollisionController->Striker = refs.striker;
+    // A refill of the opponent's board resets its striker: the opponent's, never the one
+    // this device may be shooting with at that moment.
+    refs.OpponentCollisionController->Striker =
+        refs.opponentStriker != nullptr ? refs.opponentStriker : refs.striker;
   }
   if (refs.striker != nullptr) {
     subscriptions_ += refs.striker->OnStrikeEvent.Subscribe([this] { isCountDownEnabled = false; });

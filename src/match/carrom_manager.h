@@ -31,6 +31,7 @@
 #include "engine/component.h"
 #include "engine/event.h"
 #include "engine/math.h"
+#include "match/arcade_rules_context.h"
 #include "match/carrom_format_manager.h"
 #include "match/match_display.h"
 #include "match/match_server_events.h"
@@ -74,6 +75,7 @@ namespace match {
 
 class CarromManager : public engine::Component,
                       public RulesContext,
+                      public ArcadeRulesContext,
                       public SeatHost,
                       public MatchRules {
  public:
@@ -221,7 +223,7 @@ class CarromManager : public engine::Component,
   /// `speed` has no effect.
   void AddPointsTextPopup(Body& disc, const std::string& text,
                           physics::CollisionScript& collisionController, int BGIndex,
-                          bool showMultiplier, bool showMultiplierReset, float speed);
+                          bool showMultiplier, bool showMultiplierReset, float speed) override;
 
   /// Plays `clip` on the next source of the pool; nullptr when sound is off (the pool
   /// index then stays) or there is no source or clip.
@@ -254,6 +256,17 @@ class CarromManager : public engine::Component,
   void SetQueenBlinking(const std::string& playerId, bool blinking) override;
   void AnimateQueen(const std::string& playerId) override;
   void ShowResults(bool isWinner) override;
+
+  // ArcadeRulesContext.
+  physics::CollisionScript* OpponentCollisionController() const override {
+    return refs.OpponentCollisionController;
+  }
+  PlayerInfoScript& ArcadeSeat(bool mainBoard) override {
+    return mainBoard ? seats_->PlayerInfo1 : seats_->OpponentInfo1;
+  }
+  std::shared_ptr<online::PlayerObject> RoomRecord(const std::string& playerId) const override;
+  void AddArcadeWave(Body& disc, physics::CollisionScript& board) override;
+  void SetArcadeStatusMessage(const std::string& message, int bgId, bool clearAll) override;
 
   // SeatHost.
   std::string CurrentGameMode() const override;

@@ -67,7 +67,17 @@ struct BoardView {
 /// window shape; without it the camera is left to its owner (the game screen's views),
 /// placed once over the board.
 BoardView BuildBoardView(engine::Engine& engine, const physics::BoardDefinition& def,
-                         const physics::BoardScene& board, std::optional<BoardBand> band = BoardBand{});
+                         const physics::BoardScene& board,
+                         std::optional<BoardBand> band = BoardBand{});
+
+/// The arcade opponent's board as drawn: its frame, surface and pieces under the board's
+/// root, so they follow the root wherever the arcade layout moves and scales it.
+void DressOpponentBoard(const BoardView& view, const physics::BoardDefinition& def,
+                        const physics::BoardScene& board);
+/// The jammer bodies of `board` as drawn: a blocking cap over each pocket, shown while
+/// the jammer stands.
+void DressJammers(const BoardView& view, const physics::BoardDefinition& def,
+                  const physics::BoardScene& board);
 
 /// The striker's drawn extras: its error ring, its trail, the arrow's lines and ghost.
 void DressStrikerAndArrow(BoardView& view, const physics::BoardDefinition& def,

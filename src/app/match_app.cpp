@@ -180,6 +180,7 @@ std::unique_ptr<MatchApp> BuildMatchApp(engine::Engine& engine, const MatchAppOp
   services.screens = &links;
   services.gameScreen = &links;
   services.session = session->account.get();
+  services.opponentBoard = true;
   session->scene = match::BuildMatchScene(def, options.threadMode, services);
   match::MatchScene& scene = session->scene;
   match::CarromManager& carrom = *scene.carrom;
@@ -191,6 +192,8 @@ std::unique_ptr<MatchApp> BuildMatchApp(engine::Engine& engine, const MatchAppOp
   // The board as drawn; the game screen moves the camera between its menu and play views.
   session->view = BuildBoardView(engine, def, scene.board, std::nullopt);
   DressStrikerAndArrow(session->view, def, scene.board, *scene.striker, *scene.arrow);
+  DressJammers(session->view, def, scene.board);
+  DressOpponentBoard(session->view, def, scene.opponentBoard);
   session->touch = std::make_unique<shot::MatchTouchContext>(carrom.ShotContext(), *scene.striker,
                                                              *scene.arrow, session->view.camera);
   AddTouchRegions(def, scene.board, *scene.striker, *session->touch);
@@ -211,6 +214,8 @@ std::unique_ptr<MatchApp> BuildMatchApp(engine::Engine& engine, const MatchAppOp
   build.canvas = &canvas.transform();
   build.host = &links;
   build.boardWorld = scene.board.world;
+  build.opponentBoard = &scene.opponentBoard.root->transform();
+  build.opponentBoardSize = build.boardSize;
   match::GameManager* root = scene.root;
   shot::StrikerScript* striker = scene.striker;
   online::ServerManager* server = scene.server;
@@ -228,6 +233,8 @@ std::unique_ptr<MatchApp> BuildMatchApp(engine::Engine& engine, const MatchAppOp
   };
   build.chatRequests = &serverLink;
   session->gameScreen = screens::BuildGameScreen(std::move(build));
+  // The opponent's board shows only with the arcade layout.
+  scene.opponentBoard.root->SetActive(false);
   screens::GameScreenParts& game = session->gameScreen;
   links.AttachGameScreen(*game.gameUI);
   links.display = game.display.get();

@@ -86,12 +86,11 @@ void CarromManager::Start() {
     if (refs.views[i] != nullptr) seats_->PlayersInfoList()[i]->SetPlayerInfoView(refs.views[i]);
   }
   if (refs.CollisionsController != nullptr) refs.CollisionsController->Striker = refs.striker;
-  if (refs.OpponentCollisionController != nullptr) {
-    // A refill of the opponent's board resets its striker: the opponent's, never the one
-    // this device may be shooting with at that moment.
-    refs.OpponentCollisionController->Striker =
-        refs.opponentStriker != nullptr ? refs.opponentStriker : refs.striker;
-  }
+  // The opponent's board is reset (refilled) whenever the opponent clears it, which may
+  // be in the middle of this device's own shot: it must not reset this device's striker.
+  // Its own striker body returns to its place with the board's other bodies.
+  if (refs.OpponentCollisionController != nullptr)
+    refs.OpponentCollisionController->Striker = nullptr;
   if (refs.striker != nullptr) {
     subscriptions_ += refs.striker->OnStrikeEvent.Subscribe([this] { isCountDownEnabled = false; });
   }
@@ -378,7 +377,9 @@ void CarromManager::SetStrikerRotation(engine::Quaternion rotation) {
   if (refs.striker != nullptr) refs.striker->transform().SetRotation(rotation);
 }
 
-void CarromManager::ShowGameScreen() { Display().ShowGameScreen(); }
+void CarromManager::ShowGameScreen() {
+  Display().ShowGameScreen();
+}
 
 void CarromManager::StartBotTurn(PlayerInfoScript& seat) {
   if (refs.AIManagerSharp) refs.AIManagerSharp(seat);

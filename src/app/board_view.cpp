@@ -64,8 +64,7 @@ class BoardCamera : public engine::Component {
 // pocketed disc disappears once it has sunk.
 class BodyLook : public engine::Component {
  public:
-  BodyLook(physics::DiscPhysicsObjectScript& body, engine::DiscRenderer& disc,
-           engine::Renderer& shadow)
+  BodyLook(physics::DiscPhysicsObjectScript& body, engine::DiscRenderer& disc, engine::Renderer& shadow)
       : body_(body), disc_(disc), shadow_(shadow) {}
 
  protected:
@@ -108,14 +107,10 @@ engine::LineRenderer& Line(const std::string& name, float startWidth, float endW
 
 engine::PieceLook LookOf(physics::DiscType type) {
   switch (type) {
-    case physics::DiscType::White:
-      return engine::PieceLook::White;
-    case physics::DiscType::Queen:
-      return engine::PieceLook::Queen;
-    case physics::DiscType::Striker:
-      return engine::PieceLook::Striker;
-    default:
-      return engine::PieceLook::Black;
+    case physics::DiscType::White: return engine::PieceLook::White;
+    case physics::DiscType::Queen: return engine::PieceLook::Queen;
+    case physics::DiscType::Striker: return engine::PieceLook::Striker;
+    default: return engine::PieceLook::Black;
   }
 }
 
@@ -181,29 +176,25 @@ BoardView BuildBoardView(engine::Engine& engine, const physics::BoardDefinition&
   const float tableDrop = 0.04f * def.unitsPerMetre;
   const float aspect = screen.y > 0 ? screen.x / screen.y : 1.0f;
   const float tableSize = 2.4f * (cameraHeight + tableDrop) *
-                          std::tan(kCameraFov * 0.5f * engine::math::kDeg2Rad) *
-                          std::max(1.0f, aspect);
+                          std::tan(kCameraFov * 0.5f * engine::math::kDeg2Rad) * std::max(1.0f, aspect);
   FlatQuad("Table", Vec3(0, -tableDrop, 0), tableSize,
            engine::MakeTableTexture(TexturePixels(tableSize, ppu * 0.5f), outer * 1.04f / tableSize,
                                     Vec2(0.012f, 0.016f)),
            kTableOrder, 8);
-  FlatQuad(
-      "Frame", Vec3(0, -0.001f * def.unitsPerMetre, 0), outer,
-      engine::MakeBoardFrameTexture(outer / def.unitsPerMetre, def.surfaceSize / def.unitsPerMetre,
-                                    TexturePixels(outer, ppu)),
-      kFrameOrder, 16);
+  FlatQuad("Frame", Vec3(0, -0.001f * def.unitsPerMetre, 0), outer,
+           engine::MakeBoardFrameTexture(outer / def.unitsPerMetre, def.surfaceSize / def.unitsPerMetre,
+                                         TexturePixels(outer, ppu)),
+           kFrameOrder, 16);
   engine::BoardMarkings markings;
   markings.surface = def.surfaceSize / def.unitsPerMetre;
   FlatQuad("Surface", Vec3(0), def.surfaceSize,
-           engine::MakeBoardSurfaceTexture(markings, TexturePixels(def.surfaceSize, ppu)),
-           kSurfaceOrder, 16);
+           engine::MakeBoardSurfaceTexture(markings, TexturePixels(def.surfaceSize, ppu)), kSurfaceOrder, 16);
 
   const engine::TexturePtr shadowTexture = engine::MakeSoftShadowTexture(48);
   for (std::size_t i = 0; i < board.discs.size() && i < def.bodies.size(); ++i) {
     const physics::BodyDefinition& body = def.bodies[i];
     DressBody(*board.discs[i], body,
-              engine::MakePieceTexture(LookOf(body.type), TexturePixels(body.diameter, ppu)),
-              shadowTexture);
+              engine::MakePieceTexture(LookOf(body.type), TexturePixels(body.diameter, ppu)), shadowTexture);
   }
   return view;
 }
@@ -257,8 +248,7 @@ void DressStrikerAndArrow(BoardView& view, const physics::BoardDefinition& def,
   error.transform().SetLocalPosition(Vec3(0, 0.004f, 0));
   auto& errorRing = error.AddComponent<engine::SpriteRenderer>();
   errorRing.SetSize(Vec2(strikerDiameter * 1.55f));
-  errorRing.material().texture =
-      engine::MakeRingTexture(TexturePixels(strikerDiameter * 1.55f, ppu), 0.72f);
+  errorRing.material().texture = engine::MakeRingTexture(TexturePixels(strikerDiameter * 1.55f, ppu), 0.72f);
   errorRing.material().color = Color::Rgba8(0xFF, 0x3B, 0x30);
   errorRing.SetSortingOrder(kMarkerOrder);
   striker.StrikerErrorSymbol = &error;
@@ -268,18 +258,16 @@ void DressStrikerAndArrow(BoardView& view, const physics::BoardDefinition& def,
                        Color::White().WithAlpha(0.95f));
   auto& path = Line("StrikerLineRenderer", 0.0032f * u, 0.0032f * u, Color::White().WithAlpha(0.9f),
                     Color::White().WithAlpha(0.55f));
-  auto& strikerAfter =
-      Line("StrikerAngleLineRenderer", 0.0055f * u, 0.003f * u,
-           Color::Rgba8(0x3F, 0xD0, 0xFF, 0xFF), Color::Rgba8(0x3F, 0xD0, 0xFF, 0xA0), kGuideOrder);
-  auto& discAfter =
-      Line("DiscAngleLineRenderer", 0.0055f * u, 0.003f * u, Color::Rgba8(0xFF, 0x9A, 0x1F),
-           Color::Rgba8(0xFF, 0x9A, 0x1F, 0xA0), kGuideOrder);
+  auto& strikerAfter = Line("StrikerAngleLineRenderer", 0.0055f * u, 0.003f * u,
+                            Color::Rgba8(0x3F, 0xD0, 0xFF, 0xFF), Color::Rgba8(0x3F, 0xD0, 0xFF, 0xA0),
+                            kGuideOrder);
+  auto& discAfter = Line("DiscAngleLineRenderer", 0.0055f * u, 0.003f * u, Color::Rgba8(0xFF, 0x9A, 0x1F),
+                         Color::Rgba8(0xFF, 0x9A, 0x1F, 0xA0), kGuideOrder);
   GameObject& ghost = GameObject::Create("SphereProjectionRenderer");
   auto& ghostDisc = ghost.AddComponent<engine::DiscRenderer>();
   ghostDisc.SetRadius(strikerDiameter * 0.5f);
   ghostDisc.SetHeight(0.004f * u);
-  ghostDisc.topMaterial().texture =
-      engine::MakeRingTexture(TexturePixels(strikerDiameter, ppu), 0.8f);
+  ghostDisc.topMaterial().texture = engine::MakeRingTexture(TexturePixels(strikerDiameter, ppu), 0.8f);
   ghostDisc.topMaterial().color = Color::White().WithAlpha(0.85f);
   ghostDisc.sideMaterial().color = Color::White().WithAlpha(0.0f);
   ghostDisc.SetSortingOrder(kGhostOrder);

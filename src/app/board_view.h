@@ -67,8 +67,7 @@ struct BoardView {
 /// window shape; without it the camera is left to its owner (the game screen's views),
 /// placed once over the board.
 BoardView BuildBoardView(engine::Engine& engine, const physics::BoardDefinition& def,
-                         const physics::BoardScene& board,
-                         std::optional<BoardBand> band = BoardBand{});
+                         const physics::BoardScene& board, std::optional<BoardBand> band = BoardBand{});
 
 /// The arcade opponent's board as drawn: its frame, surface and pieces under the board's
 /// root, so they follow the root wherever the arcade layout moves and scales it.

@@ -377,9 +377,7 @@ void CarromManager::SetStrikerRotation(engine::Quaternion rotation) {
   if (refs.striker != nullptr) refs.striker->transform().SetRotation(rotation);
 }
 
-void CarromManager::ShowGameScreen() {
-  Display().ShowGameScreen();
-}
+void CarromManager::ShowGameScreen() { Display().ShowGameScreen(); }
 
 void CarromManager::StartBotTurn(PlayerInfoScript& seat) {
   if (refs.AIManagerSharp) refs.AIManagerSharp(seat);

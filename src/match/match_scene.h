@@ -58,10 +58,10 @@ struct MatchScene {
 
 /// What the app hands the match instead of the stand-ins; each may be left out.
 struct MatchSceneServices {
-  MatchDisplay* display = nullptr;        ///< nullptr: the scene's BasicMatchDisplay
-  ScreenNavigation* screens = nullptr;    ///< the root's navigation; nullptr: the display
-  GameScreenSetup* gameScreen = nullptr;  ///< the game screen's start-up and layouts
-  OnlineSession* session = nullptr;       ///< the socket and the account backend
+  MatchDisplay* display = nullptr;          ///< nullptr: the scene's BasicMatchDisplay
+  ScreenNavigation* screens = nullptr;      ///< the root's navigation; nullptr: the display
+  GameScreenSetup* gameScreen = nullptr;    ///< the game screen's start-up and layouts
+  OnlineSession* session = nullptr;         ///< the socket and the account backend
   /// Builds the arcade opponent's board too; it stays inactive until a layout shows it.
   bool opponentBoard = false;
 };

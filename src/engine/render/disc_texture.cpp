@@ -16,17 +16,13 @@ struct PieceColors {
 PieceColors ColorsOf(PieceLook look) {
   switch (look) {
     case PieceLook::White:
-      return {Color::Rgba8(0xF3, 0xE9, 0xD2), Color::Rgba8(0xBF, 0xA8, 0x7F),
-              Color::Rgba8(0xFF, 0xFB, 0xF0)};
+      return {Color::Rgba8(0xF3, 0xE9, 0xD2), Color::Rgba8(0xBF, 0xA8, 0x7F), Color::Rgba8(0xFF, 0xFB, 0xF0)};
     case PieceLook::Black:
-      return {Color::Rgba8(0x2A, 0x26, 0x23), Color::Rgba8(0x0E, 0x0C, 0x0B),
-              Color::Rgba8(0x5A, 0x54, 0x4E)};
+      return {Color::Rgba8(0x2A, 0x26, 0x23), Color::Rgba8(0x0E, 0x0C, 0x0B), Color::Rgba8(0x5A, 0x54, 0x4E)};
     case PieceLook::Queen:
-      return {Color::Rgba8(0xC9, 0x1F, 0x2C), Color::Rgba8(0x82, 0x10, 0x19),
-              Color::Rgba8(0xF0, 0x6A, 0x6E)};
+      return {Color::Rgba8(0xC9, 0x1F, 0x2C), Color::Rgba8(0x82, 0x10, 0x19), Color::Rgba8(0xF0, 0x6A, 0x6E)};
     case PieceLook::Striker:
-      return {Color::Rgba8(0xF6, 0xF4, 0xEE), Color::Rgba8(0x1D, 0x5F, 0xA8),
-              Color::Rgba8(0xFF, 0xFF, 0xFF)};
+      return {Color::Rgba8(0xF6, 0xF4, 0xEE), Color::Rgba8(0x1D, 0x5F, 0xA8), Color::Rgba8(0xFF, 0xFF, 0xFF)};
   }
   return {Color::White(), Color::Black(), Color::White()};
 }
@@ -45,9 +41,7 @@ TexturePtr RadialFade(int pixels, Color color, float start, float power) {
 
 }  // namespace
 
-Color PieceSideColor(PieceLook look) {
-  return Shade(ColorsOf(look).face, 0.8f);
-}
+Color PieceSideColor(PieceLook look) { return Shade(ColorsOf(look).face, 0.8f); }
 
 namespace {
 
@@ -113,8 +107,7 @@ TexturePtr MakePieceIconTexture(PieceLook look, int pixels) {
   TexturePainter p(pixels, pixels);
   const float r = static_cast<float>(pixels) * 0.5f - 0.5f;
   PaintPiece(p, look, r * 0.82f);
-  p.FillRing(Vec2(static_cast<float>(pixels) * 0.5f), r * 0.86f, r,
-             Color::Rgba8(0xE8, 0xDF, 0xCC, 0xE0));
+  p.FillRing(Vec2(static_cast<float>(pixels) * 0.5f), r * 0.86f, r, Color::Rgba8(0xE8, 0xDF, 0xCC, 0xE0));
   return p.ToTexture();
 }
 
@@ -146,9 +139,7 @@ TexturePtr MakeRingTexture(int pixels, float innerFraction) {
   return p.ToTexture();
 }
 
-TexturePtr MakeSoftDotTexture(int pixels) {
-  return RadialFade(std::clamp(pixels, 4, 256), Color::White(), 0.0f, 1.0f);
-}
+TexturePtr MakeSoftDotTexture(int pixels) { return RadialFade(std::clamp(pixels, 4, 256), Color::White(), 0.0f, 1.0f); }
 
 TexturePtr MakeTableTexture(int pixels, float board, Vec2 shadowOffset) {
   pixels = std::clamp(pixels, 16, 4096);

@@ -20,6 +20,7 @@ class ServerManager;
 namespace match {
 class CarromManager;
 class GameManager;
+class JammerManagerScript;
 }  // namespace match
 namespace screens {
 class ScreenManagerScript;
@@ -70,6 +71,8 @@ struct GameServerScene {
   screens::ScreenManagerScript* manager = nullptr;
   screens::GameUIScreenScript* gameUI = nullptr;
   screens::ChatScreenScript* chat = nullptr;
+  /// Draws the opponent's jammers on this device's own board.
+  match::JammerManagerScript* jammers = nullptr;
 };
 
 /// Hands `link` to the waiting screen and the striker, the backend client's game-server

@@ -32,6 +32,7 @@
 #include "screens/entry_screens.h"
 #include "screens/game_screen_builder.h"
 #include "screens/game_ui_screen_script.h"
+#include "screens/jammer_button_builder.h"
 #include "screens/ad_service.h"
 #include "screens/classic_screen_builder.h"
 #include "screens/classic_screen_script.h"
@@ -140,6 +141,7 @@ class Session : public MatchApp {
   screens::GameScreenParts gameScreen;
   ReplayParts replays;
   std::unique_ptr<TutorialLink> tutorial;
+  screens::JammerParts jammers;
 };
 
 // Starts the offline match once everything has started, as the offline button would.
@@ -160,6 +162,29 @@ class OfflineStart : public engine::Component {
   match::GameManager& root_;
   int players_;
 };
+
+// The jammer button sits right of the match clock, above the opponent's panel edge.
+constexpr engine::Vec2 kJammerButtonAt{655, 960};
+
+// The jammers over the game canvas: drops on the opponent's board, drawn where the match
+// controller draws its rings, sent to the server.
+screens::JammerParts BuildJammers(engine::ui::Canvas& canvas, match::CarromManager& carrom,
+                                  online::ServerManager& server,
+                                  const physics::BoardScene& opponentBoard,
+                                  screens::ArcadeScreenScript& arcade) {
+  match::JammerManagerScript::Links links;
+  links.opponentBoard = opponentBoard.world;
+  links.uiRoot = &canvas.transform();
+  links.canvas = &canvas;
+  links.Locate = [&carrom](physics::CollisionScript& board, int index, engine::Vec2& centre,
+                           float& side) {
+    if (index < 0 || index >= static_cast<int>(board.Jammers.size())) return false;
+    return carrom.BodyCanvasSpot(board, *board.Jammers[static_cast<std::size_t>(index)], centre,
+                                 side);
+  };
+  links.SendJammer = [&server](int index) { server.SendJammerData(index); };
+  return screens::BuildJammers(std::move(links), arcade.transform(), kJammerButtonAt);
+}
 
 }  // namespace
 
@@ -232,6 +257,13 @@ std::unique_ptr<MatchApp> BuildMatchApp(engine::Engine& engine, const MatchAppOp
     return !root->IsOfflineGameMode() && !carrom.IsTutorialMode;
   };
   build.chatRequests = &serverLink;
+  Session* s = session.get();
+  build.arcadeLinks.SetupJammers = [s] {
+    if (s->jammers.manager != nullptr) s->jammers.manager->Setup();
+  };
+  build.arcadeLinks.ResetJammers = [s] {
+    if (s->jammers.manager != nullptr) s->jammers.manager->Reset();
+  };
   session->gameScreen = screens::BuildGameScreen(std::move(build));
   // The opponent's board shows only with the arcade layout.
   scene.opponentBoard.root->SetActive(false);
@@ -241,6 +273,7 @@ std::unique_ptr<MatchApp> BuildMatchApp(engine::Engine& engine, const MatchAppOp
   carrom.refs.display = game.display.get();
   carrom.refs.canvas = &canvas;
   carrom.refs.uiRoot = &canvas.transform();
+  session->jammers = BuildJammers(canvas, carrom, *scene.server, scene.opponentBoard, *game.arcade);
 
   // The menus over everything; the game screen lets the board show through.
   screens::ScreensSetup setup;
@@ -270,7 +303,8 @@ std::unique_ptr<MatchApp> BuildMatchApp(engine::Engine& engine, const MatchAppOp
     }
   };
   screens::SetEntryLinks(*links.manager, entry);
-  WireGameServer({scene.server, &db, scene.root, &carrom, links.manager, game.gameUI, game.chatScreen},
+  WireGameServer({scene.server, &db, scene.root, &carrom, links.manager, game.gameUI, game.chatScreen,
+                  session->jammers.manager},
                  serverLink);
   // Whatever is still unwired (the online parts, for now) is named once, here.
   screens::WarnUnsetHooks(links.manager->services(), entry);

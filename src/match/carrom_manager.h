@@ -219,6 +219,10 @@ class CarromManager : public engine::Component,
   void AddWave(const physics::Renderer* renderer, engine::Vec3 position,
                physics::CollisionScript& collisionController, engine::Color color, float scaleLimit,
                float speed);
+  /// Where `body` of `board` is drawn on the canvas (canvas units from the UI root's
+  /// centre) and the side of a square over its drawn box; false without camera or canvas.
+  bool BodyCanvasSpot(physics::CollisionScript& board, const Body& body, engine::Vec2& centre,
+                      float& side) const;
   /// A points popup near `disc` (or, with showMultiplierReset, at the board centre).
   /// `speed` has no effect.
   void AddPointsTextPopup(Body& disc, const std::string& text,
@@ -307,6 +311,8 @@ class CarromManager : public engine::Component,
   /// The UI position (canvas units from the UI root's centre) of a scene point; false
   /// without camera, canvas or UI root.
   bool CanvasPoint(engine::Vec3 scenePoint, engine::Vec2& out) const;
+  bool CanvasSpot(const physics::Renderer* renderer, engine::Vec3 scenePoint, engine::Vec2& centre,
+                  float& side) const;
 
   std::unique_ptr<PlayerSeats> seats_;
   std::unique_ptr<CarromFormatManager> carromFormatManager_;

@@ -21,6 +21,7 @@ void ArcadeScreenScript::SetShow(bool value) {
     links_.seats->OpponentInfo1.SetPlayerInfoView(OpponentInfo);
   }
   RestartClock();
+  if (links_.ResetJammers) links_.ResetJammers();
   if (links_.RestartMatchClock) links_.RestartMatchClock();
   if (links_.ApplyOpponentStriker) links_.ApplyOpponentStriker();
 }

@@ -42,6 +42,8 @@ class ArcadeScreenScript : public engine::Component, public IGameMode {
     std::function<void()> ApplyOpponentStriker;
     /// Lays the jammers' pocket circles over the opponent's board (JammerManagerScript).
     std::function<void()> SetupJammers;
+    /// Refills the jammer stock; called each time a match shows the layout.
+    std::function<void()> ResetJammers;
   };
 
   /// The match clock's length, seconds. The clock only displays: the server ends the match.

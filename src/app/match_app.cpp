@@ -144,6 +144,13 @@ class Session : public MatchApp {
   screens::JammerParts jammers;
 };
 
+// Deactivates its object in its first frame, after the components made before it have
+// started.
+class DeactivateOnceStarted : public engine::Component {
+ protected:
+  void Start() override { gameObject().SetActive(false); }
+};
+
 // Starts the offline match once everything has started, as the offline button would.
 class OfflineStart : public engine::Component {
  public:
@@ -163,8 +170,9 @@ class OfflineStart : public engine::Component {
   int players_;
 };
 
-// The jammer button sits right of the match clock, above the opponent's panel edge.
-constexpr engine::Vec2 kJammerButtonAt{655, 960};
+// The jammer button sits right of the match clock, between the opponent's panel and the
+// power slider.
+constexpr engine::Vec2 kJammerButtonAt{658, 944};
 
 // The jammers over the game canvas: drops on the opponent's board, drawn where the match
 // controller draws its rings, sent to the server.
@@ -265,8 +273,9 @@ std::unique_ptr<MatchApp> BuildMatchApp(engine::Engine& engine, const MatchAppOp
     if (s->jammers.manager != nullptr) s->jammers.manager->Reset();
   };
   session->gameScreen = screens::BuildGameScreen(std::move(build));
-  // The opponent's board shows only with the arcade layout.
-  scene.opponentBoard.root->SetActive(false);
+  // The opponent's board shows only with the arcade layout. Its world must start where it
+  // was built (origin, scale 1): it measures its walls then, in the board's own frame.
+  scene.opponentBoard.root->AddComponent<DeactivateOnceStarted>();
   screens::GameScreenParts& game = session->gameScreen;
   links.AttachGameScreen(*game.gameUI);
   links.display = game.display.get();

@@ -16,8 +16,8 @@ namespace {
 namespace ui = engine::ui;
 using engine::Vec2;
 
-constexpr float kButtonSide = 96.0f;
-constexpr float kBadgeSide = 40.0f;
+constexpr float kButtonSide = 84.0f;
+constexpr float kBadgeSide = 36.0f;
 }  // namespace
 
 JammerParts BuildJammers(match::JammerManagerScript::Links links, engine::Transform& buttonParent,

@@ -111,6 +111,19 @@ class ArcadeMatch : public ::testing::Test {
   std::vector<int> scoreAfter;  ///< this device's score after each of its shots
 };
 
+TEST_F(ArcadeMatch, ANewMatchStartsBothBoardsFull) {
+  for (physics::CollisionScript* board : {&own(), &theirs()}) {
+    board->Discs[0]->SetIsPotted(true);
+    board->Discs[1]->SetPosition(physics::FixVector3(engine::Vec3(1.0f, 0.0f, 1.0f)));
+  }
+  carrom().OnGameStarted(scene.server->Room());
+  for (physics::CollisionScript* board : {&own(), &theirs()}) {
+    EXPECT_FALSE(board->Discs[0]->IsPotted());
+    EXPECT_EQ(board->Discs[1]->Position(), board->Discs[1]->OriginalPosition());
+  }
+  EXPECT_TRUE(scene.display->SliderEnabled()) << "both players shoot freely";
+}
+
 TEST_F(ArcadeMatch, TheOpponentsBoardCountsWhatThisDeviceCountedShotForShot) {
   struct Plan {
     DiscType target;  // Striker: no disc placed, a free shot

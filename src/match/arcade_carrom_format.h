@@ -25,7 +25,18 @@ namespace match {
 
 class PlayerInfoScript;
 
-class ArcadeFormatPlayer : public CarromFormat {
+/// What both arcade formats answer alike: online, split screen, no computer's choice,
+/// nothing on the first hit or a time-out (an arcade match has no turn clock).
+class ArcadeFormatBase : public CarromFormat {
+ public:
+  void FirstHit(Body&) override {}
+  bool IsOffline() const override { return false; }
+  bool IsSplitScreen() const override { return true; }
+  void OnTimeOut() override {}
+  IAIRule* AIRule() const override { return nullptr; }
+};
+
+class ArcadeFormatPlayer : public ArcadeFormatBase {
  public:
   using DiscType = physics::DiscType;
 
@@ -40,11 +51,6 @@ class ArcadeFormatPlayer : public CarromFormat {
                     physics::CollisionScript& collisionController) override;
   /// Counts the pocket into the run, scores it and shows its popups and messages.
   void OnPotted(Body& disc, bool isMyTurn, physics::CollisionScript& collisionController) override;
-  void FirstHit(Body&) override {}
-  bool IsOffline() const override { return false; }
-  bool IsSplitScreen() const override { return true; }
-  void OnTimeOut() override {}
-  IAIRule* AIRule() const override { return nullptr; }
 
   /// The seated player's multiplier from his room record; 1 when below 2 or without one.
   int GetMultiplier() const;
@@ -69,7 +75,7 @@ class ArcadeFormatPlayer : public CarromFormat {
   bool mainBoard_;
 };
 
-class ArcadeCarromFormat : public CarromFormat {
+class ArcadeCarromFormat : public ArcadeFormatBase {
  public:
   explicit ArcadeCarromFormat(ArcadeRulesContext& context);
 
@@ -78,11 +84,6 @@ class ArcadeCarromFormat : public CarromFormat {
   void CheckForTurn(const std::vector<Body*>& PottedDiscs, bool& isMyTurn,
                     physics::CollisionScript& collisionController) override;
   void OnPotted(Body& disc, bool isMyTurn, physics::CollisionScript& collisionController) override;
-  void FirstHit(Body&) override {}
-  bool IsOffline() const override { return false; }
-  bool IsSplitScreen() const override { return true; }
-  void OnTimeOut() override {}
-  IAIRule* AIRule() const override { return nullptr; }
 
   ArcadeFormatPlayer currentPlayer;
   ArcadeFormatPlayer opponentPlayer;

@@ -153,6 +153,12 @@ bool Room::PlayedByRoom(int seat) const {
   return seats_[static_cast<std::size_t>(seat)].bd || left_[static_cast<std::size_t>(seat)];
 }
 
+bool Room::AnyPlayedByRoom() const {
+  for (std::size_t i = 0; i < seats_.size(); ++i)
+    if (PlayedByRoom(static_cast<int>(i))) return true;
+  return false;
+}
+
 void Room::NextTurn(int turnIndex) {
   // A new turn starts from the referee's board, also when the last shot's report never
   // came (the turn timed out): that is what a sync or a rejoin hands out from now on.
@@ -207,10 +213,16 @@ Handled Room::Strike(int seat, const nlohmann::json& data) {
   const Seat& sender = seats_[static_cast<std::size_t>(seat)];
   if (!data.contains("isBD") || !data["isBD"].is_boolean()) return Refuse("isBD is not a bool");
   const bool forBot = data["isBD"].get<bool>();
-  const bool roomsTurn = PlayedByRoom(turnIndex_);
-  if (forBot != roomsTurn)
-    return Refuse(forBot ? "a strike for a bot in a player's turn" : "a strike out of turn");
-  if (!forBot && turnIndex_ != seat) return Refuse("a strike out of turn");
+  const bool arcade = IsArcade();
+  if (arcade) {
+    // Both shoot at any time, each on a board of his own; a bot's strike needs a bot.
+    if (forBot && !AnyPlayedByRoom()) return Refuse("a strike for a bot in a game without one");
+  } else {
+    const bool roomsTurn = PlayedByRoom(turnIndex_);
+    if (forBot != roomsTurn)
+      return Refuse(forBot ? "a strike for a bot in a player's turn" : "a strike out of turn");
+    if (!forBot && turnIndex_ != seat) return Refuse("a strike out of turn");
+  }
   std::string reason;
   auto position = CheckVector(data, "strikerPosition", kBoardReach, reason);
   auto collision =
@@ -219,7 +231,8 @@ Handled Room::Strike(int seat, const nlohmann::json& data) {
       collision ? CheckVector(data, "force", kStrongestShot, reason, kStrongestShot) : std::nullopt;
   auto discs = force ? CheckDiscList(data, "data", reason) : std::nullopt;
   if (!discs) return Refuse(reason);
-  if (forBot && botStrikeRelayed_) return Ignore("the bot's strike of this turn went out already");
+  if (forBot && botStrikeRelayed_ && !arcade)
+    return Ignore("the bot's strike of this turn went out already");
   if (referee_) {
     if (std::string why = referee_->PlayStrike(*discs, *force, *collision); !why.empty())
       return Refuse(why + " (room " + id_ + ")");
@@ -244,7 +257,11 @@ Handled Room::Aim(int seat, const nlohmann::json& data) {
   const Seat& sender = seats_[static_cast<std::size_t>(seat)];
   if (data.contains("roomId") && data["roomId"] != id_) return Refuse("aim for another room");
   const bool forBot = data.contains("isBD") && data["isBD"] == true;
-  if (forBot ? !PlayedByRoom(turnIndex_) : turnIndex_ != seat) return Refuse("aim out of turn");
+  if (IsArcade()) {
+    if (forBot && !AnyPlayedByRoom()) return Refuse("aim for a bot in a game without one");
+  } else if (forBot ? !PlayedByRoom(turnIndex_) : turnIndex_ != seat) {
+    return Refuse("aim out of turn");
+  }
   std::string reason;
   auto position = CheckVector(data, "position", kBoardReach, reason);
   auto direction =

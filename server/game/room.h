@@ -106,6 +106,9 @@ class Room {
  private:
   int SeatOf(socketio::ConnectionId from) const;
   bool PlayedByRoom(int seat) const;  // a bot, or a player who left
+  bool AnyPlayedByRoom() const;
+  /// An arcade game: no turns, both players shoot and aim at any time.
+  bool IsArcade() const { return match_.gameMode == 1; }
   void NextTurn(int turnIndex);
   Outbox Broadcast(const nlohmann::json& message, socketio::ConnectionId except = 0) const;
   Outgoing SocketData(const Seat& seat, const nlohmann::json& message) const;

@@ -81,9 +81,10 @@ class BodyLook : public engine::Component {
 };
 
 engine::QuadRenderer& FlatQuad(const std::string& name, Vec3 position, float size,
-                               engine::TexturePtr texture, int order, int subdivisions) {
-  GameObject& object = GameObject::Create(name);
-  object.transform().SetPosition(position);
+                               engine::TexturePtr texture, int order, int subdivisions,
+                               engine::Transform* parent = nullptr) {
+  GameObject& object = GameObject::Create(name, parent);
+  object.transform().SetLocalPosition(position);
   auto& quad = object.AddComponent<engine::QuadRenderer>();
   quad.SetSize(Vec2(size));
   quad.SetSubdivisions(subdivisions);
@@ -196,6 +197,44 @@ BoardView BuildBoardView(engine::Engine& engine, const physics::BoardDefinition&
               engine::MakePieceTexture(LookOf(body.type), TexturePixels(body.diameter, ppu)), shadowTexture);
   }
   return view;
+}
+
+void DressJammers(const BoardView& view, const physics::BoardDefinition& def,
+                  const physics::BoardScene& board) {
+  const engine::TexturePtr shadowTexture = engine::MakeSoftShadowTexture(32);
+  for (std::size_t i = 0; i < board.jammers.size() && i < def.jammers.size(); ++i) {
+    physics::BodyDefinition look = def.jammers[i];
+    look.type = physics::DiscType::Black;
+    engine::TexturePtr top =
+        engine::MakeJammerTexture(TexturePixels(look.diameter, view.pixelsPerUnit));
+    DressBody(*board.jammers[i], look, top, shadowTexture);
+  }
+}
+
+void DressOpponentBoard(const BoardView& view, const physics::BoardDefinition& def,
+                        const physics::BoardScene& board) {
+  engine::Transform* root = &board.root->transform();
+  const float outer = def.surfaceSize + 2.0f * def.frameWidth;
+  // Drawn small: half the main board's texture density is plenty.
+  const float ppu = view.pixelsPerUnit * 0.5f;
+  FlatQuad(
+      "OpponentFrame", Vec3(0, -0.001f * def.unitsPerMetre, 0), outer,
+      engine::MakeBoardFrameTexture(outer / def.unitsPerMetre, def.surfaceSize / def.unitsPerMetre,
+                                    TexturePixels(outer, ppu)),
+      kFrameOrder, 8, root);
+  engine::BoardMarkings markings;
+  markings.surface = def.surfaceSize / def.unitsPerMetre;
+  FlatQuad("OpponentSurface", Vec3(0), def.surfaceSize,
+           engine::MakeBoardSurfaceTexture(markings, TexturePixels(def.surfaceSize, ppu)),
+           kSurfaceOrder, 8, root);
+  const engine::TexturePtr shadowTexture = engine::MakeSoftShadowTexture(32);
+  for (std::size_t i = 0; i < board.discs.size() && i < def.bodies.size(); ++i) {
+    const physics::BodyDefinition& body = def.bodies[i];
+    DressBody(*board.discs[i], body,
+              engine::MakePieceTexture(LookOf(body.type), TexturePixels(body.diameter, ppu)),
+              shadowTexture);
+  }
+  DressJammers(view, def, board);
 }
 
 void DressStrikerAndArrow(BoardView& view, const physics::BoardDefinition& def,

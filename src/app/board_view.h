@@ -69,6 +69,15 @@ struct BoardView {
 BoardView BuildBoardView(engine::Engine& engine, const physics::BoardDefinition& def,
                          const physics::BoardScene& board, std::optional<BoardBand> band = BoardBand{});
 
+/// The arcade opponent's board as drawn: its frame, surface and pieces under the board's
+/// root, so they follow the root wherever the arcade layout moves and scales it.
+void DressOpponentBoard(const BoardView& view, const physics::BoardDefinition& def,
+                        const physics::BoardScene& board);
+/// The jammer bodies of `board` as drawn: a blocking cap over each pocket, shown while
+/// the jammer stands.
+void DressJammers(const BoardView& view, const physics::BoardDefinition& def,
+                  const physics::BoardScene& board);
+
 /// The striker's drawn extras: its error ring, its trail, the arrow's lines and ghost.
 void DressStrikerAndArrow(BoardView& view, const physics::BoardDefinition& def,
                           const physics::BoardScene& board, shot::StrikerScript& striker,

@@ -2,6 +2,7 @@
 
 #include "match/carrom_manager.h"
 #include "match/game_manager.h"
+#include "match/jammer_manager_script.h"
 #include "match/player_info_script.h"
 #include "online/db_script.h"
 #include "online/server_manager.h"
@@ -176,6 +177,11 @@ void WireGameServer(const GameServerScene& scene, GameServerLink& link) {
     const auto& seats = carrom->Seats().PlayerInfoDictionary();
     auto it = seats.find(sender);
     if (it != seats.end() && it->second != nullptr) it->second->SetStrikerId(strikerId);
+  };
+  match::JammerManagerScript* jammers = scene.jammers;
+  hooks.jammerAdded = [carrom, jammers](int pocketIndex) {
+    if (carrom == nullptr || jammers == nullptr || carrom->MainBoard() == nullptr) return;
+    jammers->DrawJammer(*carrom->MainBoard(), pocketIndex);
   };
   hooks.opponentsLeftAndWin = [carrom] {
     if (carrom != nullptr) carrom->Seats().OpponentInfo1.LeftAndWin();

@@ -21,6 +21,7 @@ class ServerManager;
 namespace match {
 class CarromManager;
 class GameManager;
+class JammerManagerScript;
 }  // namespace match
 namespace screens {
 class ScreenManagerScript;
@@ -71,6 +72,8 @@ struct GameServerScene {
   screens::ScreenManagerScript* manager = nullptr;
   screens::GameUIScreenScript* gameUI = nullptr;
   screens::ChatScreenScript* chat = nullptr;
+  /// Draws the opponent's jammers on this device's own board.
+  match::JammerManagerScript* jammers = nullptr;
 };
 
 /// The game-server client's chat hook: a room's chat message shown in the sender's bubble

@@ -34,6 +34,7 @@
 #include "screens/entry_screens.h"
 #include "screens/game_screen_builder.h"
 #include "screens/game_ui_screen_script.h"
+#include "screens/jammer_button_builder.h"
 #include "screens/ad_service.h"
 #include "screens/classic_screen_builder.h"
 #include "screens/classic_screen_script.h"
@@ -144,6 +145,14 @@ class Session : public MatchApp {
   screens::GameScreenParts gameScreen;
   ReplayParts replays;
   std::unique_ptr<TutorialLink> tutorial;
+  screens::JammerParts jammers;
+};
+
+// Deactivates its object in its first frame, after the components made before it have
+// started.
+class DeactivateOnceStarted : public engine::Component {
+ protected:
+  void Start() override { gameObject().SetActive(false); }
 };
 
 // Starts the offline match once everything has started, as the offline button would.
@@ -164,6 +173,30 @@ class OfflineStart : public engine::Component {
   match::GameManager& root_;
   int players_;
 };
+
+// The jammer button sits right of the match clock, between the opponent's panel and the
+// power slider.
+constexpr engine::Vec2 kJammerButtonAt{658, 944};
+
+// The jammers over the game canvas: drops on the opponent's board, drawn where the match
+// controller draws its rings, sent to the server.
+screens::JammerParts BuildJammers(engine::ui::Canvas& canvas, match::CarromManager& carrom,
+                                  online::ServerManager& server,
+                                  const physics::BoardScene& opponentBoard,
+                                  screens::ArcadeScreenScript& arcade) {
+  match::JammerManagerScript::Links links;
+  links.opponentBoard = opponentBoard.world;
+  links.uiRoot = &canvas.transform();
+  links.canvas = &canvas;
+  links.Locate = [&carrom](physics::CollisionScript& board, int index, engine::Vec2& centre,
+                           float& side) {
+    if (index < 0 || index >= static_cast<int>(board.Jammers.size())) return false;
+    return carrom.BodyCanvasSpot(board, *board.Jammers[static_cast<std::size_t>(index)], centre,
+                                 side);
+  };
+  links.SendJammer = [&server](int index) { server.SendJammerData(index); };
+  return screens::BuildJammers(std::move(links), arcade.transform(), kJammerButtonAt);
+}
 
 }  // namespace
 
@@ -186,6 +219,7 @@ std::unique_ptr<MatchApp> BuildMatchApp(engine::Engine& engine, const MatchAppOp
   services.session = session->account.get();
   session->platform = std::make_unique<AppDevicePlatform>();
   services.platform = session->platform.get();
+  services.opponentBoard = true;
   session->scene = match::BuildMatchScene(def, options.threadMode, services);
   match::MatchScene& scene = session->scene;
   match::CarromManager& carrom = *scene.carrom;
@@ -198,6 +232,8 @@ std::unique_ptr<MatchApp> BuildMatchApp(engine::Engine& engine, const MatchAppOp
   session->view = BuildBoardView(engine, def, scene.board, std::nullopt);
   DressStrikerAndArrow(session->view, def, scene.board, *scene.striker, *scene.arrow);
   session->platform->AttachBoardCamera(*session->view.camera);
+  DressJammers(session->view, def, scene.board);
+  DressOpponentBoard(session->view, def, scene.opponentBoard);
   session->touch = std::make_unique<shot::MatchTouchContext>(carrom.ShotContext(), *scene.striker,
                                                              *scene.arrow, session->view.camera);
   AddTouchRegions(def, scene.board, *scene.striker, *session->touch);
@@ -218,6 +254,8 @@ std::unique_ptr<MatchApp> BuildMatchApp(engine::Engine& engine, const MatchAppOp
   build.canvas = &canvas.transform();
   build.host = &links;
   build.boardWorld = scene.board.world;
+  build.opponentBoard = &scene.opponentBoard.root->transform();
+  build.opponentBoardSize = build.boardSize;
   match::GameManager* root = scene.root;
   shot::StrikerScript* striker = scene.striker;
   online::ServerManager* server = scene.server;
@@ -234,13 +272,24 @@ std::unique_ptr<MatchApp> BuildMatchApp(engine::Engine& engine, const MatchAppOp
     return !root->IsOfflineGameMode() && !carrom.IsTutorialMode;
   };
   build.chatRequests = &serverLink;
+  Session* s = session.get();
+  build.arcadeLinks.SetupJammers = [s] {
+    if (s->jammers.manager != nullptr) s->jammers.manager->Setup();
+  };
+  build.arcadeLinks.ResetJammers = [s] {
+    if (s->jammers.manager != nullptr) s->jammers.manager->Reset();
+  };
   session->gameScreen = screens::BuildGameScreen(std::move(build));
+  // The opponent's board shows only with the arcade layout. Its world must start where it
+  // was built (origin, scale 1): it measures its walls then, in the board's own frame.
+  scene.opponentBoard.root->AddComponent<DeactivateOnceStarted>();
   screens::GameScreenParts& game = session->gameScreen;
   links.AttachGameScreen(*game.gameUI);
   links.display = game.display.get();
   carrom.refs.display = game.display.get();
   carrom.refs.canvas = &canvas;
   carrom.refs.uiRoot = &canvas.transform();
+  session->jammers = BuildJammers(canvas, carrom, *scene.server, scene.opponentBoard, *game.arcade);
 
   // The menus over everything; the game screen lets the board show through.
   screens::ScreensSetup setup;
@@ -291,7 +340,8 @@ std::unique_ptr<MatchApp> BuildMatchApp(engine::Engine& engine, const MatchAppOp
     }
   };
   screens::SetEntryLinks(*links.manager, entry);
-  WireGameServer({scene.server, &db, scene.root, &carrom, links.manager, game.gameUI, game.chatScreen},
+  WireGameServer({scene.server, &db, scene.root, &carrom, links.manager, game.gameUI, game.chatScreen,
+                  session->jammers.manager},
                  serverLink);
   // Whatever is still unwired (the online parts, for now) is named once, here.
   screens::WarnUnsetHooks(links.manager->services(), entry);

@@ -13,6 +13,7 @@
 #include "engine/ui/canvas_group.h"
 #include "match/carrom_manager.h"
 #include "match/game_manager.h"
+#include "match/jammer_manager_script.h"
 #include "match/match_display.h"
 #include "match/player_info_script.h"
 #include "online/player_object.h"
@@ -20,6 +21,8 @@
 #include "screens/chat_screen_script.h"
 #include "screens/disc_popup_script.h"
 #include "screens/exit_alert_script.h"
+#include "screens/classic_screen_script.h"
+#include "screens/game_ui_screen_script.h"
 #include "screens/game_screen_default_elements_script.h"
 #include "screens/menu_item_script.h"
 #include "screens/screen_manager_script.h"
@@ -144,6 +147,50 @@ bool EndedMatch(CaptureStage& s) {
   match::MatchDisplay* display = match::CarromManager::Instance().refs.display;
   if (display == nullptr) return false;
   display->ShowResults(kWon);
+  return true;
+}
+
+// Pockets `count` bodies of `board` that are still in play, as a shot would, and tells the
+// rules of each one.
+void PocketForCapture(match::CarromManager& carrom, physics::CollisionScript& board, int count) {
+  for (physics::DiscPhysicsObjectScript* body : board.Discs) {
+    if (count == 0) return;
+    if (body->IsPotted() || body->Type == physics::DiscType::Striker ||
+        body->Type == physics::DiscType::Jammer)
+      continue;
+    body->SetIsPotted(true);
+    body->SetVisible(false);
+    carrom.carromFormatManager().OnPotted(*body, true, board);
+    --count;
+  }
+}
+
+// An arcade match under way: both boards, the clock running down, a run of pockets that
+// has just raised the multiplier, the opponent's score, and jammers on a pocket of each
+// board.
+bool ArcadeGame(CaptureStage& s) {
+  if (!Game(s) || !match::CarromManager::HasInstance()) return false;
+  match::CarromManager& carrom = match::CarromManager::Instance();
+  engine::GameObject* ui = s.engine.Find("GameUIScreen");
+  engine::GameObject* jammerObject = s.engine.Find("JammerManager");
+  auto* gameUI = ui != nullptr ? ui->GetComponent<screens::GameUIScreenScript>() : nullptr;
+  auto* jammers =
+      jammerObject != nullptr ? jammerObject->GetComponent<match::JammerManagerScript>() : nullptr;
+  physics::CollisionScript* own = carrom.refs.CollisionsController;
+  physics::CollisionScript* opponent = carrom.refs.OpponentCollisionController;
+  if (gameUI == nullptr || jammers == nullptr || own == nullptr || opponent == nullptr)
+    return false;
+  s.root.SetCurrentGameMode(std::string(match::GameManager::ARCADE_MODE));
+  if (gameUI->ClassicScreen != nullptr) gameUI->ClassicScreen->SetShow(false);
+  gameUI->SetupArcadeScreen();
+  gameUI->ShowGameScreen();
+  RunFor(s, 6.0);  // the clock has started and the instructions are up
+  PocketForCapture(carrom, *opponent, 2);
+  jammers->DrawJammer(*opponent, 1);
+  jammers->DrawJammer(*own, 3);
+  RunFor(s, 2.5);
+  PocketForCapture(carrom, *own, 3);
+  RunFor(s, 0.5);
   return true;
 }
 
@@ -283,6 +330,8 @@ const std::vector<CapturableScreen>& CapturableScreens() {
        Show<names::LOBBY_SCREEN>},
       {names::GAME_SCREEN, "an offline match, the camera at the seat", Game},
       {names::WAIT_SCREEN, "searching for opponents", Searching},
+      {"ARCADE_GAME", "an arcade match: both boards, the clock, the multiplier and jammers",
+       ArcadeGame},
       {names::TABLE_SELECTION_SCREEN, "the tables", Show<names::TABLE_SELECTION_SCREEN>},
       {names::CHALLENGE_SCREEN, "a friend's challenge", Show<names::CHALLENGE_SCREEN>},
       {names::PLAY_WITH_FRIEND_STANDARD, "play with friends",

@@ -86,9 +86,11 @@ void CarromManager::Start() {
     if (refs.views[i] != nullptr) seats_->PlayersInfoList()[i]->SetPlayerInfoView(refs.views[i]);
   }
   if (refs.CollisionsController != nullptr) refs.CollisionsController->Striker = refs.striker;
-  if (refs.OpponentCollisionController != nullptr) {
-    refs.OpponentCollisionController->Striker = refs.striker;
-  }
+  // The opponent's board is reset (refilled) whenever the opponent clears it, which may
+  // be in the middle of this device's own shot: it must not reset this device's striker.
+  // Its own striker body returns to its place with the board's other bodies.
+  if (refs.OpponentCollisionController != nullptr)
+    refs.OpponentCollisionController->Striker = nullptr;
   if (refs.striker != nullptr) {
     subscriptions_ += refs.striker->OnStrikeEvent.Subscribe([this] { isCountDownEnabled = false; });
   }

@@ -31,6 +31,7 @@
 #include "engine/component.h"
 #include "engine/event.h"
 #include "engine/math.h"
+#include "match/arcade_rules_context.h"
 #include "match/carrom_format_manager.h"
 #include "match/match_display.h"
 #include "match/match_server_events.h"
@@ -74,6 +75,7 @@ namespace match {
 
 class CarromManager : public engine::Component,
                       public RulesContext,
+                      public ArcadeRulesContext,
                       public SeatHost,
                       public MatchRules {
  public:
@@ -217,11 +219,15 @@ class CarromManager : public engine::Component,
   void AddWave(const physics::Renderer* renderer, engine::Vec3 position,
                physics::CollisionScript& collisionController, engine::Color color, float scaleLimit,
                float speed);
+  /// Where `body` of `board` is drawn on the canvas (canvas units from the UI root's
+  /// centre) and the side of a square over its drawn box; false without camera or canvas.
+  bool BodyCanvasSpot(physics::CollisionScript& board, const Body& body, engine::Vec2& centre,
+                      float& side) const;
   /// A points popup near `disc` (or, with showMultiplierReset, at the board centre).
   /// `speed` has no effect.
   void AddPointsTextPopup(Body& disc, const std::string& text,
                           physics::CollisionScript& collisionController, int BGIndex,
-                          bool showMultiplier, bool showMultiplierReset, float speed);
+                          bool showMultiplier, bool showMultiplierReset, float speed) override;
 
   /// Plays `clip` on the next source of the pool; nullptr when sound is off (the pool
   /// index then stays) or there is no source or clip.
@@ -254,6 +260,17 @@ class CarromManager : public engine::Component,
   void SetQueenBlinking(const std::string& playerId, bool blinking) override;
   void AnimateQueen(const std::string& playerId) override;
   void ShowResults(bool isWinner) override;
+
+  // ArcadeRulesContext.
+  physics::CollisionScript* OpponentCollisionController() const override {
+    return refs.OpponentCollisionController;
+  }
+  PlayerInfoScript& ArcadeSeat(bool mainBoard) override {
+    return mainBoard ? seats_->PlayerInfo1 : seats_->OpponentInfo1;
+  }
+  std::shared_ptr<online::PlayerObject> RoomRecord(const std::string& playerId) const override;
+  void AddArcadeWave(Body& disc, physics::CollisionScript& board) override;
+  void SetArcadeStatusMessage(const std::string& message, int bgId, bool clearAll) override;
 
   // SeatHost.
   std::string CurrentGameMode() const override;
@@ -294,6 +311,8 @@ class CarromManager : public engine::Component,
   /// The UI position (canvas units from the UI root's centre) of a scene point; false
   /// without camera, canvas or UI root.
   bool CanvasPoint(engine::Vec3 scenePoint, engine::Vec2& out) const;
+  bool CanvasSpot(const physics::Renderer* renderer, engine::Vec3 scenePoint, engine::Vec2& centre,
+                  float& side) const;
 
   std::unique_ptr<PlayerSeats> seats_;
   std::unique_ptr<CarromFormatManager> carromFormatManager_;

@@ -79,16 +79,27 @@ void CarromManager::AddWave(const physics::Renderer* renderer, engine::Vec3 posi
                             physics::CollisionScript& collisionController, engine::Color color,
                             float scaleLimit, float /*speed*/) {
   engine::Vec2 centre;
-  if (renderer == nullptr ||
-      !CanvasPoint(collisionController.getTransformPosition(position), centre)) {
+  float side = 0.0f;
+  if (!CanvasSpot(renderer, collisionController.getTransformPosition(position), centre, side))
     return;
-  }
-  // The ring covers the body's drawn box: its side is the box's diagonal on the screen.
+  CreateWave(*refs.uiRoot, centre, side, color, scaleLimit);
+}
+
+bool CarromManager::CanvasSpot(const physics::Renderer* renderer, engine::Vec3 scenePoint,
+                               engine::Vec2& centre, float& side) const {
+  if (renderer == nullptr || !CanvasPoint(scenePoint, centre)) return false;
+  // The element covers the body's drawn box: its side is the box's diagonal on the screen.
   const physics::Bounds bounds = renderer->WorldBounds();
   engine::Vec2 low, high;
-  if (!CanvasPoint(bounds.min(), low) || !CanvasPoint(bounds.max(), high)) return;
-  const float side = glm::length(high - low);
-  CreateWave(*refs.uiRoot, centre, side, color, scaleLimit);
+  if (!CanvasPoint(bounds.min(), low) || !CanvasPoint(bounds.max(), high)) return false;
+  side = glm::length(high - low);
+  return true;
+}
+
+bool CarromManager::BodyCanvasSpot(physics::CollisionScript& board, const Body& body,
+                                   engine::Vec2& centre, float& side) const {
+  return CanvasSpot(body.gameObject().GetComponent<physics::Renderer>(),
+                    board.getTransformPosition(body.Position()), centre, side);
 }
 
 void CarromManager::AddPointsTextPopup(Body& disc, const std::string& text,

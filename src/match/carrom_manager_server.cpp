@@ -50,6 +50,9 @@ void CarromManager::OnGameStarted(online::RoomObject& room) {
   SetAngle();
   if (!IsTutorialMode && refs.CollisionsController != nullptr) refs.CollisionsController->Reset();
   if (!IsStandardMode()) {
+    // The opponent's board starts full too, not as the last arcade match left it.
+    if (IsArcadeMode() && refs.OpponentCollisionController != nullptr)
+      refs.OpponentCollisionController->Reset();
     SetTurnStandardMode(true, false);  // arcade: both players shoot freely
     return;
   }

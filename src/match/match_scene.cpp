@@ -65,6 +65,18 @@ MatchScene BuildMatchScene(const physics::BoardDefinition& definition, physics::
     carrom.refs.Arrow = scene.arrow;
   }
 
+  if (services.opponentBoard) {
+    scene.opponentBoard = physics::BuildBoardScene(
+        definition, CarromManager::WorldServicesForInstance(), mode, "OpponentCarromBoard");
+    carrom.refs.OpponentCollisionController = scene.opponentBoard.world;
+    if (physics::DiscPhysicsObjectScript* body = scene.opponentBoard.striker) {
+      scene.opponentStriker =
+          &body->gameObject().AddComponent<shot::StrikerScript>(carrom.ShotContext());
+      scene.opponentStriker->SetRangePoints(scene.opponentBoard);
+      carrom.refs.opponentStriker = scene.opponentStriker;
+    }
+  }
+
   scene.sounds = &controller.AddComponent<UISoundScript>(&carrom);
   scene.sounds->LoadGeneratedSounds();
 

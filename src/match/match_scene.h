@@ -39,6 +39,10 @@ struct MatchScene {
   static constexpr int kAudioSources = 6;
 
   physics::BoardScene board;
+  /// The arcade opponent's board (root nullptr when not asked for): a second world on a
+  /// worker of its own, on which the opponent's shots are replayed.
+  physics::BoardScene opponentBoard;
+  shot::StrikerScript* opponentStriker = nullptr;
   shot::StrikerScript* striker = nullptr;
   shot::ArrowScript* arrow = nullptr;
   physics::DiscPhysicsObjectScript* emptyStriker = nullptr;
@@ -59,6 +63,8 @@ struct MatchSceneServices {
   GameScreenSetup* gameScreen = nullptr;    ///< the game screen's start-up and layouts
   OnlineSession* session = nullptr;         ///< the socket and the account backend
   DevicePlatform* platform = nullptr;       ///< screen sleep, touch, background camera
+  /// Builds the arcade opponent's board too; it stays inactive until a layout shows it.
+  bool opponentBoard = false;
 };
 
 /// Builds the match in the current engine. The objects start with the first frame.

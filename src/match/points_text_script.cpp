@@ -109,11 +109,13 @@ PointsTextScript& CreatePointsPopup(engine::Transform& parent, engine::Vec2 posi
   text.SetHorizontalOverflow(ui::Text::HorizontalOverflow::Overflow);
 
   // Badges beside the text: a golden one for a multiplier, a grey one for its reset.
+  // Wide enough for "MULTIPLIER" in the bold caption.
+  constexpr engine::Vec2 kBadge{160.0f, 34.0f};
   auto badge = [&](const char* name, const char* caption, engine::Color color) {
     ui::Image& image = ui::CreateImage(name, object.transform(), {0.5f, 0.5f}, {0.0f, -52.0f},
-                                       {120.0f, 34.0f}, color, ui::shapes::RoundedRect(17.0f));
-    ui::CreateText("Caption", image.gameObject().transform(), {0.5f, 0.5f}, {0.0f, 0.0f},
-                   {120.0f, 34.0f}, caption, 22.0f, engine::Color::Rgba8(0x2B, 0x1A, 0x05))
+                                       kBadge, color, ui::shapes::RoundedRect(17.0f));
+    ui::CreateText("Caption", image.gameObject().transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, kBadge,
+                   caption, 22.0f, engine::Color::Rgba8(0x2B, 0x1A, 0x05))
         .SetFontStyle(ui::FontStyle::Bold);
     image.gameObject().SetActive(false);
     return &image.gameObject();

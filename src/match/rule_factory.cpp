@@ -2,6 +2,7 @@
 #include "match/rule_factory.h"
 
 #include "engine/log.h"
+#include "match/arcade_carrom_format.h"
 #include "match/offline_quick_carrom_format.h"
 #include "match/standard_carrom_format.h"
 
@@ -16,8 +17,11 @@ std::unique_ptr<CarromFormat> RuleFactory::InitiateFormat(std::string_view name,
   if (name == STANDARD_CARROM) return std::make_unique<StandardCarromFormat>(context);
   if (name == OFFLINE_QUICK_CARROM) return std::make_unique<OfflineQuickCarromFormat>();
   if (name == ARCADE_CARROM || name == QUICK_CARROM) {
-    // The arcade format is not part of this build yet.
-    engine::log::Warning(kTag, "rule format \"{}\" is not available in this build", name);
+    // The arcade rules need both boards and the arcade display, which the match
+    // controller offers next to the common rules context.
+    if (auto* arcade = dynamic_cast<ArcadeRulesContext*>(&context))
+      return std::make_unique<ArcadeCarromFormat>(*arcade);
+    engine::log::Warning(kTag, "rule format \"{}\" needs an arcade match", name);
     return nullptr;
   }
   engine::log::Warning(kTag, "unknown rule format \"{}\"", name);

@@ -3,6 +3,7 @@
 #include "engine/game_object.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_factory.h"
+#include "screens/arcade_instruction_script.h"
 #include "screens/classic_screen_builder.h"
 #include "screens/match_overlays_builder.h"
 #include "screens/player_info_view_builder.h"
@@ -54,13 +55,14 @@ ArcadeScreenScript& BuildArcadeScreen(engine::Transform& canvas, ArcadeScreenBui
   screen.PlayerInfo =
       &BuildPlayerPanel("PlayerInfo", t, kOwnPanel, PanelSize::Wide, build.sprites, build.host);
   screen.TimerText =
-      &widgets::Label("TimerText", t, {0, 0}, kClock, {200, 56}, "2:00", theme::kHeadingSize, true);
+      &widgets::Label("TimerText", t, {0, 0}, kClock, {200, 56},
+                      ArcadeScreenScript::ClockText(0.0f), theme::kHeadingSize, true);
   screen.StatusMessage = &BuildStatusLine(t, kStatusLine);
-  ui::Text& help = widgets::Label("ArcadeInstructions", t, {0, 0}, {360, 50}, {660, 40},
-                                  "Pocket as many discs as you can before the clock runs out",
-                                  theme::kSmallSize);
+  ui::Text& help =
+      widgets::Label("ArcadeInstructions", t, {0, 0}, {360, 50}, {660, 40}, "", theme::kSmallSize);
   help.SetColor(theme::kMuted);
   screen.ArcadeInstructions = &help.gameObject();
+  screen.Instructions = &help.gameObject().AddComponent<ArcadeInstructionScript>();
   screen.SetShow(false);
   return screen;
 }

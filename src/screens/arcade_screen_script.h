@@ -12,6 +12,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "engine/component.h"
 #include "screens/game_mode.h"
@@ -27,6 +28,7 @@ class PlayerSeats;
 
 namespace screens {
 
+class ArcadeInstructionScript;
 class PlayerInfoViewScript;
 class StatusMessageScript;
 
@@ -38,7 +40,19 @@ class ArcadeScreenScript : public engine::Component, public IGameMode {
     std::function<void()> RestartMatchClock;
     /// Dresses the opponent's striker in the opponent seat's striker.
     std::function<void()> ApplyOpponentStriker;
+    /// Lays the jammers' pocket circles over the opponent's board (JammerManagerScript).
+    std::function<void()> SetupJammers;
+    /// Refills the jammer stock; called each time a match shows the layout.
+    std::function<void()> ResetJammers;
   };
+
+  /// The match clock's length, seconds. The clock only displays: the server ends the match.
+  static constexpr float TotalTime = 300.0f;
+  /// The clock starts this long after the layout is shown, seconds.
+  static constexpr float kClockDelay = 4.0f;
+
+  /// "MM:SS" of the time left after `elapsed` seconds; "0" once none is left.
+  static std::string ClockText(float elapsed);
 
   explicit ArcadeScreenScript(Links links) : links_(std::move(links)) {}
 
@@ -48,6 +62,7 @@ class ArcadeScreenScript : public engine::Component, public IGameMode {
   PlayerInfoViewScript* OpponentInfo = nullptr;
   StatusMessageScript* StatusMessage = nullptr;
   engine::GameObject* ArcadeInstructions = nullptr;
+  ArcadeInstructionScript* Instructions = nullptr;  ///< on ArcadeInstructions
   engine::ui::Text* TimerText = nullptr;
   engine::ui::RectTransform* BoardRect = nullptr;          ///< this device's board (0.95)
   engine::ui::RectTransform* TableRect = nullptr;          ///< its table (1.0)
@@ -69,9 +84,18 @@ class ArcadeScreenScript : public engine::Component, public IGameMode {
   /// Shows or hides the opponent's board and table.
   void Show3DObjects(bool value);
 
+  float timeElapsed = 0.0f;
+  bool bTimerInitialized = false;
+
+ protected:
+  void FixedUpdate() override;
+
  private:
+  void RestartClock();
+
   Links links_;
   bool bShow = true;
+  engine::TimerId clockStart_ = 0;
 };
 
 }  // namespace screens

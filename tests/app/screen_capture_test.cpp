@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -13,6 +14,7 @@
 #include "app/match_app.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
+#include "match/carrom_manager.h"
 #include "screens/ad_service.h"
 #include "screens/base_screen.h"
 #include "screens/chat_message_box_script.h"
@@ -105,6 +107,16 @@ std::string TutorialStep(const ScreenManagerScript& m) {
   return tutorial != nullptr ? tutorial->CurrentMode() : std::string();
 }
 
+// The arcade layout with the opponent's board, a jammer standing on one of its pockets.
+bool ArcadeShows(ScreenManagerScript&) {
+  if (!match::CarromManager::HasInstance()) return false;
+  const match::CarromManager& carrom = match::CarromManager::Instance();
+  const physics::CollisionScript* opponent = carrom.refs.OpponentCollisionController;
+  if (opponent == nullptr || !opponent->gameObject().activeInHierarchy()) return false;
+  return std::any_of(opponent->Jammers.begin(), opponent->Jammers.end(),
+                     [](const physics::DiscPhysicsObjectScript* j) { return j->IsEnabled(); });
+}
+
 const std::map<std::string_view, Expect>& States() {
   static const std::map<std::string_view, Expect> states = {
       {"RESULTS_WON", {names::RESULTS_SCREEN, nullptr}},
@@ -147,6 +159,7 @@ const std::map<std::string_view, Expect>& States() {
       {"CHAT_EMOTICONS",
        {names::GAME_SCREEN, [](ScreenManagerScript& m) { return ChatShows(m, true); }}},
       {"CHAT_BUBBLE", {names::GAME_SCREEN, BubblesShow}},
+      {"ARCADE_GAME", {names::GAME_SCREEN, ArcadeShows}},
       {"ADVERT",
        {names::LOBBY_SCREEN,
         [](ScreenManagerScript&) {

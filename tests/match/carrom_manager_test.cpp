@@ -12,6 +12,7 @@
 #include "engine/credential_store.h"
 #include "engine/file_test_support.h"
 #include "engine/prefs.h"
+#include "match/arcade_carrom_format.h"
 #include "match/ui_sound_script.h"
 #include "match_test_support.h"
 #include "profile/player_stats.h"
@@ -329,8 +330,9 @@ TEST_F(Controller, EachModeInstallsItsRulesAndOtherModesKeepThem) {
   EXPECT_EQ(carrom().carromFormatManager().CurrentFormat(), standard);
   carrom().InstallRules("SOMETHING_ELSE");
   EXPECT_EQ(carrom().carromFormatManager().CurrentFormat(), standard);
-  carrom().InstallRules("ARCADE_MODE");  // not in this build: a manager without a format
-  EXPECT_EQ(carrom().carromFormatManager().CurrentFormat(), nullptr);
+  carrom().InstallRules("ARCADE_MODE");
+  EXPECT_NE(dynamic_cast<ArcadeCarromFormat*>(carrom().carromFormatManager().CurrentFormat()),
+            nullptr);
   const CarromFormatManager* held = &carrom().carromFormatManager();
   root().SetCurrentGameMode("STANDARD_MODE");
   EXPECT_NE(dynamic_cast<StandardCarromFormat*>(carrom().carromFormatManager().CurrentFormat()),

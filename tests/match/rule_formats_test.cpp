@@ -18,6 +18,7 @@ TEST_F(RulesTest, TheFactoryMakesFreshFormatsByName) {
   };
   for (const Case& c : {Case{"STANDARD_CARROM", true, false, false, true},
                         Case{"OFFLINE_QUICK_CARROM", true, true, false, false},
+                        // The arcade names need the arcade context (arcade_carrom_format_test).
                         Case{"ARCADE_CARROM", false, false, false, false},
                         Case{"QUICK_CARROM", false, false, false, false},
                         Case{"standard_carrom", false, false, false, false},

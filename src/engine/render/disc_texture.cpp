@@ -111,6 +111,21 @@ TexturePtr MakePieceIconTexture(PieceLook look, int pixels) {
   return p.ToTexture();
 }
 
+TexturePtr MakeJammerTexture(int pixels) {
+  pixels = std::clamp(pixels, 8, 1024);
+  TexturePainter p(pixels, pixels);
+  const float r = static_cast<float>(pixels) * 0.5f;
+  const Vec2 centre(r);
+  p.FillCircle(centre, r - 0.5f, Color::Rgba8(0xF4, 0xF1, 0xE6));
+  p.FillCircle(centre, r * 0.84f, Color::Rgba8(0xD6, 0x2F, 0x2F));
+  const float halfLength = r * 0.55f, halfWidth = r * 0.16f;
+  const Vec2 a(r - halfLength, r - halfWidth), b(r + halfLength, r - halfWidth),
+      c(r + halfLength, r + halfWidth), d(r - halfLength, r + halfWidth);
+  p.FillTriangle(a, b, c, Color::White());
+  p.FillTriangle(a, c, d, Color::White());
+  return p.ToTexture();
+}
+
 TexturePtr MakeSoftShadowTexture(int pixels) {
   // Dense under the piece, fading over the outer half.
   return RadialFade(std::clamp(pixels, 8, 512), Color::Black(), 0.45f, 2.0f);

@@ -17,6 +17,9 @@ TexturePtr MakePieceTexture(PieceLook look, int pixels);
 /// The piece as a small icon: its face a little smaller, inside a pale outline, so a dark
 /// piece still shows on a dark panel.
 TexturePtr MakePieceIconTexture(PieceLook look, int pixels);
+/// A jammer's cap over a pocket: a red disc with a pale rim and a white bar across, the
+/// sign for "no entry".
+TexturePtr MakeJammerTexture(int pixels);
 /// The colour of a piece's rim (the side material).
 Color PieceSideColor(PieceLook look);
 

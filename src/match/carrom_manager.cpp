@@ -307,6 +307,7 @@ void CarromManager::CheckForTurn(physics::CollisionScript& board) {
       refs.AIManager != nullptr && CurrentScreenName() == kGameScreen) {
     refs.AIManager->TakeTurn(prevTurnIndex, server != nullptr ? server->Room().turnIndex : 0);
   }
+  PlayPendingStrike();
 }
 
 void CarromManager::ReportTurn() {
@@ -404,6 +405,10 @@ void CarromManager::AnimateQueen(const std::string& playerId) {
 }
 
 void CarromManager::ShowResults(bool isWinner) {
+  // The room's records come with the other devices' turn reports and may run ahead of
+  // this board: while strikes wait to be played here, the end is shown after them (the
+  // rest of the last one decides it again).
+  if (!pendingStrikes_.empty()) return;
   // The results screen plays the win sound as it shows, once per match.
   Display().ShowResults(isWinner);
 }

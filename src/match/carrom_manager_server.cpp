@@ -47,6 +47,7 @@ void CarromManager::SubscribeServerEvents() {
 }
 
 void CarromManager::OnGameStarted(online::RoomObject& room) {
+  pendingStrikes_.clear();
   SetAngle();
   if (!IsTutorialMode && refs.CollisionsController != nullptr) refs.CollisionsController->Reset();
   if (!IsStandardMode()) {
@@ -87,6 +88,7 @@ void CarromManager::PlaceBodies(const Positions& positions, bool setVisibility) 
 }
 
 void CarromManager::OnGameRejoined(online::RoomObject& room, const Positions& positions) {
+  pendingStrikes_.clear();
   SetAngle();
   physics::CollisionScript* board = refs.CollisionsController;
   if (board != nullptr) {
@@ -107,6 +109,7 @@ void CarromManager::OnGameRejoinedError() {
 }
 
 void CarromManager::HandleSyncDataDelegate(const Positions& positions, const std::string& turnId) {
+  pendingStrikes_.clear();  // the server's board already holds them
   physics::CollisionScript* board = refs.CollisionsController;
   if (board != nullptr && positions.size() != board->Discs.size()) {
     // A board that does not match ours body for body cannot be applied in part; the turn
@@ -125,6 +128,11 @@ void CarromManager::HandleSyncDataDelegate(const Positions& positions, const std
 void CarromManager::OnStrikeEvent(engine::Vec3 strikerPosition, engine::Vec3 collisionPoint,
                                   engine::Vec3 force, const Positions& positions) {
   if (IsStandardMode()) {
+    // Placing its bodies now would tear the running shot apart on this device only.
+    if (bForceApplied) {
+      pendingStrikes_.push_back({strikerPosition, collisionPoint, force, positions});
+      return;
+    }
     if (refs.striker != nullptr && refs.CollisionsController != nullptr) {
       refs.striker->OnStrike(strikerPosition, collisionPoint, force, positions,
                              *refs.CollisionsController);
@@ -147,6 +155,13 @@ void CarromManager::OnStrikeEvent(engine::Vec3 strikerPosition, engine::Vec3 col
   const engine::Vec3 moved =
       collisionPoint + (opponent->OriginalPosition() - main->OriginalPosition());
   refs.opponentStriker->OnStrike(mapped, moved, force, positions, *opponent);
+}
+
+void CarromManager::PlayPendingStrike() {
+  if (pendingStrikes_.empty() || bForceApplied) return;
+  PendingStrike next = std::move(pendingStrikes_.front());
+  pendingStrikes_.erase(pendingStrikes_.begin());
+  OnStrikeEvent(next.strikerPosition, next.collisionPoint, next.force, next.positions);
 }
 
 void CarromManager::OnAimPositionUpdate(engine::Vec3 position, engine::Vec3 direction) {

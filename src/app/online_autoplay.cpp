@@ -13,7 +13,6 @@
 #include "engine/engine.h"
 #include "engine/event.h"
 #include "engine/game_object.h"
-#include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/time.h"
 #include "engine/settings.h"
@@ -125,7 +124,6 @@ class OnlineSeatPlayer : public engine::Component {
       return;
     }
     preparing_ = true;
-    engine::log::Info("autoplay", "DEBUG my turn: index {} id {}", carrom_.CurrentTurnIndex(), online::ServerManager::Instance().PlayerID());
     computer_.TakeTurn(carrom_.PrevTurnIndex(), carrom_.CurrentTurnIndex());
   }
 
@@ -135,7 +133,6 @@ class OnlineSeatPlayer : public engine::Component {
     shot::StrikerScript* striker = carrom_.refs.striker;
     physics::CollisionScript* board = carrom_.refs.CollisionsController;
     if (striker == nullptr || board == nullptr || over) return;
-    engine::log::Info("autoplay", "DEBUG deliver mine={} index {}", carrom_.isMyTurn, carrom_.CurrentTurnIndex());
     if (carrom_.isMyTurn) {
       striker->AddForce(force, point, true);
     } else {
@@ -222,12 +219,7 @@ int RunOnlineAutoplay(const OnlineAutoplayOptions& options,
     if (command == "OnTurnTimeOut") out("the server's turn clock passed the turn");
   });
   engine::Subscription gameStarted =
-      server.OnGameStartEvent.Subscribe([&](online::RoomObject& r) { started = true;
-        engine::log::Info("autoplay", "DEBUG start index {} order {} {} me {} mine {}", r.turnIndex, r.turnIndices.size() > 0 ? r.turnIndices[0] : "", r.turnIndices.size() > 1 ? r.turnIndices[1] : "", server.PlayerID(), carrom.isMyTurn); });
-  engine::Subscription dbgStrike = server.Events().OnStrikeEvent.Subscribe([&](engine::Vec3, engine::Vec3, engine::Vec3, const auto&) {
-        engine::log::Info("autoplay", "DEBUG strike received, index {} mine {} force {}", server.Room().turnIndex, carrom.isMyTurn, carrom.bForceApplied); });
-  engine::Subscription dbgTurn = server.Events().OnTurnUpdateEvent.Subscribe([&](const std::string& id) {
-        engine::log::Info("autoplay", "DEBUG turn update {} index {}", id, server.Room().turnIndex); });
+      server.OnGameStartEvent.Subscribe([&](online::RoomObject&) { started = true; });
   match::MatchServerEvents& events = server.Events();
   engine::Subscription rejoin = events.OnGameRejoinedEvent.Subscribe(
       [&](online::RoomObject&, const auto&) { rejoined = true; });

@@ -97,6 +97,7 @@ void CarromManager::Start() {
 
 void CarromManager::OnDestroy() {
   subscriptions_.Clear();
+  if (online::ServerManager::HasInstance()) online::ServerManager::Instance().SetStrikeGate(nullptr);
 }
 
 bool CarromManager::IsStandardMode() const {
@@ -307,7 +308,6 @@ void CarromManager::CheckForTurn(physics::CollisionScript& board) {
       refs.AIManager != nullptr && CurrentScreenName() == kGameScreen) {
     refs.AIManager->TakeTurn(prevTurnIndex, server != nullptr ? server->Room().turnIndex : 0);
   }
-  PlayPendingStrike();
 }
 
 void CarromManager::ReportTurn() {
@@ -405,10 +405,11 @@ void CarromManager::AnimateQueen(const std::string& playerId) {
 }
 
 void CarromManager::ShowResults(bool isWinner) {
-  // The room's records come with the other devices' turn reports and may run ahead of
-  // this board: while strikes wait to be played here, the end is shown after them (the
+  // While strikes of the match wait to be played here, the end is shown after them (the
   // rest of the last one decides it again).
-  if (!pendingStrikes_.empty()) return;
+  if (const online::ServerManager* server = Server(); server != nullptr && server->HeldStrikes() > 0) {
+    return;
+  }
   // The results screen plays the win sound as it shows, once per match.
   Display().ShowResults(isWinner);
 }

@@ -304,14 +304,6 @@ class CarromManager : public engine::Component,
   engine::SubscriptionBag subscriptions_;
   engine::TimerId firstTurnTimer_ = 0;
   engine::TimerId discPopupTimer_ = 0;
-  // Another device's strike that arrived while this board still played the shot before
-  // it (its shooter pocketed and went on at once): it is played when the board rests.
-  struct PendingStrike {
-    engine::Vec3 strikerPosition, collisionPoint, force;
-    Positions positions;
-  };
-  std::vector<PendingStrike> pendingStrikes_;
-  void PlayPendingStrike();
 };
 
 }  // namespace match

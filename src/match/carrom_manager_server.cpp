@@ -20,6 +20,10 @@ constexpr std::string_view kTag = "MATCH";
 
 void CarromManager::SubscribeServerEvents() {
   if (online::ServerManager* server = Server()) {
+    // Another device's strike that arrives while this board still plays the shot before
+    // it (its shooter pocketed and went on at once) waits, with its room records, until
+    // this board rests.
+    server->SetStrikeGate([this] { return bForceApplied; });
     subscriptions_ += server->OnGameStartEvent.Subscribe(
         [this](online::RoomObject& room) { OnGameStarted(room); });
     subscriptions_ +=
@@ -47,7 +51,6 @@ void CarromManager::SubscribeServerEvents() {
 }
 
 void CarromManager::OnGameStarted(online::RoomObject& room) {
-  pendingStrikes_.clear();
   SetAngle();
   if (!IsTutorialMode && refs.CollisionsController != nullptr) refs.CollisionsController->Reset();
   if (!IsStandardMode()) {
@@ -88,7 +91,6 @@ void CarromManager::PlaceBodies(const Positions& positions, bool setVisibility) 
 }
 
 void CarromManager::OnGameRejoined(online::RoomObject& room, const Positions& positions) {
-  pendingStrikes_.clear();
   SetAngle();
   physics::CollisionScript* board = refs.CollisionsController;
   if (board != nullptr) {
@@ -109,7 +111,6 @@ void CarromManager::OnGameRejoinedError() {
 }
 
 void CarromManager::HandleSyncDataDelegate(const Positions& positions, const std::string& turnId) {
-  pendingStrikes_.clear();  // the server's board already holds them
   physics::CollisionScript* board = refs.CollisionsController;
   if (board != nullptr && positions.size() != board->Discs.size()) {
     // A board that does not match ours body for body cannot be applied in part; the turn
@@ -128,11 +129,6 @@ void CarromManager::HandleSyncDataDelegate(const Positions& positions, const std
 void CarromManager::OnStrikeEvent(engine::Vec3 strikerPosition, engine::Vec3 collisionPoint,
                                   engine::Vec3 force, const Positions& positions) {
   if (IsStandardMode()) {
-    // Placing its bodies now would tear the running shot apart on this device only.
-    if (bForceApplied) {
-      pendingStrikes_.push_back({strikerPosition, collisionPoint, force, positions});
-      return;
-    }
     if (refs.striker != nullptr && refs.CollisionsController != nullptr) {
       refs.striker->OnStrike(strikerPosition, collisionPoint, force, positions,
                              *refs.CollisionsController);
@@ -155,13 +151,6 @@ void CarromManager::OnStrikeEvent(engine::Vec3 strikerPosition, engine::Vec3 col
   const engine::Vec3 moved =
       collisionPoint + (opponent->OriginalPosition() - main->OriginalPosition());
   refs.opponentStriker->OnStrike(mapped, moved, force, positions, *opponent);
-}
-
-void CarromManager::PlayPendingStrike() {
-  if (pendingStrikes_.empty() || bForceApplied) return;
-  PendingStrike next = std::move(pendingStrikes_.front());
-  pendingStrikes_.erase(pendingStrikes_.begin());
-  OnStrikeEvent(next.strikerPosition, next.collisionPoint, next.force, next.positions);
 }
 
 void CarromManager::OnAimPositionUpdate(engine::Vec3 position, engine::Vec3 direction) {

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <memory>
 #include <thread>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -82,8 +83,12 @@ class OnlineSeatPlayer : public engine::Component {
     if (match::MatchServerEvents* events = carrom.refs.serverEvents) {
       turnPassed_ = events->OnTurnUpdateEvent.Subscribe([this](const std::string&) {
         handed_ = false;
+        StopBotTurn();
         preparing_ = false;
       });
+      // Another device's shot for the bot came first: it is the one every device plays.
+      strikeCame_ = events->OnStrikeEvent.Subscribe(
+          [this](engine::Vec3, engine::Vec3, engine::Vec3, const match::Positions&) { StopBotTurn(); });
     }
     computer.shotDelivery = [this](const physics::FixVector3& force, const physics::FixVector3& point) {
       Deliver(force, point);
@@ -91,6 +96,7 @@ class OnlineSeatPlayer : public engine::Component {
     carrom.refs.AIManagerSharp = [this](match::PlayerInfoScript&) {
       if (over) return;
       preparing_ = true;
+      botTurn_ = true;
       computer_.TakeTurn(carrom_.PrevTurnIndex(), carrom_.CurrentTurnIndex());
     };
   }
@@ -128,6 +134,13 @@ class OnlineSeatPlayer : public engine::Component {
   }
 
  private:
+  void StopBotTurn() {
+    if (!botTurn_) return;
+    botTurn_ = false;
+    preparing_ = false;
+    computer_.Stop();
+  }
+
   void Deliver(const physics::FixVector3& force, const physics::FixVector3& point) {
     preparing_ = false;
     shot::StrikerScript* striker = carrom_.refs.striker;
@@ -135,7 +148,7 @@ class OnlineSeatPlayer : public engine::Component {
     if (striker == nullptr || board == nullptr || over) return;
     if (carrom_.isMyTurn) {
       striker->AddForce(force, point, true);
-    } else {
+    } else if (std::exchange(botTurn_, false)) {
       striker->DispatchToServerBD(force, point, *board);
     }
   }
@@ -144,9 +157,10 @@ class OnlineSeatPlayer : public engine::Component {
   ai::AIManagerScript& computer_;
   int skipTurns_;
   std::function<void(const std::string&)> out_;
-  engine::Subscription rested_, turnPassed_;
+  engine::Subscription rested_, turnPassed_, strikeCame_;
   bool handed_ = false;
   bool preparing_ = false;
+  bool botTurn_ = false;  // the computer chooses a bot's shot
   bool onBoard_ = false;
   float boardShownFor_ = 0.0f;
 };
@@ -216,13 +230,15 @@ int RunOnlineAutoplay(const OnlineAutoplayOptions& options,
   int turns = 0;
   engine::Subscription commands = server.OnCommandEvent.Subscribe([&](const std::string& command) {
     if (command == "OnValidated") validated = true;
-    if (command == "OnTurnTimeOut") out("the server's turn clock passed the turn");
   });
   engine::Subscription gameStarted =
       server.OnGameStartEvent.Subscribe([&](online::RoomObject&) { started = true; });
   match::MatchServerEvents& events = server.Events();
   engine::Subscription rejoin = events.OnGameRejoinedEvent.Subscribe(
       [&](online::RoomObject&, const auto&) { rejoined = true; });
+  // The server's turn clock is the only source of a turn update during a match.
+  engine::Subscription turnPassed = events.OnTurnUpdateEvent.Subscribe(
+      [&](const std::string&) { out("the server's turn clock passed the turn"); });
   engine::Subscription rejoinRefused =
       events.OnGameRejoinedErrorEvent.Subscribe([&] { refused = true; });
   engine::Subscription decided = carrom.OnDiscsCameToRestEvent.Subscribe([&] {

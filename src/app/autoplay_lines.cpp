@@ -1,9 +1,9 @@
 #include "app/autoplay_lines.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <memory>
-
-#include <fmt/format.h>
 
 #include "engine/game_object.h"
 #include "online/server_manager.h"
@@ -18,11 +18,16 @@ using physics::DiscType;
 
 const char* KindName(DiscType kind) {
   switch (kind) {
-    case DiscType::White: return "White";
-    case DiscType::Black: return "Black";
-    case DiscType::Queen: return "Queen";
-    case DiscType::Striker: return "Striker";
-    default: return "Other";
+    case DiscType::White:
+      return "White";
+    case DiscType::Black:
+      return "Black";
+    case DiscType::Queen:
+      return "Queen";
+    case DiscType::Striker:
+      return "Striker";
+    default:
+      return "Other";
   }
 }
 
@@ -66,9 +71,9 @@ DecidedShot DescribeDecidedShot(int turn, int shooterIndex, const physics::Colli
   }
   shot.line = fmt::format(
       "turn {:3}  {:<10} {:<5}  pocketed: {:<28} {:<5} score White {} - Black {}  digest {:016x}",
-      turn, shooter ? shooter->DisplayName() : "?", KindName(own), pocketed.empty() ? "-" : pocketed,
-      shot.foul ? "FOUL" : "", OffTheBoard(board, DiscType::White),
-      OffTheBoard(board, DiscType::Black), BoardDigest(board));
+      turn, shooter ? shooter->DisplayName() : "?", KindName(own),
+      pocketed.empty() ? "-" : pocketed, shot.foul ? "FOUL" : "",
+      OffTheBoard(board, DiscType::White), OffTheBoard(board, DiscType::Black), BoardDigest(board));
   return shot;
 }
 

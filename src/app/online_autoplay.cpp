@@ -1,11 +1,11 @@
 #include "app/online_autoplay.h"
 
+#include <fmt/format.h>
+
 #include <chrono>
 #include <memory>
 #include <thread>
 #include <utility>
-
-#include <fmt/format.h>
 
 #include "ai/ai_manager_script.h"
 #include "app/autoplay_lines.h"
@@ -15,8 +15,8 @@
 #include "engine/event.h"
 #include "engine/game_object.h"
 #include "engine/prefs.h"
-#include "engine/time.h"
 #include "engine/settings.h"
+#include "engine/time.h"
 #include "match/carrom_manager.h"
 #include "match/game_manager.h"
 #include "match/match_display.h"
@@ -51,7 +51,8 @@ constexpr auto kAimInterval = std::chrono::milliseconds(100);
 // The striker's sender with the aim stream thinned to real time; shots pass unchanged.
 class PacedStrikeSender final : public shot::StrikeSender {
  public:
-  explicit PacedStrikeSender(shot::StrikeSender& inner) : inner_(inner) {}
+  PacedStrikeSender(shot::StrikeSender& inner, const match::CarromManager& carrom)
+      : inner_(inner), carrom_(carrom) {}
   void SendStrikeData(engine::Vec3 strikerPosition, engine::Vec3 collisionPoint, engine::Vec3 force,
                       const std::vector<shot::DiscPositionAndPotStatus>& positions,
                       bool isBD) override {
@@ -59,13 +60,14 @@ class PacedStrikeSender final : public shot::StrikeSender {
   }
   void UpdateAimPosition(engine::Vec3 position, engine::Vec3 direction, bool isBD) override {
     const Clock::time_point now = Clock::now();
-    if (now - lastAim_ < kAimInterval) return;
+    if (now - lastAim_ < kAimInterval || !carrom_.isMyTurn || carrom_.bForceApplied) return;
     lastAim_ = now;
     inner_.UpdateAimPosition(position, direction, isBD);
   }
 
  private:
   shot::StrikeSender& inner_;
+  const match::CarromManager& carrom_;
   Clock::time_point lastAim_{};
 };
 
@@ -87,12 +89,12 @@ class OnlineSeatPlayer : public engine::Component {
         preparing_ = false;
       });
       // Another device's shot for the bot came first: it is the one every device plays.
-      strikeCame_ = events->OnStrikeEvent.Subscribe(
-          [this](engine::Vec3, engine::Vec3, engine::Vec3, const match::Positions&) { StopBotTurn(); });
+      strikeCame_ =
+          events->OnStrikeEvent.Subscribe([this](engine::Vec3, engine::Vec3, engine::Vec3,
+                                                 const match::Positions&) { StopBotTurn(); });
     }
-    computer.shotDelivery = [this](const physics::FixVector3& force, const physics::FixVector3& point) {
-      Deliver(force, point);
-    };
+    computer.shotDelivery = [this](const physics::FixVector3& force,
+                                   const physics::FixVector3& point) { Deliver(force, point); };
     carrom.refs.AIManagerSharp = [this](match::PlayerInfoScript&) {
       if (over) return;
       preparing_ = true;
@@ -106,7 +108,8 @@ class OnlineSeatPlayer : public engine::Component {
   }
 
   bool busy() const {
-    return preparing_ || carrom_.bForceApplied || (onBoard_ && boardShownFor_ < kBoardSettleSeconds);
+    return preparing_ || carrom_.bForceApplied ||
+           (onBoard_ && boardShownFor_ < kBoardSettleSeconds);
   }
   bool over = false;
 
@@ -172,7 +175,8 @@ bool ExpectsRejoin() {
   const engine::Prefs& prefs = engine::Prefs::Instance();
   const std::string room = prefs.GetString(profile::PlayerStats::kRoomIdKey);
   if (room.empty() || room == "Lobby") return false;
-  const auto last = online::ParseRoomLastTime(prefs.GetString(profile::PlayerStats::kRoomLastTimeKey));
+  const auto last =
+      online::ParseRoomLastTime(prefs.GetString(profile::PlayerStats::kRoomLastTimeKey));
   return last && online::WallClock::now() - *last < online::ServerManager::kRejoinWindow;
 }
 
@@ -188,8 +192,9 @@ void ForgetRoom() {
 
 int RunOnlineAutoplay(const OnlineAutoplayOptions& options,
                       const std::function<void(const std::string&)>& out) {
-  const std::string backend =
-      engine::Settings::HasInstance() ? engine::Settings::Instance().GetString("backendBaseUrl") : "";
+  const std::string backend = engine::Settings::HasInstance()
+                                  ? engine::Settings::Instance().GetString("backendBaseUrl")
+                                  : "";
   if (backend.empty()) {
     out("online autoplay: no account backend: pass --set backendBaseUrl=... and --set "
         "backendRsaPublicKey=...");
@@ -220,7 +225,7 @@ int RunOnlineAutoplay(const OnlineAutoplayOptions& options,
     out("online autoplay: the striker has no link to the game server");
     return kOnlineAutoplayFailed;
   }
-  pacedSender = std::make_unique<PacedStrikeSender>(*carrom.refs.strikeSender);
+  pacedSender = std::make_unique<PacedStrikeSender>(*carrom.refs.strikeSender, carrom);
   carrom.refs.strikeSender = pacedSender.get();
   auto& seat = engine::GameObject::Create("OnlineSeatPlayer")
                    .AddComponent<OnlineSeatPlayer>(carrom, *computer, options.skipTurns, out);
@@ -295,6 +300,10 @@ int RunOnlineAutoplay(const OnlineAutoplayOptions& options,
       }
       if (rejoined) {
         out("rejoined the match");
+        // The waiting screen leads on to the board when it is up; the login screen that
+        // a returning client starts on does not.
+        if (carrom.CurrentScreenName() != "WAIT_SCREEN")
+          carrom.refs.display->ShowScreen(shot::kGameScreen);
         stage = Stage::Playing;
       } else if (seconds(stageBegin) > kRejoinAnswerSeconds) {
         return fail("the server did not answer the rejoin");
@@ -314,7 +323,8 @@ int RunOnlineAutoplay(const OnlineAutoplayOptions& options,
     }
     // The screens between the room's start and the board only animate, and the server's
     // turn clock already runs: they are played out at once.
-    const bool animating = stage == Stage::Playing && carrom.CurrentScreenName() != shot::kGameScreen;
+    const bool animating =
+        stage == Stage::Playing && carrom.CurrentScreenName() != shot::kGameScreen;
     if (!seat.busy() && !animating) std::this_thread::sleep_for(kWaitingFrame);
   }
 }

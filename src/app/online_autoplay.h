@@ -30,8 +30,8 @@ struct OnlineAutoplayOptions {
 };
 
 /// Exit codes of RunOnlineAutoplay besides 0 (a result was reached).
-inline constexpr int kOnlineAutoplayFailed = 1;      ///< sign-in, connection or time-out
-inline constexpr int kOnlineAutoplayNoRejoin = 3;    ///< the server refused the seat back
+inline constexpr int kOnlineAutoplayFailed = 1;    ///< sign-in, connection or time-out
+inline constexpr int kOnlineAutoplayNoRejoin = 3;  ///< the server refused the seat back
 
 /// Plays one online match as described above, with the player files of the run already
 /// open; every line goes to `out`. Returns 0 after the result line.

@@ -159,6 +159,9 @@ int Run(const Options& options) {
     engine::log::Error(kLogTag, "cannot start: {}", error);
     return 1;
   }
+  // Whoever started the server may have closed its end of standard output: writing the
+  // line must not end the server (SIGPIPE), nor must any later write to a closed pipe.
+  ::signal(SIGPIPE, SIG_IGN);
   std::printf("carrom-server: listening http %u game %u\n", running->HttpPort(), running->GamePort());
   std::fflush(stdout);
   int received = 0;

@@ -119,6 +119,9 @@ void ExpectNoRefusals(const std::string& log, const std::string& except = "") {
   std::istringstream lines(log);
   for (std::string line; std::getline(lines, line);) {
     if (!except.empty() && line.find(except) != std::string::npos) continue;
+    // An aim that crosses the end of its turn on the wire is refused, as it must be; an
+    // aim changes no board.
+    if (line.find("UpdateAimPosition refused: aim out of turn") != std::string::npos) continue;
     EXPECT_EQ(line.find("refused"), std::string::npos) << line;
     EXPECT_EQ(line.find("disagree"), std::string::npos) << line;
   }

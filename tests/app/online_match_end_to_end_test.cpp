@@ -168,8 +168,8 @@ TEST_F(OnlineMatchEndToEnd, AKilledClientThatComesBackWithinTheWindowRejoinsAndT
   ASSERT_TRUE(WaitForShots(*a, 3)) << a->Output();
   a->Kill(SIGKILL);
   auto again = StartClient("a", 7, {}, "a-again");
-  ASSERT_EQ(again->Wait(kMatchSeconds), 0) << again->Output();
-  ASSERT_EQ(b->Wait(kMatchSeconds), 0) << b->Output();
+  ASSERT_EQ(again->Wait(kMatchSeconds), 0) << again->Output() << "\nserver:\n" << ServerLog();
+  ASSERT_EQ(b->Wait(kMatchSeconds), 0) << b->Output() << "\nserver:\n" << ServerLog();
   const std::string output = again->Output();
   EXPECT_NE(output.find("rejoined the match"), std::string::npos) << output;
   EXPECT_EQ(output.find("joined a room"), std::string::npos) << "a new room instead of the seat";

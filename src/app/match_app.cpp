@@ -10,6 +10,7 @@
 #include "app/game_server_link.h"
 #include "app/local_seat_autoplay.h"
 #include "app/replay_setup.h"
+#include "app/striker_shop_setup.h"
 #include "app/tutorial_link.h"
 #include "engine/engine.h"
 #include "engine/file_io.h"
@@ -27,7 +28,9 @@
 #include "online/db_script.h"
 #include "online/server_manager.h"
 #include "physics/board_definition.h"
+#include "profile/in_app_striker_manager.h"
 #include "profile/player_stats.h"
+#include "profile/striker_ownership.h"
 #include "screens/entry_requests.h"
 #include "screens/entry_screens.h"
 #include "screens/game_screen_builder.h"
@@ -140,6 +143,7 @@ class Session : public MatchApp {
   screens::GameScreenParts gameScreen;
   ReplayParts replays;
   std::unique_ptr<TutorialLink> tutorial;
+  StrikerShop strikers;
 };
 
 // Starts the offline match once everything has started, as the offline button would.
@@ -176,7 +180,9 @@ std::unique_ptr<MatchApp> BuildMatchApp(engine::Engine& engine, const MatchAppOp
   // The account backend first: its handshake starts with the scene.
   online::DBScript& db = AddAccountBackend();
   session->account = std::make_unique<AccountSession>(db);
+  session->strikers = AddStrikerShop(db);
   match::MatchSceneServices services;
+  services.strikers = session->strikers.manager;
   services.screens = &links;
   services.gameScreen = &links;
   services.session = session->account.get();
@@ -191,6 +197,7 @@ std::unique_ptr<MatchApp> BuildMatchApp(engine::Engine& engine, const MatchAppOp
   // The board as drawn; the game screen moves the camera between its menu and play views.
   session->view = BuildBoardView(engine, def, scene.board, std::nullopt);
   DressStrikerAndArrow(session->view, def, scene.board, *scene.striker, *scene.arrow);
+  ConnectStrikerShop(session->strikers, scene.striker, scene.server, &links.manager, *scene.root);
   session->touch = std::make_unique<shot::MatchTouchContext>(carrom.ShotContext(), *scene.striker,
                                                              *scene.arrow, session->view.camera);
   AddTouchRegions(def, scene.board, *scene.striker, *session->touch);

@@ -73,6 +73,8 @@ MatchScene BuildMatchScene(const physics::BoardDefinition& definition, physics::
   rootServices.screens = services.screens != nullptr ? services.screens : scene.display.get();
   rootServices.gameScreen = services.gameScreen;
   rootServices.session = services.session;
+  rootServices.inAppStrikerManager = services.strikers;
+  carrom.refs.strikerCatalogue = services.strikers;
   scene.root = &engine::GameObject::Create("GameManager").AddComponent<GameManager>(rootServices);
   carrom.refs.mode = scene.root;
 

@@ -58,6 +58,7 @@ struct MatchSceneServices {
   ScreenNavigation* screens = nullptr;      ///< the root's navigation; nullptr: the display
   GameScreenSetup* gameScreen = nullptr;    ///< the game screen's start-up and layouts
   OnlineSession* session = nullptr;         ///< the socket and the account backend
+  StrikerCatalogue* strikers = nullptr;     ///< the striker catalogue; nullptr: none
 };
 
 /// Builds the match in the current engine. The objects start with the first frame.

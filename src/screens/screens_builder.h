@@ -16,6 +16,7 @@ class Transform;
 }
 namespace profile {
 class PlayerStats;
+class InAppStrikerManager;
 }
 
 namespace screens {
@@ -26,6 +27,8 @@ inline constexpr int kScreensCanvasOrder = 20;
 struct ScreensSetup {
   ScreenManagerScript::Services services;
   profile::PlayerStats* stats = nullptr;  ///< nullptr: the current profile, if any
+  /// The striker shop's catalogue; nullptr: the scene's InAppStrikerManager, if any.
+  profile::InAppStrikerManager* strikers = nullptr;
 };
 
 /// Builds everything under `parent` (a canvas or an element stretched over one), shows

@@ -33,7 +33,7 @@ constexpr Vec2 kRowSize{kListWidth, 196};
 constexpr Vec2 kHeadingSize{kListWidth, 88};
 constexpr float kPicture = 156;
 constexpr Vec2 kRowButton{156, 66};
-constexpr float kGaugeWidth = 196;
+constexpr float kGaugeWidth = 150;
 
 const Color kRowCard = Color::Rgba8(0x1B, 0x33, 0x36);
 const Color kPictureWell = Color::Rgba8(0x10, 0x24, 0x27);
@@ -51,10 +51,10 @@ ui::Text& RowText(const std::string& name, engine::Transform& parent, Vec2 ancho
 
 // One rating: its name and a gauge of ten bars.
 shot::StrengthBarsScript& Gauge(const std::string& name, engine::Transform& row, float fromTop) {
-  RowText(name + "Label", row, {0, 1}, {250 + 40, -fromTop}, {80, 30}, theme::kSmallSize, theme::kMuted,
+  RowText(name + "Label", row, {0, 1}, {250 + 42, -fromTop}, {84, 30}, theme::kSmallSize, theme::kMuted,
           ui::TextAnchor::MiddleLeft, false)
       .SetText(name);
-  ui::RectTransform& rect = ui::CreateRect(name + "Bar", row, {0, 1}, {318 + kGaugeWidth * 0.5f, -fromTop},
+  ui::RectTransform& rect = ui::CreateRect(name + "Bar", row, {0, 1}, {342 + kGaugeWidth * 0.5f, -fromTop},
                                            {kGaugeWidth, 14});
   auto& gauge = rect.gameObject().AddComponent<shot::StrengthBarsScript>(10);
   gauge.SelectedColor = theme::kGold;

@@ -49,9 +49,12 @@ void InAppStrikerManager::Init(const std::string& JSONStrikersData,
                                std::function<void()> onTexturesLoaded) {
   onLoaded_ = std::move(onTexturesLoaded);
   std::optional<Json> catalogue = engine::json::ParseWithDepthLimit(JSONStrikersData, kMaxCatalogueDepth);
-  if (!catalogue || !catalogue->is_object()) {
+  if (JSONStrikersData.empty()) {
+    engine::log::Info(kTag, "no striker catalogue: only the default striker");
+    catalogue = Json{{"categories", Json::array()}};
+  } else if (!catalogue || !catalogue->is_object()) {
     engine::log::Warning(kTag, "the striker catalogue is not a JSON object: only the default striker");
-    catalogue = Json::object();
+    catalogue = Json{{"categories", Json::array()}};
   }
   ImageLoaderMultiScript* images = services_.images;
   if (images == nullptr) {

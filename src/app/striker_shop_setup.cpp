@@ -66,8 +66,16 @@ void ConnectStrikerShop(StrikerShop& shop, shot::StrikerScript* striker, online:
   services.striker = striker;
   if (striker != nullptr && striker->TopMaterial != nullptr)
     services.DefaultStrikerTexture = striker->TopMaterial->texture;
-  if (server != nullptr)
+  if (server != nullptr) {
     services.sendStrikerId = [server](const std::string& id) { server->SendStrikerId(id); };
+    // The room learns of a striker only when it is equipped: one bought before the match
+    // is announced as the match starts, so the opponents see it from the first turn.
+    profile::InAppStrikerManager* manager = shop.manager;
+    shop.gameStart = server->OnGameStartEvent.Subscribe([manager, server](online::RoomObject&) {
+      const std::string& id = manager->CurrentStrikerID();
+      if (server->IsSocketConnected() && !id.empty() && manager->Find(id) != nullptr) server->SendStrikerId(id);
+    });
+  }
   services.showCoinsNotEnough = [screens] {
     if (screens != nullptr && *screens != nullptr) (*screens)->ShowCoinsNotEnoughPopup();
   };

@@ -14,6 +14,8 @@
 #include "server/backend/server_key.h"
 #include "server/game/game_server.h"
 #include "server/http/http_listener.h"
+#include "server/http/static_files.h"
+#include "server/striker_prices.h"
 
 namespace server {
 namespace {
@@ -91,6 +93,7 @@ std::unique_ptr<RunningServer> RunningServer::Start(const Options& options, std:
   settings.handshakesPerMinute = options.handshakesPerMinute;
   settings.signUpsPerMinute = options.signUpsPerMinute;
   settings.clock = options.clock;
+  settings.strikerPrices = LoadStrikerPrices(options.strikerCatalogue);
   impl->backend = std::make_unique<backend::Backend>(*impl->store, *impl->key, settings);
 
   http::ListenerOptions listen;
@@ -100,8 +103,15 @@ std::unique_ptr<RunningServer> RunningServer::Start(const Options& options, std:
   listen.workerThreads = options.workerThreads;
   listen.requestTimeout = options.requestTimeout;
   backend::Backend* handler = impl->backend.get();
+  http::StaticFiles files;
+  files.root = options.staticDir;
+  files.prefix = options.basePath + "static/";
   impl->listener = http::HttpListener::Start(
-      listen, [handler](const backend::HttpRequest& request) { return handler->Handle(request); },
+      listen,
+      [handler, files](const backend::HttpRequest& request) {
+        if (std::optional<backend::HttpResponse> file = files.Serve(request)) return *file;
+        return handler->Handle(request);
+      },
       error);
   if (!impl->listener) return nullptr;
 
@@ -170,6 +180,22 @@ int Run(const Options& options) {
   running->Stop();
   engine::log::Info(kLogTag, "stopped");
   return 0;
+}
+
+std::string DefaultStaticDir() {
+#ifdef CARROM_STATIC_DIR
+  return CARROM_STATIC_DIR;
+#else
+  return {};
+#endif
+}
+
+std::string DefaultStrikerCatalogue() {
+#ifdef CARROM_ASSETS_DIR
+  return std::string(CARROM_ASSETS_DIR) + "/strikers.json";
+#else
+  return {};
+#endif
 }
 
 std::string DefaultDataDir() {

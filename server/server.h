@@ -14,6 +14,11 @@
 
 namespace server {
 
+/// The build tree's static folder and the checkout's striker catalogue (empty when the
+/// build does not know them).
+std::string DefaultStaticDir();
+std::string DefaultStrikerCatalogue();
+
 struct Options {
   /// The folder of the RSA key and of the SQLite database; made (0700) if missing.
   std::string dataDir;
@@ -37,6 +42,12 @@ struct Options {
   /// The game server's address handed out at sign-in; empty: this server's own game
   /// server, "ws://127.0.0.1:" and the game port.
   std::string gameUrl;
+  /// The folder served under <base path>static/ (the striker pictures); empty: none. By
+  /// default the build tree's folder that striker-art draws into.
+  std::string staticDir = DefaultStaticDir();
+  /// The striker catalogue whose prices a purchase pays; empty or unreadable: no striker
+  /// can be bought. By default the game's assets/strikers.json.
+  std::string strikerCatalogue = DefaultStrikerCatalogue();
 
   int ioThreads = 2;
   /// Threads for the store calls (a password hash takes tens of milliseconds).

@@ -18,6 +18,7 @@ HttpResponse SignedIn(const EndpointContext& context, const SealedCall& call,
                                                    : RefuseStore(token.status);
   nlohmann::json data = AccountJson(account);
   data["socketServerURL"] = context.settings.gameUrl;
+  data["ownedStrikers"] = OwnedStrikersJson(context.store, account.id);
   return Seal(call.session.handshakeKey, token.value, std::move(data),
               std::string(outcome) + " account " + std::to_string(account.id));
 }

@@ -23,6 +23,7 @@ constexpr Route kRoutes[] = {
     {"attachFB", "POST", AttachFB},
     {"deductCoins", "POST", DeductCoins},
     {"logout", "POST", Logout},
+    {"purchaseStriker", "POST", PurchaseStriker},
     {"getPartiesStats", "GET", PartiesStats},
 };
 

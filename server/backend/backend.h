@@ -11,9 +11,13 @@
 //                                                           the account and "challengeList"
 //   deductCoins      {"userId", "password", "amount"}       {"gold"}
 //   logout           {"userId", "password"}                 {}
+//   purchaseStriker  {"userId", "password", "strikerId"}    {"gold", "strikerId", "ownedStrikers"}
 //   getPartiesStats  GET, no form                           plain {"parties": [...]}
 // The account: "userId" (a number), "socketServerURL" (sign-up and sign-in), "gold",
-// "gems", "won", "lost", "teamWon", "teamLost", "totalMatchesPlayed".
+// "gems", "won", "lost", "teamWon", "teamLost", "totalMatchesPlayed", and (sign-up and
+// sign-in) "ownedStrikers", the striker ids the account bought, so a new device agrees.
+// A striker's price is the catalogue's (strikerPrices); a purchase the account cannot pay
+// for is refused (409) and changes nothing.
 // "Sealed" is the Base64 AES text (online/crypto/crypto_utility.h) under the client's
 // current handshake key, which the token's session holds; an answer is the sealed JSON
 // {"token": T, "data": {...}} and the client takes T over as its token. A refusal is a
@@ -31,7 +35,9 @@
 // Threads: Handle may run on several threads at once (the store is thread-safe).
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -66,6 +72,8 @@ struct BackendSettings {
   /// Per peer address and minute; 0 turns the limit off.
   int handshakesPerMinute = 600;
   int signUpsPerMinute = 60;
+  /// Striker id -> price in gold of every striker for sale; others cannot be bought.
+  std::map<std::string, std::int64_t> strikerPrices;
   /// The time of a request (tests move it on).
   std::function<store::TimePoint()> clock = [] { return store::Clock::now(); };
 };

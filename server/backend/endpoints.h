@@ -13,6 +13,9 @@ HttpResponse SignIn(const EndpointContext& context, const HttpRequest& request);
 HttpResponse Logout(const EndpointContext& context, const HttpRequest& request);
 HttpResponse DeductCoins(const EndpointContext& context, const HttpRequest& request);
 HttpResponse AttachFB(const EndpointContext& context, const HttpRequest& request);
+HttpResponse PurchaseStriker(const EndpointContext& context, const HttpRequest& request);
+/// The striker ids an account owns, in buying order, as a JSON array (empty on a failure).
+nlohmann::json OwnedStrikersJson(store::Store& store, store::AccountId id);
 HttpResponse PartiesStats(const EndpointContext& context, const HttpRequest& request);
 
 }  // namespace server::backend

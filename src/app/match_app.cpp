@@ -12,6 +12,7 @@
 #include "app/local_seat_autoplay.h"
 #include "app/replay_setup.h"
 #include "app/scene_camera.h"
+#include "app/striker_shop_setup.h"
 #include "app/tutorial_link.h"
 #include "engine/engine.h"
 #include "engine/file_io.h"
@@ -29,7 +30,9 @@
 #include "online/db_script.h"
 #include "online/server_manager.h"
 #include "physics/board_definition.h"
+#include "profile/in_app_striker_manager.h"
 #include "profile/player_stats.h"
+#include "profile/striker_ownership.h"
 #include "screens/entry_requests.h"
 #include "screens/entry_screens.h"
 #include "screens/game_screen_builder.h"
@@ -146,6 +149,7 @@ class Session : public MatchApp {
   ReplayParts replays;
   std::unique_ptr<TutorialLink> tutorial;
   screens::JammerParts jammers;
+  StrikerShop strikers;
 };
 
 // Deactivates its object in its first frame, after the components made before it have
@@ -213,7 +217,9 @@ std::unique_ptr<MatchApp> BuildMatchApp(engine::Engine& engine, const MatchAppOp
   // The account backend first: its handshake starts with the scene.
   online::DBScript& db = AddAccountBackend();
   session->account = std::make_unique<AccountSession>(db);
+  session->strikers = AddStrikerShop(db);
   match::MatchSceneServices services;
+  services.strikers = session->strikers.manager;
   services.screens = &links;
   services.gameScreen = &links;
   services.session = session->account.get();
@@ -234,6 +240,7 @@ std::unique_ptr<MatchApp> BuildMatchApp(engine::Engine& engine, const MatchAppOp
   session->platform->AttachBoardCamera(*session->view.camera);
   DressJammers(session->view, def, scene.board);
   DressOpponentBoard(session->view, def, scene.opponentBoard);
+  ConnectStrikerShop(session->strikers, scene.striker, scene.server, &links.manager, *scene.root);
   session->touch = std::make_unique<shot::MatchTouchContext>(carrom.ShotContext(), *scene.striker,
                                                              *scene.arrow, session->view.camera);
   AddTouchRegions(def, scene.board, *scene.striker, *session->touch);

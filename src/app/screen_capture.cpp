@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "app/local_seat_autoplay.h"
 #include "app/match_app.h"
@@ -25,7 +27,10 @@
 #include "screens/game_ui_screen_script.h"
 #include "screens/game_screen_default_elements_script.h"
 #include "screens/menu_item_script.h"
+#include "profile/in_app_striker_manager.h"
+#include "screens/in_app_striker_view_script.h"
 #include "screens/screen_manager_script.h"
+#include "screens/toggle_button_script.h"
 #include "screens/screen_names.h"
 #include "screens/scroll_script.h"
 #include "screens/table_selection_screen_script.h"
@@ -79,6 +84,26 @@ bool Show(CaptureStage& s) {
   Offline(s);
   s.root.CurrentGameType = s.players == 4 ? GameManager::PLAYERS_4 : GameManager::PLAYERS_2;
   s.screens.ShowScreen(kName);
+  return true;
+}
+
+// The striker shop once the catalogue's pictures have come from the account backend (over
+// HTTP, so in real time: the frames wait for them, 15 s at most), on its strikers tab or
+// with the owned tab pressed.
+template <bool kOwned>
+bool StrikerShop(CaptureStage& s) {
+  const profile::InAppStrikerManager* strikers = profile::InAppStrikerManager::Instance();
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  while (strikers != nullptr && !strikers->TexturesLoaded() && std::chrono::steady_clock::now() < giveUp) {
+    s.engine.Frame(kFrame);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  Offline(s);
+  s.root.SetIsOfflineScreen(false);  // the shop is an online screen
+  s.screens.ShowScreen(names::IN_APP_STRIKER_SCRREEN);
+  auto* shop = dynamic_cast<screens::InAppStrikerViewScript*>(s.screens.InAppStrikerScreen);
+  if (shop == nullptr) return false;
+  if (kOwned && shop->OwnedButton != nullptr) shop->OwnedButton->OnClicked();
   return true;
 }
 
@@ -339,7 +364,7 @@ const std::vector<CapturableScreen>& CapturableScreens() {
       {names::TEAM_UP_SCREEN, "team up with a friend", Show<names::TEAM_UP_SCREEN>},
       {names::RESULTS_SCREEN, "the results after a whole match played by the computer",
        RealMatchResults},
-      {names::IN_APP_STRIKER_SCRREEN, "the striker shop", Show<names::IN_APP_STRIKER_SCRREEN>},
+      {names::IN_APP_STRIKER_SCRREEN, "the striker shop's strikers for sale", StrikerShop<false>},
       {names::FB_CHALLENGE_MAIN_SCREEN, "a friend challenge",
        Show<names::FB_CHALLENGE_MAIN_SCREEN>},
       {names::STANDARD_OFFLINE_SCREEN, "two or four players offline",
@@ -361,6 +386,7 @@ const std::vector<CapturableScreen>& CapturableScreens() {
       {"SETTINGS_POPUP", "the settings over the lobby", Settings},
       {"EXIT_POPUP", "\"Exit the game?\" over the login", ExitGame},
       {"LEAVE_POPUP", "leaving a match", LeaveMatch},
+      {"STRIKER_SHOP_OWNED", "the striker shop's owned tab", StrikerShop<true>},
       {"COINS_POPUP", "not enough coins for a table", Coins},
       {"LEVEL_WARNING_POPUP", "a mode that needs a higher level", LevelWarning},
       {"MESSAGE_POPUP", "a message with its OK button", Message},

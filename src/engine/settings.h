@@ -18,6 +18,10 @@
 //   "graphApiHost"        string  base address of the social network's Graph API, no
 //                                 trailing "/"
 //   "adGameId"            string  the ad service's game identifier
+//   "strikerCatalogue"    string  the striker catalogue, a file of the assets folder
+//                                 ("strikers.json"); "" offers the default striker only
+//   "strikerUserData"     string  the strikers a new player owns and uses, as JSON text:
+//                                 {"ownedIds": [...], "currentId": "s001"}
 // One Settings is current at a time (Settings::Instance), loaded by start-up.
 // Threads: main thread only.
 #pragma once

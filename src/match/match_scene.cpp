@@ -86,6 +86,8 @@ MatchScene BuildMatchScene(const physics::BoardDefinition& definition, physics::
   rootServices.gameScreen = services.gameScreen;
   rootServices.session = services.session;
   rootServices.platform = services.platform;
+  rootServices.inAppStrikerManager = services.strikers;
+  carrom.refs.strikerCatalogue = services.strikers;
   scene.root = &engine::GameObject::Create("GameManager").AddComponent<GameManager>(rootServices);
   carrom.refs.mode = scene.root;
 

@@ -65,6 +65,7 @@ struct MatchSceneServices {
   DevicePlatform* platform = nullptr;       ///< screen sleep, touch, background camera
   /// Builds the arcade opponent's board too; it stays inactive until a layout shows it.
   bool opponentBoard = false;
+  StrikerCatalogue* strikers = nullptr;     ///< the striker catalogue; nullptr: none
 };
 
 /// Builds the match in the current engine. The objects start with the first frame.

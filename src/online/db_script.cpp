@@ -157,6 +157,7 @@ void DBScript::OnAccountReady(const Json& response, std::string_view how) {
   if (stats != nullptr) stats->SetUId(std::to_string(*userId));
   isLoggedIn = true;
   UpdatePlayersData(response);
+  ReadOwnedStrikers(response);
   engine::log::Info(kTag, "Signed {} as user {}", how, *userId);
 
   std::optional<std::string> address = engine::json::GetString(*data, "socketServerURL");
@@ -271,6 +272,38 @@ void DBScript::Logout() {
   if (stats == nullptr) return;
   PostEncrypted("logout", Json{{"userId", stats->UId()}, {"password", stats->Password()}},
                 [this](const Json& r) { OnLogout(r); });
+}
+
+void DBScript::PurchaseStriker(const std::string& strikerId) {
+  profile::PlayerStats* stats = Stats();
+  if (stats == nullptr || !isLoggedIn) {
+    engine::log::Info(kTag, "purchase of {} kept on this device only: not signed in", strikerId);
+    return;
+  }
+  PostEncrypted("purchaseStriker",
+                Json{{"userId", stats->UId()}, {"password", stats->Password()}, {"strikerId", strikerId}},
+                [this](const Json& r) { OnStrikerPurchased(r); });
+}
+
+void DBScript::OnStrikerPurchased(const Json& response) {
+  const Json* data = DataOf(response);
+  profile::PlayerStats* stats = Stats();
+  if (data == nullptr) return;
+  // The backend's balance is the account's truth: it took the catalogue's price.
+  if (std::optional<int> gold = CounterField(*data, "gold"); gold && stats != nullptr)
+    stats->SetGold(*gold);
+  ReadOwnedStrikers(response);
+}
+
+void DBScript::ReadOwnedStrikers(const Json& response) {
+  const Json* data = DataOf(response);
+  const Json* list = data != nullptr ? engine::json::Find(*data, "ownedStrikers") : nullptr;
+  if (list == nullptr || !list->is_array()) return;
+  std::vector<std::string> ids;
+  for (const Json& id : *list) {
+    if (id.is_string()) ids.push_back(id.get<std::string>());
+  }
+  if (OnOwnedStrikersReceived.HasSubscribers()) OnOwnedStrikersReceived.Raise(ids);
 }
 
 // The token of these answers is taken over by the request runner; nothing else is in them.

@@ -17,6 +17,9 @@
 //                                               "challengeList"}}
 //   deductCoins {"userId", "password", "amount": 100} -> {"token"}
 //   logout     {"userId", "password"}           -> {"token"}
+//   purchaseStriker {"userId", "password", "strikerId"} -> {"token", "data": {"gold",
+//                                               "strikerId", "ownedStrikers"}}
+// Sign-up and sign-in answers also carry "ownedStrikers", the strikers the account bought.
 //   getPartiesStats (GET, plain JSON)           -> {"parties": [...]}
 //
 // Failures end the request with one log line and change nothing: "WWW Error " and the
@@ -37,6 +40,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/component.h"
 #include "engine/event.h"
@@ -91,6 +95,8 @@ class DBScript : public engine::Component {
 
   /// Raised with the access token after a successful sign-up or sign-in.
   engine::Event<const std::string&> OnConnectionEstablishedEvent;
+  /// Raised with the account's striker ids after a sign-up, sign-in or purchase.
+  engine::Event<const std::vector<std::string>&> OnOwnedStrikersReceived;
   /// Raised with the election statistics ("parties") that LoadElectionData asked for.
   engine::Event<const engine::json::Json&> OnElectionDataLoaded;
 
@@ -121,6 +127,8 @@ class DBScript : public engine::Component {
   /// Asks for the election statistics; the answer goes to OnElectionDataLoaded.
   void LoadElectionData();
   void Deduct();
+  /// Records a striker bought in the shop; the answer's gold becomes the profile's.
+  void PurchaseStriker(const std::string& strikerId);
   void Logout();
   /// The social login's registration of the player: nothing to do with this backend.
   void RegisterUser(const engine::json::Json& player);
@@ -132,6 +140,9 @@ class DBScript : public engine::Component {
   void OnFBAttached(const engine::json::Json& response);
   void OnDeductCoins(const engine::json::Json& response);
   void OnLogout(const engine::json::Json& response);
+  void OnStrikerPurchased(const engine::json::Json& response);
+  /// Raises OnOwnedStrikersReceived with "data"."ownedStrikers", when there is such a list.
+  void ReadOwnedStrikers(const engine::json::Json& response);
   /// The counters of "data" into the profile, each truncated to an integer.
   void UpdatePlayersData(const engine::json::Json& response);
   /// Shows the last pending challenge of "data"."challengeList", if there is one.

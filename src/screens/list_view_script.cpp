@@ -42,8 +42,7 @@ float ListViewScript::UnitsPerPixel() const {
   return pixels > 0.0f && units > 0.0f ? units / pixels : 1.0f;
 }
 
-void ListViewScript::PopulateTheList(const RowTemplate& rowTemplate, int count,
-                                     const RowCallback& onRow, int category, bool isDirect) {
+bool ListViewScript::EnsureContent() {
   if (MaskTransform == nullptr) Awake();
   if (ListParent == nullptr && MaskTransform != nullptr) {
     // The content container: the viewport's size, pinned to its top-left corner.
@@ -52,7 +51,46 @@ void ListViewScript::PopulateTheList(const RowTemplate& rowTemplate, int count,
     ListParent = &content.AddComponent<ui::RectTransform>();
     ListParent->Place({0, 1}, {0, 0}, ViewportSize(), {0, 1});
   }
-  if (ListParent == nullptr || category < 0 || !rowTemplate) return;
+  return ListParent != nullptr;
+}
+
+void ListViewScript::PopulateTheListWithCategories(const RowTemplate& headingTemplate,
+                                                   const RowTemplate& rowTemplate,
+                                                   const std::vector<int>& rowCounts,
+                                                   const HeadingCallback& onHeading,
+                                                   const RowCallback& onRow) {
+  if (!EnsureContent() || !headingTemplate) return;
+  ClearAll();
+  const Vec2 viewport = ViewportSize();
+  for (int category = 0; category < static_cast<int>(rowCounts.size()); ++category) {
+    engine::GameObject& heading = headingTemplate(ListParent->transform());
+    ui::RectTransform* rect = heading.GetComponent<ui::RectTransform>();
+    if (rect == nullptr) rect = &heading.AddComponent<ui::RectTransform>();
+    // A heading spans the list across, like a row, in its own shape.
+    const Vec2 size = isVertical ? Vec2(viewport.x, viewport.x / AspectOf(*rect))
+                                 : Vec2(AspectOf(*rect) * viewport.y, viewport.y);
+    rect->Place({0, 1}, isVertical ? Vec2(0.0f, -heightPreviousValue) : Vec2(heightPreviousValue, 0.0f),
+                size, {0, 1});
+    heightPreviousValue += isVertical ? size.y : size.x;
+    if (static_cast<int>(categoriesList.size()) <= category) categoriesList.resize(category + 1, nullptr);
+    categoriesList[category] = &heading;
+    if (onHeading) onHeading(heading, category);
+    PopulateTheList(rowTemplate, rowCounts[category], onRow, category, false);
+  }
+  dragAreaHeight = heightPreviousValue;
+  bDrag = false;
+  velocity = 0.0f;
+  Clamp();
+}
+
+engine::GameObject* ListViewScript::Heading(int category) const {
+  if (category < 0 || category >= static_cast<int>(categoriesList.size())) return nullptr;
+  return categoriesList[category];
+}
+
+void ListViewScript::PopulateTheList(const RowTemplate& rowTemplate, int count,
+                                     const RowCallback& onRow, int category, bool isDirect) {
+  if (!EnsureContent() || category < 0 || !rowTemplate) return;
   if (isDirect) {
     ClearAll();
     heightPreviousValue = 0.0f;
@@ -99,6 +137,10 @@ void ListViewScript::ClearAll() {
     for (engine::GameObject* row : category) engine::Destroy(*row);
   }
   rows_.clear();
+  for (engine::GameObject* heading : categoriesList) {
+    if (heading != nullptr) engine::Destroy(*heading);
+  }
+  categoriesList.clear();
   dragAreaHeight = 0.0f;
   heightPreviousValue = 0.0f;
 }

@@ -50,7 +50,17 @@ class ListViewScript : public engine::ui::PointerTarget {
   /// replaced. Then `count` rows from `rowTemplate` are added to the category.
   void PopulateTheList(const RowTemplate& rowTemplate, int count, const RowCallback& onRow,
                        int category = 0, bool isDirect = true);
-  /// Destroys every row; the content returns to its start and no category remains.
+  /// Called for each new heading with the heading and its category.
+  using HeadingCallback = std::function<void(engine::GameObject& heading, int category)>;
+  /// Clears the list, then for each category a heading from `headingTemplate` (as wide as
+  /// the viewport, in the template's shape) followed by `rowCounts[category]` rows.
+  void PopulateTheListWithCategories(const RowTemplate& headingTemplate,
+                                     const RowTemplate& rowTemplate,
+                                     const std::vector<int>& rowCounts,
+                                     const HeadingCallback& onHeading, const RowCallback& onRow);
+  /// The heading of `category`, or nullptr.
+  engine::GameObject* Heading(int category) const;
+  /// Destroys every heading and row; the content returns to its start and no category remains.
   void ClearAll();
   /// Back to the first row, with no glide.
   void ResetPosition();
@@ -81,12 +91,14 @@ class ListViewScript : public engine::ui::PointerTarget {
   void MoveBy(float units);
   void Clamp();
   void SetOffset(float offset);
+  bool EnsureContent();
 
   float dragAreaHeight = 0.0f;
   float velocity = 0.0f;  ///< canvas units per frame, positive towards the end of the list
   bool bDrag = false;
   float heightPreviousValue = 0.0f;  ///< the layout cursor, canvas units from the start
   std::vector<std::vector<engine::GameObject*>> rows_;
+  std::vector<engine::GameObject*> categoriesList;  ///< the headings, by category
 };
 
 }  // namespace screens

@@ -8,6 +8,7 @@
 #include "engine/ui/ui_factory.h"
 #include "engine/ui/ui_tree.h"
 #include "match/player_info_script.h"
+#include "profile/in_app_striker_manager.h"
 #include "screens/chat_message_box_script.h"
 #include "screens/set_shown.h"
 #include "screens/turn_light_script.h"
@@ -100,8 +101,14 @@ void PlayerInfoViewScript::SetDiscType(DiscKind kind) {
 }
 
 void PlayerInfoViewScript::SetStrikerId(const std::string& id) {
-  (void)id;  // every id shows the one striker picture the display has
-  if (StrikerImage != nullptr && sprites_ != nullptr) StrikerImage->SetSprite(sprites_->Striker);
+  if (StrikerImage == nullptr) return;
+  // The catalogue's picture of the seat's striker once it has loaded, else the display's own.
+  const profile::InAppStrikerManager* strikers = profile::InAppStrikerManager::Instance();
+  if (strikers != nullptr && strikers->TexturesLoaded()) {
+    StrikerImage->SetSprite(strikers->StrikerSprite(id.empty() ? std::nullopt : std::optional<std::string>(id)));
+  } else if (sprites_ != nullptr) {
+    StrikerImage->SetSprite(sprites_->Striker);
+  }
 }
 
 void PlayerInfoViewScript::SetPlayerName(const std::string& name) {

@@ -92,7 +92,8 @@ PlayerStatsHeaderScript& PlayerStatsHeaderScript::Create(Transform& parent, Link
   edge -= kIconButton + 10;
   header.GemsText = &Chip("Gems", t, edge, 96, kGem);
   edge -= 96 + 8;
-  header.CoinsText = &Chip("Coins", t, edge, 124, theme::kGold);
+  // Room for five digits, so a balance of 1000 or more is not cut short.
+  header.CoinsText = &Chip("Coins", t, edge, 156, theme::kGold);
 
   header.buttons_.push_back(settings.button->OnClickEvent.Subscribe([&header] { header.OnSettingsButton(); }));
   header.buttons_.push_back(shop.button->OnClickEvent.Subscribe([&header] { header.OnStrikerShopButton(); }));

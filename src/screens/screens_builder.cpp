@@ -12,6 +12,7 @@
 #include "screens/coin_not_enough_popup_script.h"
 #include "screens/entry_screens.h"
 #include "screens/exit_alert_script.h"
+#include "screens/in_app_striker_screen_builder.h"
 #include "screens/level_warning_screen_script.h"
 #include "screens/menu_particles_script.h"
 #include "screens/mode_screen_script.h"
@@ -86,6 +87,8 @@ ScreenManagerScript& BuildScreens(engine::Transform& parent, ScreensSetup setup)
     const PanelSetting& s = kPanels[i];
     NamedPanelScript::Look look{std::string(s.title), std::string(s.subtitle), s.backButton};
     BaseScreen* panel = CreateEntryScreen(t, s.name, look, &manager);
+    if (panel == nullptr && s.name == names::IN_APP_STRIKER_SCRREEN)
+      panel = &BuildStrikerShopScreen(t, look, &manager);
     if (panel == nullptr) panel = CreateWaitingOrResultsPanel(t, s.name, look, &manager);
     if (panel == nullptr) panel = &NamedPanelScript::Create(t, s.name, look, &manager);
     panel->hasHeader = s.hasHeader;
@@ -128,6 +131,14 @@ ScreenManagerScript& BuildScreens(engine::Transform& parent, ScreensSetup setup)
   manager.SettingsPopup = &SettingsScreenScript::Create(
       t, [&manager](std::string_view name) { manager.ShowScreen(name); }, setup.stats);
   manager.ExitPopup = &ExitAlertScript::Create(t);  // last: it lies over every other popup
+  if (auto* shop = dynamic_cast<InAppStrikerViewScript*>(manager.InAppStrikerScreen)) {
+    ExitAlertScript* popup = manager.ExitPopup;
+    shop->strikers = setup.strikers;
+    shop->confirm = [popup](const std::string& question, const std::string& id,
+                            std::function<void(const std::string&)> yes) {
+      popup->Show(std::move(yes), question, id);
+    };
+  }
 
   manager.Initialize();
   return manager;

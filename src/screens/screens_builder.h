@@ -19,6 +19,7 @@ class Transform;
 }
 namespace profile {
 class PlayerStats;
+class InAppStrikerManager;
 }
 
 namespace screens {
@@ -32,6 +33,8 @@ struct ScreensSetup {
   /// The scene camera's point for each screen name (its CameraScreenIndex); unset: -1,
   /// the camera stays where it is on every screen.
   std::function<int(std::string_view screen)> cameraScreenIndex;
+  /// The striker shop's catalogue; nullptr: the scene's InAppStrikerManager, if any.
+  profile::InAppStrikerManager* strikers = nullptr;
 };
 
 /// Builds everything under `parent` (a canvas or an element stretched over one), shows

@@ -35,11 +35,16 @@
 #include "online/server_links.h"
 #include "online/server_manager.h"
 #include "online/wire/socket_io_client.h"
+#include "physics/board_definition.h"
+#include "profile/image_loader_multi_script.h"
+#include "profile/in_app_striker_manager.h"
 #include "profile/player_stats.h"
+#include "profile/striker_ownership.h"
 #include "screens/chat_test_support.h"
 #include "server/limits.h"
 #include "server/server.h"
 #include "server/socketio/socket_io_test_support.h"
+#include "shot/shot_test_scene.h"
 
 namespace app {
 namespace {
@@ -117,6 +122,34 @@ class GameStack {
   }
 
   void Frame() { engine.Frame(0.02); }
+
+  // The striker catalogue as the game adds it: the assets' catalogue, its pictures from
+  // the servers' static files, purchases kept in this profile and recorded by the backend,
+  // the striker in use announced to the room. It dresses `striker`.
+  void AddStrikers(shot::StrikerScript& striker) {
+    ownership = std::make_unique<profile::StrikerOwnership>(prefs_);
+    profile::InAppStrikerManager::Services services;
+    services.striker = &striker;
+    services.DefaultStrikerTexture = std::make_shared<engine::Texture>(8, 8);
+    services.stats = &stats;
+    services.ownership = ownership.get();
+    services.urlPrefix = db->SERVER_URL;
+    services.recordPurchase = [this](const std::string& id) { db->PurchaseStriker(id); };
+    services.sendStrikerId = [this](const std::string& id) {
+      if (server != nullptr) server->SendStrikerId(id);
+    };
+    strikers = &engine::GameObject::Create("InAppStrikerManager")
+                    .AddComponent<profile::InAppStrikerManager>(std::move(services));
+    owned_ = db->OnOwnedStrikersReceived.Subscribe([this](const std::vector<std::string>& ids) {
+      fromBackend = ids;
+      strikers->MergeOwnedIds(ids);
+    });
+    const engine::file_io::ReadResult catalogue =
+        engine::file_io::ReadFile(engine::AssetsDir() / "strikers.json");
+    strikers->Init(catalogue.contents.value_or(""), R"({"ownedIds": ["s001"], "currentId": "s001"})",
+                   nullptr);
+  }
+
   std::size_t Handled(const std::string& command) const {
     return static_cast<std::size_t>(std::count(handled.begin(), handled.end(), command));
   }
@@ -141,8 +174,12 @@ class GameStack {
   online::wire::SocketIoClientOptions socketOptions;
   SignedUp account;
   std::vector<std::string> handled;
+  std::unique_ptr<profile::StrikerOwnership> ownership;
+  profile::InAppStrikerManager* strikers = nullptr;
+  std::vector<std::string> fromBackend;  ///< the account's strikers, as the sign-in listed them
 
  private:
+  engine::Subscription owned_;
   engine::Subscription established_;
   engine::Subscription commands_;
 };
@@ -516,6 +553,78 @@ TEST_F(OnlineTableEndToEnd, ChatPhrasesAndEmoticonsCrossTheServerAndAnOverlongMe
   EXPECT_EQ(BReceived("OnChatMessage").size(), 3u) << "the overlong message reached nobody";
   EXPECT_EQ(BReceived("OnChatMessage")[2]["message"], "Rematch?");
   EXPECT_TRUE(a->server->IsSocketConnected());
+}
+
+}  // namespace
+}  // namespace app
+
+namespace app {
+namespace {
+
+// A board with its striker in the current engine, to see the look a striker id gives.
+std::unique_ptr<shot::testing::ShotRig> StrikerRig(engine::Material& top, engine::Material& side) {
+  const physics::BoardReadResult read = physics::LoadBoardDefinition(physics::DefaultBoardPath());
+  if (!read.board) return nullptr;
+  auto rig = std::make_unique<shot::testing::ShotRig>(*read.board);
+  rig->striker->TopMaterial = &top;
+  rig->striker->SideMaterial = &side;
+  return rig;
+}
+
+TEST_F(OnlineTableEndToEnd, ABoughtStrikerSurvivesARestartAndShowsOnTheOpponentsDevice) {
+  ASSERT_NO_FATAL_FAILURE(StartServers(30s, 20s));
+  ASSERT_NO_FATAL_FAILURE(MeetAtATable());
+  engine::Material top, side;
+  std::unique_ptr<shot::testing::ShotRig> rig = StrikerRig(top, side);
+  ASSERT_NE(rig, nullptr);
+  a->AddStrikers(*rig->striker);
+  // Both pictures of every striker come from carrom-server's static files.
+  ASSERT_TRUE(RunA([&] { return a->strikers->TexturesLoaded(); }, 10s));
+  const profile::InAppStrikerManager::InAppStriker* jade = a->strikers->Find("s003");
+  ASSERT_NE(jade, nullptr);
+  EXPECT_EQ(jade->mainTexture->width(), 256) << "the picture striker-art drew, not the fallback";
+
+  // A buys Jade (900 of the new account's 1000 gold) at the table.
+  a->strikers->PurchaseTheStriker("s003");
+  EXPECT_EQ(a->stats.Gold(), 100);
+  EXPECT_EQ(top.texture, jade->mainTexture);
+  // B's device hears of it from the room...
+  ASSERT_TRUE(BReceives("OnStrikerIdUpdated"));
+  EXPECT_EQ(BReceived("OnStrikerIdUpdated").back().value("id", ""), "s003");
+  // ... and the backend recorded it.
+  ASSERT_TRUE(RunA([&] { return a->fromBackend == std::vector<std::string>{"s003"}; }));
+  EXPECT_EQ(a->stats.Gold(), 100);
+
+  // The other way round: B equips Jade too; A's client records it as B's striker, and the
+  // board striker dressed in B's id for B's turn wears Jade.
+  std::string bStriker;
+  online::ServerSceneLinks links;
+  links.strikerIdUpdated = [&](const std::string& sender, const std::string& id) {
+    if (sender == bId) bStriker = id;
+  };
+  a->server->SetSceneLinks(std::move(links));
+  b->Action("OnStrikerIdUpdated", {{"id", "s003"}});
+  ASSERT_TRUE(RunA([&] { return !bStriker.empty(); }));
+  a->strikers->ApplyStrikerID("s001");
+  a->strikers->ApplyStrikerID(bStriker, *rig->striker);
+  EXPECT_EQ(top.texture, jade->mainTexture);
+  EXPECT_EQ(side.color, jade->SideColor);
+
+  // A restarts: the same profile signs in, keeps Jade in use, and the backend agrees.
+  rig.reset();
+  a.reset();
+  auto again = std::make_unique<GameStack>(dir / "a", *servers);
+  engine::Material top2, side2;
+  std::unique_ptr<shot::testing::ShotRig> rig2 = StrikerRig(top2, side2);
+  ASSERT_NE(rig2, nullptr);
+  again->AddStrikers(*rig2->striker);
+  ASSERT_NO_FATAL_FAILURE(again->SignUp());  // a sign-in: the profile has its account
+  EXPECT_EQ(again->fromBackend, std::vector<std::string>{"s003"});
+  EXPECT_EQ(again->stats.Gold(), 100);
+  ASSERT_TRUE(WaitUntil([&] { return again->strikers->TexturesLoaded(); }, [&] { again->Frame(); }, 10s));
+  EXPECT_EQ(again->strikers->CurrentStrikerID(), "s003");
+  EXPECT_EQ(again->strikers->OwnedIds(), (std::vector<std::string>{"s001", "s003"}));
+  EXPECT_EQ(top2.texture, again->strikers->Find("s003")->mainTexture);
 }
 
 }  // namespace

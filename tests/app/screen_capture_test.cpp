@@ -23,7 +23,9 @@
 #include "screens/exit_alert_script.h"
 #include "screens/game_screen_default_elements_script.h"
 #include "screens/level_warning_screen_script.h"
+#include "screens/in_app_striker_view_script.h"
 #include "screens/screen_manager_script.h"
+#include "screens/toggle_button_script.h"
 #include "screens/screen_names.h"
 #include "screens/settings_screen_script.h"
 #include "screens/table_selection_button_script.h"
@@ -139,6 +141,12 @@ const std::map<std::string_view, Expect>& States() {
        {names::LOGIN_SCREEN, [](ScreenManagerScript& m) { return Shown(m.ExitPopup); }}},
       {"LEAVE_POPUP",
        {names::GAME_SCREEN, [](ScreenManagerScript& m) { return Shown(m.ExitPopup); }}},
+      {"STRIKER_SHOP_OWNED",
+       {names::IN_APP_STRIKER_SCRREEN,
+        [](ScreenManagerScript& m) {
+          auto* shop = dynamic_cast<screens::InAppStrikerViewScript*>(m.InAppStrikerScreen);
+          return shop != nullptr && shop->OwnedButton != nullptr && shop->OwnedButton->Selected();
+        }}},
       {"COINS_POPUP",
        {names::TABLE_SELECTION_SCREEN,
         [](ScreenManagerScript& m) { return Shown(m.CoinsNotEnough); }}},

@@ -320,6 +320,25 @@ TEST_F(ListViewTest, ADragScrollsWithinTheEndsAndAShortListStaysAtItsStart) {
   EXPECT_EQ(list->ScrollOffset(), 0.0f);
 }
 
+TEST_F(ListViewTest, EachHeadingLeadsItsCategoryAndClearingTakesHeadingsToo) {
+  std::vector<int> headings;
+  list->PopulateTheListWithCategories(
+      Rows({500, 25}), Rows({250, 50}), {2, 0, 1},
+      [&](engine::GameObject&, int category) { headings.push_back(category); }, nullptr);
+  EXPECT_EQ(headings, (std::vector<int>{0, 1, 2}));
+  // Headings 25 tall, rows 100: 25 + 200, 25, 25 + 100.
+  EXPECT_EQ(list->DragAreaHeight(), 375.0f);
+  EXPECT_EQ(list->RowCount(0), 2);
+  EXPECT_EQ(list->RowCount(1), 0);  // a category with nothing left keeps its heading
+  // From the viewport's top at 700: heading 0, two rows, heading 1 (450..475), heading 2,
+  // then category 2's row with its top at 425.
+  EXPECT_EQ(ScreenRectOf(list->Heading(1)).y, 450.0f);
+  EXPECT_EQ(ScreenRectOf(list->Row(2, 0)).y + 100.0f, 425.0f);
+  list->ClearAll();
+  EXPECT_EQ(list->Heading(0), nullptr);
+  EXPECT_EQ(list->DragAreaHeight(), 0.0f);
+}
+
 TEST_F(ListViewTest, ReleasedItGlidesOnAndStops) {
   list->PopulateTheList(Rows({500, 50}), 40, nullptr);
   DragBy({300, 450}, {0, 150});

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/font_library.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_factory.h"
 #include "screens/settings_screen_script.h"
 #include "screens/screens_test_support.h"
 #include "screens/ui_theme.h"
@@ -44,6 +46,16 @@ TEST_F(HeaderTest, ShowsTheProfileAtCreationAndFollowsItsNotifications) {
   stats->SetLost(5);  // not shown
   stats->SetQueens(2);
   EXPECT_EQ(Header().WinCountText->text(), "4 of 9 (44.44%)");
+}
+
+TEST_F(HeaderTest, TheCoinChipHoldsFiveDigits) {
+  // A new account starts with 1000 gold; a chip too narrow showed it as "100".
+  Build();
+  engine::ui::FontLibrary& fonts = engine::ui::FontLibrary::Shared();
+  if (!fonts.Available(Header().CoinsText->fontStyle())) GTEST_SKIP() << "no font to measure with";
+  const float chip = engine::ui::RectOf(*Header().CoinsText).sizeDelta().x;
+  const auto size = static_cast<int>(Header().CoinsText->fontSize());
+  EXPECT_LE(static_cast<float>(fonts.MeasureWidth(Header().CoinsText->fontStyle(), size, "99999")), chip);
 }
 
 TEST_F(HeaderTest, ANewPlayerSeesNoMatchesAsZeroPercent) {

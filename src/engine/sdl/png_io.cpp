@@ -79,22 +79,46 @@ bool Encode(SDL_Surface* surface, std::string& out) {
 
 }  // namespace
 
-TexturePtr Load(const std::string& path) {
-  SDL_Surface* loaded = IMG_Load(path.c_str());
-  if (loaded == nullptr) {
-    log::Warning("png", "cannot read '{}': {}", path, IMG_GetError());
-    return nullptr;
-  }
+namespace {
+
+// The image of a surface that SDL_image decoded, as RGBA; frees `loaded`.
+TexturePtr FromSurface(SDL_Surface* loaded, const std::string& what) {
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(loaded);
   if (rgba == nullptr) {
-    log::Warning("png", "cannot convert '{}': {}", path, SDL_GetError());
+    log::Warning("png", "cannot convert '{}': {}", what, SDL_GetError());
     return nullptr;
   }
   std::vector<std::uint8_t> pixels = CopyRgbaPixels(rgba);
   auto texture = std::make_shared<Texture>(rgba->w, rgba->h, std::move(pixels));
   SDL_FreeSurface(rgba);
   return texture;
+}
+
+}  // namespace
+
+TexturePtr Load(const std::string& path) {
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  if (loaded == nullptr) {
+    log::Warning("png", "cannot read '{}': {}", path, IMG_GetError());
+    return nullptr;
+  }
+  return FromSurface(loaded, path);
+}
+
+TexturePtr Decode(const std::string& bytes, const std::string& name) {
+  if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+    log::Warning("png", "cannot decode '{}': no image data", name);
+    return nullptr;
+  }
+  SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  // Only PNG is asked for: other formats' decoders need not see bytes from the network.
+  SDL_Surface* loaded = stream != nullptr ? IMG_LoadTyped_RW(stream, 1, "PNG") : nullptr;
+  if (loaded == nullptr) {
+    log::Warning("png", "cannot decode '{}': {}", name, IMG_GetError());
+    return nullptr;
+  }
+  return FromSurface(loaded, name);
 }
 
 bool Save(const Texture& image, const std::string& path) {

@@ -15,6 +15,9 @@ namespace engine::png {
 
 /// The image at `path` as straight-alpha RGBA, or null when it cannot be read.
 TexturePtr Load(const std::string& path);
+/// The PNG image in `bytes` (a download) as straight-alpha RGBA, or null when it is not
+/// one; `name` only names it in the log line.
+TexturePtr Decode(const std::string& bytes, const std::string& name);
 /// Writes `image` to `path`. Returns false (and leaves `path` as it was) on failure.
 bool Save(const Texture& image, const std::string& path);
 

@@ -1,0 +1,44 @@
+// "purchaseStriker": buys a striker of the catalogue for the signed-in account. The price
+// is the catalogue's, never one the client names; the gold and the ownership change
+// together, and an account short of gold (or owning it already) changes nothing.
+#include "server/backend/endpoints.h"
+
+namespace server::backend {
+namespace {
+
+// Striker ids are short catalogue keys ("s004").
+constexpr std::size_t kStrikerIdBytes = 64;
+
+}  // namespace
+
+nlohmann::json OwnedStrikersJson(store::Store& store, store::AccountId id) {
+  store::Result<std::vector<std::string>> owned = store.OwnedItems(id);
+  return owned.ok() ? nlohmann::json(owned.value) : nlohmann::json::array();
+}
+
+HttpResponse PurchaseStriker(const EndpointContext& context, const HttpRequest& request) {
+  HttpResponse refusal;
+  std::optional<AccountCall> opened =
+      OpenAccountCall(context, request, TokenBinding::ToThisAccount, refusal);
+  if (!opened) return refusal;
+  const SealedCall& call = opened->sealed;
+  const store::AccountId account = opened->account.id;
+  std::optional<std::string> strikerId =
+      StringField(call.data, "strikerId", kStrikerIdBytes, refusal);
+  if (!strikerId) return refusal;
+  const auto price = context.settings.strikerPrices.find(*strikerId);
+  if (price == context.settings.strikerPrices.end()) return Refuse(404, "no such striker");
+
+  store::Result<store::Counters> counters =
+      context.store.Purchase(account, *strikerId, price->second);
+  if (counters.status == store::Status::Refused) return Refuse(409, "not enough gold");
+  if (counters.status == store::Status::AlreadyOwned) return Refuse(409, "already owned");
+  if (!counters.ok()) return RefuseStore(counters.status);
+  return Seal(call.session.handshakeKey, call.token,
+              {{"gold", counters.value.gold},
+               {"strikerId", *strikerId},
+               {"ownedStrikers", OwnedStrikersJson(context.store, account)}},
+              "account " + std::to_string(account) + " bought " + *strikerId);
+}
+
+}  // namespace server::backend

@@ -580,37 +580,38 @@ TEST_F(OnlineTableEndToEnd, ABoughtStrikerSurvivesARestartAndShowsOnTheOpponents
   a->AddStrikers(*rig->striker);
   // Both pictures of every striker come from carrom-server's static files.
   ASSERT_TRUE(RunA([&] { return a->strikers->TexturesLoaded(); }, 10s));
-  const profile::InAppStrikerManager::InAppStriker* jade = a->strikers->Find("s003");
-  ASSERT_NE(jade, nullptr);
-  EXPECT_EQ(jade->mainTexture->width(), 256) << "the picture striker-art drew, not the fallback";
+  const profile::InAppStrikerManager::InAppStriker* teak = a->strikers->Find("s002");
+  ASSERT_NE(teak, nullptr);
+  EXPECT_EQ(teak->mainTexture->width(), 256) << "the picture striker-art drew, not the fallback";
 
-  // A buys Jade (900 of the new account's 1000 gold) at the table.
-  a->strikers->PurchaseTheStriker("s003");
-  EXPECT_EQ(a->stats.Gold(), 100);
-  EXPECT_EQ(top.texture, jade->mainTexture);
+  // A buys Teak (500 gold) at the table. This device still shows the new account's 1000
+  // gold; the server booked the table fee (250) in the store at the game start.
+  a->strikers->PurchaseTheStriker("s002");
+  EXPECT_EQ(a->stats.Gold(), 500);
+  EXPECT_EQ(top.texture, teak->mainTexture);
   // B's device hears of it from the room...
   ASSERT_TRUE(BReceives("OnStrikerIdUpdated"));
-  EXPECT_EQ(BReceived("OnStrikerIdUpdated").back().value("id", ""), "s003");
+  EXPECT_EQ(BReceived("OnStrikerIdUpdated").back().value("id", ""), "s002");
   // ... and the backend recorded it.
-  ASSERT_TRUE(RunA([&] { return a->fromBackend == std::vector<std::string>{"s003"}; }));
-  EXPECT_EQ(a->stats.Gold(), 100);
+  ASSERT_TRUE(RunA([&] { return a->fromBackend == std::vector<std::string>{"s002"}; }));
+  EXPECT_EQ(a->stats.Gold(), 250) << "the store's balance, the fee and the price taken";
 
-  // The other way round: B equips Jade too; A's client records it as B's striker, and the
-  // board striker dressed in B's id for B's turn wears Jade.
+  // The other way round: B equips Teak too; A's client records it as B's striker, and the
+  // board striker dressed in B's id for B's turn wears Teak.
   std::string bStriker;
   online::ServerSceneLinks links;
   links.strikerIdUpdated = [&](const std::string& sender, const std::string& id) {
     if (sender == bId) bStriker = id;
   };
   a->server->SetSceneLinks(std::move(links));
-  b->Action("OnStrikerIdUpdated", {{"id", "s003"}});
+  b->Action("OnStrikerIdUpdated", {{"id", "s002"}});
   ASSERT_TRUE(RunA([&] { return !bStriker.empty(); }));
   a->strikers->ApplyStrikerID("s001");
   a->strikers->ApplyStrikerID(bStriker, *rig->striker);
-  EXPECT_EQ(top.texture, jade->mainTexture);
-  EXPECT_EQ(side.color, jade->SideColor);
+  EXPECT_EQ(top.texture, teak->mainTexture);
+  EXPECT_EQ(side.color, teak->SideColor);
 
-  // A restarts: the same profile signs in, keeps Jade in use, and the backend agrees.
+  // A restarts: the same profile signs in, keeps Teak in use, and the backend agrees.
   rig.reset();
   a.reset();
   auto again = std::make_unique<GameStack>(dir / "a", *servers);
@@ -619,12 +620,12 @@ TEST_F(OnlineTableEndToEnd, ABoughtStrikerSurvivesARestartAndShowsOnTheOpponents
   ASSERT_NE(rig2, nullptr);
   again->AddStrikers(*rig2->striker);
   ASSERT_NO_FATAL_FAILURE(again->SignUp());  // a sign-in: the profile has its account
-  EXPECT_EQ(again->fromBackend, std::vector<std::string>{"s003"});
-  EXPECT_EQ(again->stats.Gold(), 100);
+  EXPECT_EQ(again->fromBackend, std::vector<std::string>{"s002"});
+  EXPECT_EQ(again->stats.Gold(), 250);
   ASSERT_TRUE(WaitUntil([&] { return again->strikers->TexturesLoaded(); }, [&] { again->Frame(); }, 10s));
-  EXPECT_EQ(again->strikers->CurrentStrikerID(), "s003");
-  EXPECT_EQ(again->strikers->OwnedIds(), (std::vector<std::string>{"s001", "s003"}));
-  EXPECT_EQ(top2.texture, again->strikers->Find("s003")->mainTexture);
+  EXPECT_EQ(again->strikers->CurrentStrikerID(), "s002");
+  EXPECT_EQ(again->strikers->OwnedIds(), (std::vector<std::string>{"s001", "s002"}));
+  EXPECT_EQ(top2.texture, again->strikers->Find("s002")->mainTexture);
 }
 
 }  // namespace

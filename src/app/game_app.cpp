@@ -12,6 +12,7 @@
 #include "app/autoplay.h"
 #include "app/tutorial_route.h"
 #include "app/demo_scene.h"
+#include "app/embedded_server.h"
 #include "app/match_app.h"
 #include "app/offline_route.h"
 #include "app/player_files.h"
@@ -188,6 +189,14 @@ int RunWindow(const Options& options) {
   return ok ? 0 : 1;
 }
 
+// Whether the run signs in to the account backend: the game itself, in the window or
+// headless, but not the demo, the sandbox, the tutorial, offline autoplay or a capture.
+bool SignsIn(const Options& options) {
+  if (options.demo || options.sandbox || options.aim || !options.screenshot.empty()) return false;
+  if (options.headless) return !options.autoplay && !options.tutorial;
+  return true;
+}
+
 }  // namespace
 
 int RunGame(const Options& options) {
@@ -198,6 +207,9 @@ int RunGame(const Options& options) {
     std::fprintf(stderr, "carrom: %s\n", error.c_str());
     return 1;
   }
+  // With no backend configured the game serves itself; kept until the scene is gone.
+  std::unique_ptr<EmbeddedServer> embedded;
+  if (SignsIn(options)) embedded = UseEmbeddedServerIfUnconfigured(*files->settings, nullptr);
   if (!options.screenshot.empty()) return RunScreenshot(options);
   if (options.headless) return RunHeadless(options);
   return RunWindow(options);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,12 +16,14 @@
 #include "app/embedded_server.h"
 #include "app/match_app.h"
 #include "app/offline_route.h"
+#include "app/online_route.h"
 #include "app/player_files.h"
 #include "app/sandbox_scene.h"
 #include "app/screen_capture.h"
 #include "engine/audio/audio_system.h"
 #include "engine/backend.h"
 #include "engine/engine.h"
+#include "engine/file_io.h"
 #include "engine/log.h"
 #include "engine/sdl/offscreen_backend.h"
 #include "engine/sdl/png_io.h"
@@ -161,6 +164,27 @@ int RunScreenshot(const Options& options) {
   return code;
 }
 
+// The online route in the window by itself, a PNG of the window at each of its stages.
+bool RunOnlineShots(engine::Engine& engine, engine::SdlWindowBackend& backend, const Options& options,
+                    Scene& scene) {
+  std::string error;
+  if (!engine::file_io::EnsureDirectory(options.onlineShots, &error)) {
+    std::fprintf(stderr, "carrom: %s\n", error.c_str());
+    return false;
+  }
+  OnlineRouteOptions route;
+  route.players = options.players;
+  route.paceInRealTime = false;  // the window paces itself
+  route.out = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
+  route.atStage = [&](const std::string& stage) {
+    backend.CaptureNextFrame((std::filesystem::path(options.onlineShots) / ("online-" + stage + ".png")).string());
+    engine.Run(backend, 1);
+  };
+  OnlineRouteResult result = RunOnlineRoute(engine, backend, route);
+  scene.match = std::move(result.app);
+  return result.reachedUntil;
+}
+
 int RunWindow(const Options& options) {
   std::string error;
   engine::WindowSettings settings;
@@ -179,9 +203,13 @@ int RunWindow(const Options& options) {
     Scene scene;  // outlives the engine's objects
     engine::Engine engine(options.seed);
     backend->PollEvents(engine.input());
-    scene = BuildScene(engine, options);
-    ok = scene.ok;
-    if (ok) engine.Run(*backend, -1);
+    if (!options.onlineShots.empty()) {
+      ok = RunOnlineShots(engine, *backend, options, scene);
+    } else {
+      scene = BuildScene(engine, options);
+      ok = scene.ok;
+      if (ok) engine.Run(*backend, -1);
+    }
   }
   engine::audio::Close();
   backend.reset();

@@ -24,6 +24,8 @@ namespace {
 
 // Menus animate in; a tap waits until the screen has been shown this long.
 constexpr double kSettleSeconds = 1.0;
+// The waiting screen's search has been running for a moment (bots come after 10 s).
+constexpr double kWaitingShotSeconds = 2.5;
 
 struct Tap {
   std::string_view screen;  ///< the screen the button is on
@@ -103,10 +105,11 @@ OnlineRouteResult RunOnlineRoute(engine::Engine& engine, engine::Backend& backen
     const double held = now - shownAt;
     if (screen == "LOBBY_SCREEN" && held >= kSettleSeconds && !result.lobbyOnline && LobbyIsOnline(engine)) {
       result.lobbyOnline = true;
-      out(fmt::format("{:8.2f} s  lobby online", now));
+      out(fmt::format("{:8.2f} s  lobby online, {} gold", now,
+                      profile::PlayerStats::HasInstance() ? profile::PlayerStats::Instance().Gold() : 0));
       stage("lobby");
     }
-    if (screen == "WAIT_SCREEN" && held >= kSettleSeconds && !waitingShot) {
+    if (screen == "WAIT_SCREEN" && held >= kWaitingShotSeconds && !waitingShot) {
       waitingShot = true;
       stage("waiting");
     }

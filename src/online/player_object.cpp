@@ -20,6 +20,11 @@ std::string PlayerObject::Name() const {
   return "Player" + id.substr(0, 5);
 }
 
+std::string PlayerObject::ShownName() const {
+  if (!fbName.empty() && (!fbId.empty() || _bd)) return fbName;
+  return Name();
+}
+
 void PlayerObject::SetName(std::string value) {
   name = std::move(value);
   Changed();

@@ -36,8 +36,11 @@ ui::Text& Chip(const std::string& name, Transform& parent, float rightEdge, floa
   Transform& t = pill.gameObject().transform();
   ui::Image& icon = ui::CreateImage(name + "Icon", t, {0.0f, 0.5f}, {26, 0}, {34, 34}, token, ui::shapes::Circle(34));
   icon.SetRaycastTarget(false);
-  return widgets::Label(name + "Value", t, {0.0f, 0.5f}, {50 + (width - 56) * 0.5f, 0}, {width - 56, 44}, "0",
-                        theme::kSmallSize + 2, true, ui::TextAnchor::MiddleLeft);
+  ui::Text& value = widgets::Label(name + "Value", t, {0.0f, 0.5f}, {50 + (width - 56) * 0.5f, 0}, {width - 56, 44},
+                                   "0", theme::kSmallSize + 2, true, ui::TextAnchor::MiddleLeft);
+  // A number never wraps: "1000" on two lines would show as "100".
+  value.SetHorizontalOverflow(ui::Text::HorizontalOverflow::Overflow);
+  return value;
 }
 
 ui::ButtonParts IconButton(const std::string& name, Transform& parent, float rightEdge, const std::string& glyph,
@@ -92,7 +95,7 @@ PlayerStatsHeaderScript& PlayerStatsHeaderScript::Create(Transform& parent, Link
   edge -= kIconButton + 10;
   header.GemsText = &Chip("Gems", t, edge, 96, kGem);
   edge -= 96 + 8;
-  header.CoinsText = &Chip("Coins", t, edge, 124, theme::kGold);
+  header.CoinsText = &Chip("Coins", t, edge, 148, theme::kGold);
 
   header.buttons_.push_back(settings.button->OnClickEvent.Subscribe([&header] { header.OnSettingsButton(); }));
   header.buttons_.push_back(shop.button->OnClickEvent.Subscribe([&header] { header.OnStrikerShopButton(); }));

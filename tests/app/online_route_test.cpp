@@ -33,7 +33,7 @@ TEST(OnlineRoute, AGuestWithTheShippedSettingsReachesTheLobbyOnlineAndABotTable)
   // so the test need not wait the full ten seconds).
   EmbeddedServerOptions hostOptions;
   hostOptions.folder = DefaultEmbeddedServerFolder();
-  hostOptions.botWait = 3s;
+  hostOptions.botWait = 5s;
   std::string error;
   std::unique_ptr<EmbeddedServer> host = EmbeddedServer::Start(hostOptions, error);
   ASSERT_NE(host, nullptr) << error;

@@ -175,6 +175,7 @@ bool RunOnlineShots(engine::Engine& engine, engine::SdlWindowBackend& backend, c
   OnlineRouteOptions route;
   route.players = options.players;
   route.paceInRealTime = false;  // the window paces itself
+  route.holdSeconds = 26.0;      // long enough for a turn left alone to time out
   route.out = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
   route.atStage = [&](const std::string& stage) {
     backend.CaptureNextFrame((std::filesystem::path(options.onlineShots) / ("online-" + stage + ".png")).string());

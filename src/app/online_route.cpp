@@ -1,5 +1,6 @@
 #include "app/online_route.h"
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -26,6 +27,8 @@ namespace {
 constexpr double kSettleSeconds = 1.0;
 // The waiting screen's search has been running for a moment (bots come after 10 s).
 constexpr double kWaitingShotSeconds = 2.5;
+// The game screen has come into view: the camera at the seat, the colour popup up.
+constexpr double kGameShotSeconds = 3.0;
 
 struct Tap {
   std::string_view screen;  ///< the screen the button is on
@@ -83,6 +86,7 @@ OnlineRouteResult RunOnlineRoute(engine::Engine& engine, engine::Backend& backen
   double shownAt = 0.0;
   bool waitingShot = false;
   bool versusShot = false;
+  bool gameShot = false;
   const auto start = std::chrono::steady_clock::now();
   auto frame = [&] {
     engine.Run(backend, 1);
@@ -119,9 +123,13 @@ OnlineRouteResult RunOnlineRoute(engine::Engine& engine, engine::Backend& backen
       out(fmt::format("{:8.2f} s  room found{}", now, result.botSeat ? " (a bot seat)" : ""));
       stage("versus");
     }
+    if (screen == "GAME_SCREEN" && held >= std::min(kGameShotSeconds, options.holdSeconds) && !gameShot) {
+      gameShot = true;
+      stage("game");
+    }
     if (screen == options.until && held >= options.holdSeconds) {
       result.reachedUntil = true;
-      stage("game");
+      if (options.until != "GAME_SCREEN" || options.holdSeconds > kGameShotSeconds) stage("end");
       break;
     }
     if (nextTap < std::size(taps) && screen == taps[nextTap].screen && held >= kSettleSeconds) {

@@ -38,7 +38,8 @@ struct OnlineRouteOptions {
   bool autoplay = false;
   /// Each line of progress.
   std::function<void(const std::string&)> out;
-  /// Called at each stage worth a look ("login", "lobby", "waiting", "versus", "game").
+  /// Called at each stage worth a look: "login", "lobby", "waiting", "versus", "game" (3 s
+  /// into the game screen) and "end" (when the route ends later than that).
   std::function<void(const std::string& stage)> atStage;
 };
 

@@ -21,7 +21,9 @@ std::string PlayerObject::Name() const {
 }
 
 std::string PlayerObject::ShownName() const {
-  if (!fbName.empty() && (!fbId.empty() || _bd)) return fbName;
+  if (!fbId.empty()) return fbName;
+  // A bot seat has no name of its own on the device; the server sends the one it plays under.
+  if (name.empty() && _bd && !fbName.empty()) return fbName;
   return Name();
 }
 

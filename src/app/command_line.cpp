@@ -176,6 +176,12 @@ const std::vector<Flag>& Flags() {
          }
          return std::string();
        }},
+      {"--online-shots", "DIR", "window: play the online route by itself (sign in as a guest, the lobby, the first table, the game) and save a PNG of the window at each stage in DIR",
+       [](Options& o, const std::string& v) {
+         if (v.empty()) return std::string("--online-shots needs a folder");
+         o.onlineShots = v;
+         return std::string();
+       }},
   };
   return flags;
 }
@@ -217,8 +223,8 @@ const std::vector<Combination>& Combinations() {
       {"--tutorial", Relation::NeedsOneOf, {"--headless"}, "only a headless run plays the tutorial by itself"},
       {"--tutorial", Relation::Excludes, {"--autoplay", "--frames", "--sandbox", "--aim", "--demo"},
        "the tutorial is a run of its own"},
-      {"--players", Relation::NeedsOneOf, {"--autoplay", "--screen"},
-       "it seats the players of an autoplay match or a captured screen"},
+      {"--players", Relation::NeedsOneOf, {"--autoplay", "--screen", "--online-shots"},
+       "it seats the players of an autoplay match, a captured screen or the online route"},
       {"--screen", Relation::NeedsOneOf, {"--screenshot"}, "it names the screen to capture"},
       {"--screen", Relation::Excludes, {"--autoplay", "--sandbox", "--aim", "--demo"},
        "the named screen is a scene of its own"},
@@ -230,6 +236,9 @@ const std::vector<Combination>& Combinations() {
        "each of them shows a scene of its own"},
       {"--autoplay", Relation::Excludes, {"--sandbox", "--aim"},
        "each of them shows a scene of its own"},
+      {"--online-shots", Relation::Excludes,
+       {"--headless", "--screenshot", "--autoplay", "--sandbox", "--aim", "--demo", "--tutorial"},
+       "the online route runs in the window"},
   };
   return rules;
 }

@@ -36,6 +36,7 @@ struct Options {
   int skipTurns = 0;          // online autoplay: this seat's first turns left alone
   bool tutorial = false;      // headless: play the tutorial by scripted touches
   std::string screen;         // screenshot: the screen or state to capture (screen_capture.h)
+  std::string onlineShots;    // window: run the online route, a PNG of each stage in this folder
 };
 
 struct ParseResult {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,15 +13,18 @@
 #include "app/autoplay.h"
 #include "app/tutorial_route.h"
 #include "app/demo_scene.h"
+#include "app/embedded_server.h"
 #include "app/match_app.h"
 #include "app/offline_route.h"
 #include "app/online_autoplay.h"
+#include "app/online_route.h"
 #include "app/player_files.h"
 #include "app/sandbox_scene.h"
 #include "app/screen_capture.h"
 #include "engine/audio/audio_system.h"
 #include "engine/backend.h"
 #include "engine/engine.h"
+#include "engine/file_io.h"
 #include "engine/log.h"
 #include "engine/sdl/offscreen_backend.h"
 #include "engine/sdl/png_io.h"
@@ -171,6 +175,28 @@ int RunScreenshot(const Options& options) {
   return code;
 }
 
+// The online route in the window by itself, a PNG of the window at each of its stages.
+bool RunOnlineShots(engine::Engine& engine, engine::SdlWindowBackend& backend, const Options& options,
+                    Scene& scene) {
+  std::string error;
+  if (!engine::file_io::EnsureDirectory(options.onlineShots, &error)) {
+    std::fprintf(stderr, "carrom: %s\n", error.c_str());
+    return false;
+  }
+  OnlineRouteOptions route;
+  route.players = options.players;
+  route.paceInRealTime = false;  // the window paces itself
+  route.holdSeconds = 26.0;      // long enough for a turn left alone to time out
+  route.out = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
+  route.atStage = [&](const std::string& stage) {
+    backend.CaptureNextFrame((std::filesystem::path(options.onlineShots) / ("online-" + stage + ".png")).string());
+    engine.Run(backend, 1);
+  };
+  OnlineRouteResult result = RunOnlineRoute(engine, backend, route);
+  scene.match = std::move(result.app);
+  return result.reachedUntil;
+}
+
 int RunWindow(const Options& options) {
   std::string error;
   engine::WindowSettings settings;
@@ -189,14 +215,27 @@ int RunWindow(const Options& options) {
     Scene scene;  // outlives the engine's objects
     engine::Engine engine(options.seed);
     backend->PollEvents(engine.input());
-    scene = BuildScene(engine, options);
-    ok = scene.ok;
-    if (ok) engine.Run(*backend, -1);
+    if (!options.onlineShots.empty()) {
+      ok = RunOnlineShots(engine, *backend, options, scene);
+    } else {
+      scene = BuildScene(engine, options);
+      ok = scene.ok;
+      if (ok) engine.Run(*backend, -1);
+    }
   }
   engine::audio::Close();
   backend.reset();
   SDL_Quit();
   return ok ? 0 : 1;
+}
+
+// Whether the run signs in to the account backend: the game itself, in the window or
+// headless (online autoplay too), but not the demo, the sandbox, the tutorial, offline
+// autoplay or a capture.
+bool SignsIn(const Options& options) {
+  if (options.demo || options.sandbox || options.aim || !options.screenshot.empty()) return false;
+  if (options.headless) return (!options.autoplay || options.online) && !options.tutorial;
+  return true;
 }
 
 }  // namespace
@@ -209,6 +248,9 @@ int RunGame(const Options& options) {
     std::fprintf(stderr, "carrom: %s\n", error.c_str());
     return 1;
   }
+  // With no backend configured the game serves itself; kept until the scene is gone.
+  std::unique_ptr<EmbeddedServer> embedded;
+  if (SignsIn(options)) embedded = UseEmbeddedServerIfUnconfigured(*files->settings, nullptr);
   if (!options.screenshot.empty()) return RunScreenshot(options);
   if (options.headless) return RunHeadless(options);
   return RunWindow(options);

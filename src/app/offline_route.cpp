@@ -6,10 +6,9 @@
 #include <fmt/format.h>
 
 #include "app/match_app.h"
+#include "app/route_taps.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
-#include "engine/transform.h"
-#include "engine/ui/rect_transform.h"
 #include "match/carrom_manager.h"
 #include "replay/replay_manager.h"
 #include "replay/replay_scene_organizer.h"
@@ -30,32 +29,6 @@ struct Tap {
   std::string_view screen;  ///< the screen the button is on
   std::string_view button;  ///< the button's object name
 };
-
-// The first object named `name` under `t` that is shown (each panel has its own Back).
-engine::GameObject* FindShown(const engine::Transform& t, std::string_view name) {
-  for (const engine::Transform* child : t.children()) {
-    engine::GameObject& object = child->gameObject();
-    if (!object.activeInHierarchy()) continue;
-    if (object.name() == name) return &object;
-    if (engine::GameObject* found = FindShown(*child, name)) return found;
-  }
-  return nullptr;
-}
-
-// Presses and releases the pointer over the centre of the named element, a frame each.
-bool TapElement(engine::Engine& engine, std::string_view name) {
-  engine::GameObject* screens = engine.Find("Screens");
-  engine::GameObject* object = screens != nullptr ? FindShown(screens->transform(), name) : nullptr;
-  if (object == nullptr) return false;
-  const auto* rect = object->GetComponent<engine::ui::RectTransform>();
-  if (rect == nullptr) return false;
-  const engine::Vec2 p = rect->ComputeScreenRect().center();
-  engine.input().PointerDown(p);
-  engine.Frame(kFrame);
-  engine.input().PointerUp(p);
-  engine.Frame(kFrame);
-  return true;
-}
 
 // "replay 2/4  120 frames, struck at 21  Black3 pocketed at 64 and 1 more  score 3 - 2 to 4 - 2"
 std::string DescribeReplay(int index) {

@@ -75,8 +75,10 @@ std::string RuleProblem(std::string_view key, const json::Json& value) {
     std::optional<int> port = json::AsInt(value);
     if (port && (*port < 1 || *port > 65535)) return "a TCP port from 1 to 65535";
   } else if (key == "backendBaseUrl") {
-    if (value.is_string() && !value.get<std::string>().ends_with('/'))
-      return "an address ending in \"/\" (endpoint names are appended to it)";
+    // Empty means the game runs its own servers (the embedded default).
+    if (value.is_string() && !value.get<std::string>().empty() &&
+        !value.get<std::string>().ends_with('/'))
+      return "empty or an address ending in \"/\" (endpoint names are appended to it)";
   } else if (key == "graphApiHost") {
     if (value.is_string() && value.get<std::string>().ends_with('/'))
       return "an address without a trailing \"/\"";
@@ -208,6 +210,17 @@ void Settings::ApplyOverride(const std::string& key, const std::string& text) {
   }
   values_[key] = std::move(*value);
   log::Info(kTag, "setting '{}' overridden on the command line", key);
+}
+
+bool Settings::Set(const std::string& key, const std::string& text) {
+  std::string problem;
+  std::optional<json::Json> value = OverrideValue(values_, key, text, &problem);
+  if (!value) {
+    log::Warning(kTag, "{}; keeping the previous value", problem);
+    return false;
+  }
+  values_[key] = std::move(*value);
+  return true;
 }
 
 std::vector<std::string> Settings::CheckOverrides(const std::filesystem::path& defaultsFile,

@@ -65,6 +65,11 @@ class Settings {
   float GetFloat(std::string_view key, float fallback = 0) const;
   bool GetBool(std::string_view key, bool fallback = false) const;
 
+  /// Sets `key` to `text` for the rest of the run, checked as a command-line pair is (a
+  /// value found at start-up, such as the embedded servers' address). False, with one log
+  /// line naming the key, when it cannot apply; the previous value then stays.
+  bool Set(const std::string& key, const std::string& text);
+
   /// Every setting with its final value.
   const json::Json& values() const { return values_; }
 

@@ -49,7 +49,7 @@ void PlayerInfoScript::Mirror() {
   // Online the server decides the seats' angles through the match controller; offline the
   // room's records carry them.
   if (host_ != nullptr && host_->IsOfflineGameMode()) angle = r.Angle();
-  SetPlayerName(fbId.empty() ? r.Name() : r.FBName());
+  SetPlayerName(r.ShownName());
   if (OnDataUpdateEvent.HasSubscribers()) OnDataUpdateEvent.Raise();
 }
 

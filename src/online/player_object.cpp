@@ -20,6 +20,13 @@ std::string PlayerObject::Name() const {
   return "Player" + id.substr(0, 5);
 }
 
+std::string PlayerObject::ShownName() const {
+  if (!fbId.empty()) return fbName;
+  // A bot seat has no name of its own on the device; the server sends the one it plays under.
+  if (name.empty() && _bd && !fbName.empty()) return fbName;
+  return Name();
+}
+
 void PlayerObject::SetName(std::string value) {
   name = std::move(value);
   Changed();

@@ -37,6 +37,9 @@ class PlayerObject {
   void SetName(std::string value);
   /// `name` for guests (no social id), else the social-network name.
   const std::string& DisplayName() const { return fbId.empty() ? name : fbName; }
+  /// The name a seat shows: the social-network name of a social player, else Name(), where
+  /// a bot seat without a name takes the one the server gave it.
+  std::string ShownName() const;
   /// The stored name alone, without the fallback of Name().
   const std::string& RawName() const { return name; }
 

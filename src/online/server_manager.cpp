@@ -150,15 +150,17 @@ bool ServerManager::UpdateRoom(const engine::json::Json& data) {
   records.reserve(entry->players.size());
   for (const PlayerEntry& player : entry->players) records.push_back(MakeRecord(player, gameMode));
 
-  // Sorting into this client, its partner and its opponents. The partner is known from
-  // this client's record as it stands when each entry is reached, so a partner listed
-  // after this client is found through the new record.
+  // Sorting into this client, its partner and its opponents. The partner is the one this
+  // client's new entry names, wherever in the list either of them stands (the server
+  // seats players in any order); a room without this client keeps the records it had.
   room.playersDictionary = PlayerDictionary();
   opponentPlayers.clear();
   const bool teams = records.size() >= 3;
+  for (const PlayerRef& record : records)
+    if (record->id == playerID) currentPlayer = record;
   for (const PlayerRef& record : records) {
     if (record->id == playerID) {
-      currentPlayer = record;
+      // this client
     } else if (teams && currentPlayer && !currentPlayer->PartnerPlayerId.empty() &&
                record->id == currentPlayer->PartnerPlayerId) {
       partnerPlayer = record;

@@ -4,6 +4,7 @@
 
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/settings.h"
 #include "engine/time.h"
 #include "engine/ui/ui_shapes.h"
 #include "match/game_manager.h"
@@ -101,6 +102,12 @@ void LoginScreenScript::SubscribeToServices() {
         links_.server->OnCommandEvent().Subscribe([this](const std::string& c) { OnCommand(c); }));
 }
 
+bool LoginScreenScript::IsOnlineConfigured() {
+  if (!engine::Settings::HasInstance()) return false;
+  const engine::Settings& settings = engine::Settings::Instance();
+  return !settings.GetString("backendBaseUrl").empty() && !settings.GetString("backendRsaPublicKey").empty();
+}
+
 bool LoginScreenScript::IsPrimaryLoadingCompleted() const {
   const match::GameManager* root = links_.Root();
   return root != nullptr && root->IsPrimaryLoadingCompleted();
@@ -132,10 +139,11 @@ void LoginScreenScript::OnCommand(const std::string& command) {
 
 void LoginScreenScript::OnPrimaryLoadingCompleted() {
   if (OfflineButton != nullptr) OfflineButton->SetActive(true);
-  // With no game-server client in this build there is nothing to wait for: say so
-  // rather than keep promising a connection, and stop the bar that would sweep for ever.
-  if (links_.server == nullptr && loadingText_ != nullptr) {
-    loadingText_->SetText("Online play is not available yet.");
+  // With no game server to reach (no client, or settings that name no server and the
+  // game's own servers could not start) there is nothing to wait for: say so rather than
+  // keep promising a connection, and stop the bar that would sweep for ever.
+  if ((links_.server == nullptr || !IsOnlineConfigured()) && loadingText_ != nullptr) {
+    loadingText_->SetText(kOnlineOffText);
     if (barTrack_ != nullptr) barTrack_->SetActive(false);
   }
   if (!isConnectionEstablished_) return;

@@ -28,6 +28,8 @@ namespace screens {
 
 class LoginScreenScript : public NamedPanelScript {
  public:
+  /// What the loading bar says when there is no game server to connect to.
+  static constexpr const char* kOnlineOffText = "Online play is off: no game server is set up.";
   /// Seconds of real time after which an unconnected screen offers offline play.
   static constexpr float kOfflineButtonDelay = 20.0f;
 
@@ -69,6 +71,8 @@ class LoginScreenScript : public NamedPanelScript {
 
  private:
   bool IsPrimaryLoadingCompleted() const;
+  /// The settings name an account backend and its key (the game's own, or another).
+  static bool IsOnlineConfigured();
   void SubscribeToServices();
 
   EntryLinks links_;

@@ -36,8 +36,11 @@ ui::Text& Chip(const std::string& name, Transform& parent, float rightEdge, floa
   Transform& t = pill.gameObject().transform();
   ui::Image& icon = ui::CreateImage(name + "Icon", t, {0.0f, 0.5f}, {26, 0}, {34, 34}, token, ui::shapes::Circle(34));
   icon.SetRaycastTarget(false);
-  return widgets::Label(name + "Value", t, {0.0f, 0.5f}, {50 + (width - 56) * 0.5f, 0}, {width - 56, 44}, "0",
-                        theme::kSmallSize + 2, true, ui::TextAnchor::MiddleLeft);
+  ui::Text& value = widgets::Label(name + "Value", t, {0.0f, 0.5f}, {50 + (width - 56) * 0.5f, 0}, {width - 56, 44},
+                                   "0", theme::kSmallSize + 2, true, ui::TextAnchor::MiddleLeft);
+  // A number never wraps: "1000" on two lines would show as "100".
+  value.SetHorizontalOverflow(ui::Text::HorizontalOverflow::Overflow);
+  return value;
 }
 
 ui::ButtonParts IconButton(const std::string& name, Transform& parent, float rightEdge, const std::string& glyph,

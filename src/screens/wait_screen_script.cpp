@@ -215,7 +215,7 @@ void WaitScreenScript::ShowData() {
   VSImage->gameObject().SetActive(false);
   const online::ServerManager* s = Server();
   const online::ServerManager::PlayerRef me = s != nullptr ? s->CurrentPlayer() : nullptr;
-  const std::string myName = me != nullptr ? me->DisplayName() : std::string();
+  const std::string myName = me != nullptr ? me->ShownName() : std::string();
   if (is2PlayersScreen) {
     SocialScreens* social = manager() != nullptr ? manager()->services().social : nullptr;
     Player_2Players_1DP->ShowPlayer(myName, social != nullptr ? social->ID() : std::string());
@@ -256,16 +256,12 @@ void WaitScreenScript::OnGameStarted() {
   const online::ServerManager* s = Server();
   const auto showRecord = [](PlayerInfoThumbScript* thumb, const online::ServerManager::PlayerRef& player) {
     if (player == nullptr) return;
-    if (player->FBId().empty()) {
-      thumb->ShowDefault(player->Name());
-    } else {
-      thumb->ShowPlayer(player->FBName(), player->FBId());
-    }
+    thumb->ShowPlayer(player->ShownName(), player->FBId());
     thumb->SetPictureAlpha(1);  // the seat was see-through while it waited
   };
   // This player's record may have been made with the room (offline rooms make it then).
   if (s != nullptr && s->CurrentPlayer() != nullptr) {
-    (is2PlayersScreen ? Player1Text : Player_4Players_1DP->NameText)->SetText(s->CurrentPlayer()->DisplayName());
+    (is2PlayersScreen ? Player1Text : Player_4Players_1DP->NameText)->SetText(s->CurrentPlayer()->ShownName());
   }
   if (s != nullptr && is2PlayersScreen) showRecord(Player_2Players_2DP, s->OpponentPlayer());
   if (s != nullptr && !is2PlayersScreen) {

@@ -146,7 +146,8 @@ TEST(CommandLine, SetPairsTheShippedSettingsRefuseAreReported) {
       {"gameServerPort=3o00", "setting 'gameServerPort' must be a whole number"},
       {"backendBaseUrl=http://10.0.0.5:8080/", ""},
       {"backendBaseUrl=http://10.0.0.5:8080",
-       "setting 'backendBaseUrl' must be an address ending in \"/\""},
+       "setting 'backendBaseUrl' must be empty or an address ending in \"/\""},
+      {"backendBaseUrl=", ""},
       {"graphApiHost=http://10.0.0.5/graph/", "setting 'graphApiHost' must be an address without"},
       {"gameServerHots=10.0.0.5", "unknown setting 'gameServerHots'"},
   };

@@ -137,8 +137,9 @@ TEST(Settings, ShippedDefaultsHoldEveryDeploymentSetting) {
     EXPECT_TRUE(v.contains(key) && v[key].is_string()) << key;
   }
   EXPECT_EQ(settings.GetInt("gameServerPort"), 3000);
-  std::string base = settings.GetString("backendBaseUrl");
-  EXPECT_TRUE(!base.empty() && base.back() == '/') << "endpoint names are appended to it";
+  // No backend is named: the game hosts its own servers, and an empty value is accepted.
+  EXPECT_EQ(settings.GetString("backendBaseUrl"), "");
+  EXPECT_TRUE(Settings::CheckOverrides(AssetsDir() / "settings.json", {{"backendBaseUrl", ""}}).empty());
 }
 
 TEST(AssetsDir, InstalledCopyWinsWhenItExists) {

@@ -95,6 +95,36 @@ TEST(PlayerObjectTest, NameFallsBackToTheIdAndDisplayNameFollowsTheSocialId) {
   EXPECT_EQ(social.DisplayName(), "Local");
 }
 
+TEST(PlayerObjectTest, ShownNameIsTheSocialNameTheBotsNameOrTheFallback) {
+  struct Case {
+    const char* what;
+    const char* fbId;
+    const char* fbName;
+    bool bot;
+    const char* shown;
+    const char* name = "";
+  };
+  const Case cases[] = {
+      {"a guest", "", "", false, "PlayerXy123"},
+      {"a social player", "fb-1", "Asha K", false, "Asha K"},
+      {"a bot seat named by the server", "", "Meera", true, "Meera"},
+      {"a bot seat without a name", "", "", true, "PlayerXy123"},
+      {"a bot seat the device named", "", "Meera", true, "Local", "Local"},
+      // A name that no social login vouches for is not shown as one.
+      {"a guest with a stray social name", "", "Impostor", false, "PlayerXy123"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlayerObject player;
+    player.id = "Xy12345678";
+    player.SetFBId(c.fbId);
+    player.SetFBName(c.fbName);
+    player.SetBd(c.bot);
+    player.SetName(c.name);
+    EXPECT_EQ(player.ShownName(), c.shown);
+  }
+}
+
 TEST(PlayerObjectTest, FullConstructorSetsNamesSocialIdAndColour) {
   PlayerObject player("_player2", "_Player2", "", 1);
   EXPECT_EQ(player.id, "_player2");

@@ -121,9 +121,8 @@ TEST_F(ServerManagerTest, FourPlayerUpdateFindsThePartnerAndTurnsTheSeatsByQuart
   EXPECT_EQ(dict.Find("o2")->Angle(), 180);
   EXPECT_EQ(dict.Find("pa")->Angle(), 270);
 
-  // Listed before this client, the partner is known only from the previous record; a new
-  // room whose first entry is someone else keeps the previous partner record.
-  auto previousPartner = server->PartnerPlayer();
+  // A partner listed before this client is found as well: the server seats players in any
+  // order.
   ASSERT_TRUE(server->UpdateRoom(
       RoomJson(R"([{"id":"x1"},{"id":"me","partnerPlayer":"x2"},{"id":"x2"},{"id":"x3"}])",
                R"(["x1","me","x2","x3"])")));
@@ -131,10 +130,8 @@ TEST_F(ServerManagerTest, FourPlayerUpdateFindsThePartnerAndTurnsTheSeatsByQuart
   ASSERT_TRUE(server->UpdateRoom(
       RoomJson(R"([{"id":"y1"},{"id":"y2"},{"id":"me","partnerPlayer":"y1"},{"id":"y3"}])",
                R"(["y1","y2","me","y3"])")));
-  // "y1" came before this client's new entry, while the current record still named "x2".
-  EXPECT_EQ(server->PartnerPlayer()->id, "x2");
-  EXPECT_EQ(Ids(server->OpponentPlayersList()), (std::vector<std::string>{"y1", "y2", "y3"}));
-  EXPECT_NE(previousPartner, server->PartnerPlayer());
+  EXPECT_EQ(server->PartnerPlayer()->id, "y1");
+  EXPECT_EQ(Ids(server->OpponentPlayersList()), (std::vector<std::string>{"y2", "y3"}));
 }
 
 TEST_F(ServerManagerTest, ScoresFollowTheRuleModeAndArcadeKeepsThisClientsOwn) {

@@ -18,6 +18,9 @@
 #include "screens/entry_requests.h"
 #include "screens/lobby_screen_script.h"
 #include "screens/login_screen_script.h"
+#include "online/test_rsa_key.h"
+#include "engine/settings.h"
+#include "engine/profile_paths.h"
 #include "screens/mode_screen_script.h"
 #include "screens/scroll_script.h"
 #include "screens/table_selection_button_script.h"
@@ -132,6 +135,29 @@ TEST_F(EntryScreensTest, LoadingCompletedWithoutAConnectionOffersOfflinePlayAtOn
   EXPECT_TRUE(OfflineButtonShown());
   RunFor(1);
   EXPECT_TRUE(OfflineButtonShown());  // the timer leaves it alone before twenty seconds
+}
+
+TEST_F(EntryScreensTest, TheLoadingBarSaysWhenThereIsNoGameServerToWaitFor) {
+  online::testing::TestRsaKey rsa;
+  auto status = [this] {
+    const engine::ui::Text* text = Login().LoadingBar->GetComponentInChildren<engine::ui::Text>();
+    return text != nullptr ? text->text() : std::string("<no status>");
+  };
+  const std::string connecting = status();
+  ASSERT_EQ(connecting, "Connecting to the game server...");
+  {
+    // The game's own servers, or a configured one: the bar keeps waiting for the connection.
+    engine::Settings settings(engine::AssetsDir() / "settings.json", {},
+                              {{"backendBaseUrl", "http://127.0.0.1:5000/"}, {"backendRsaPublicKey", rsa.PublicXml()}});
+    CompletePrimaryLoading();
+    EXPECT_EQ(status(), connecting);
+  }
+  // An address without its key (or none at all: the game's own servers could not start).
+  engine::Settings settings(engine::AssetsDir() / "settings.json", {},
+                            {{"backendBaseUrl", "http://127.0.0.1:5000/"}});
+  Login().OnPrimaryLoadingCompleted();
+  EXPECT_EQ(status(), LoginScreenScript::kOnlineOffText);
+  EXPECT_TRUE(OfflineButtonShown());
 }
 
 TEST_F(EntryScreensTest, ConnectingHidesTheOfflineButtonAndShowsTheLoginButtons) {

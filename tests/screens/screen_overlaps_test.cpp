@@ -16,6 +16,7 @@
 #include "online/server_manager.h"
 #include "screens/entry_screens.h"
 #include "screens/lobby_screen_script.h"
+#include "screens/login_screen_script.h"
 #include "screens/player_info_thumb_script.h"
 #include "screens/results_players_panel_script.h"
 #include "screens/results_screen_script.h"
@@ -243,7 +244,7 @@ TEST_F(ScreenOverlapsTest, WithNothingToConnectToTheLoadingBarComesToRest) {
       status != nullptr ? status->GetComponent<engine::ui::Text>() : nullptr;
   ASSERT_NE(statusText, nullptr);
   EXPECT_TRUE(status->activeInHierarchy());
-  EXPECT_EQ(statusText->text(), "Online play is not available yet.");
+  EXPECT_EQ(statusText->text(), LoginScreenScript::kOnlineOffText);
 }
 
 }  // namespace

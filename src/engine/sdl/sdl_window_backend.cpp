@@ -7,6 +7,8 @@
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/log.h"
+#include "engine/render/texture.h"
+#include "engine/sdl/png_io.h"
 
 namespace engine {
 
@@ -118,8 +120,28 @@ void SdlWindowBackend::Pace() {
 void SdlWindowBackend::Present(Engine& engine) {
   device_->BeginFrame();
   presenter_.Draw(engine, *device_);
+  if (!capturePath_.empty()) WriteCapture();
   SDL_RenderPresent(renderer_);
   Pace();
+}
+
+void SdlWindowBackend::WriteCapture() {
+  const std::string path = std::move(capturePath_);
+  capturePath_.clear();
+  int width = 0, height = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0 || width <= 0 || height <= 0) {
+    log::Warning("window", "cannot capture the window: {}", SDL_GetError());
+    return;
+  }
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, pixels.data(), width * 4) != 0) {
+    log::Warning("window", "cannot capture the window: {}", SDL_GetError());
+    return;
+  }
+  // The window shows no transparency: what was drawn is opaque.
+  for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+  if (png::Save(Texture(width, height, std::move(pixels)), path))
+    log::Info("window", "wrote {} ({}x{})", path, width, height);
 }
 
 }  // namespace engine

@@ -40,7 +40,13 @@ class SdlWindowBackend : public Backend {
   double FrameSeconds() override;
   void Present(Engine& engine) override;
 
+  /// Writes the next frame that the window shows to `path` as PNG (read back from the
+  /// renderer before it is presented). The result is logged.
+  void CaptureNextFrame(std::string path) { capturePath_ = std::move(path); }
+
  private:
+  void WriteCapture();
+
   SdlWindowBackend() = default;
   void Pace();
 
@@ -52,6 +58,7 @@ class SdlWindowBackend : public Backend {
   bool vsync_ = false;
   double period_ = 1.0 / 60.0;  // seconds per display refresh
   std::uint64_t frameStart_ = 0;
+  std::string capturePath_;
 };
 
 }  // namespace engine

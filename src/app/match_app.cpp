@@ -7,6 +7,7 @@
 #include "ai/computer_opponent.h"
 #include "app/account_backend.h"
 #include "app/board_view.h"
+#include "app/bot_player.h"
 #include "app/game_server_link.h"
 #include "app/local_seat_autoplay.h"
 #include "app/replay_setup.h"
@@ -187,6 +188,8 @@ std::unique_ptr<MatchApp> BuildMatchApp(engine::Engine& engine, const MatchAppOp
   session->serverLink = std::make_unique<GameServerLink>(*scene.server);
   GameServerLink& serverLink = *session->serverLink;
   session->account->SetServer(scene.server);
+  // Online, a bot's seat is played on this device by the bot player.
+  AddBotPlayer(carrom, *scene.striker, *scene.arrow, *scene.server, &serverLink);
 
   // The board as drawn; the game screen moves the camera between its menu and play views.
   session->view = BuildBoardView(engine, def, scene.board, std::nullopt);

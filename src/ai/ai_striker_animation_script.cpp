@@ -99,6 +99,11 @@ void AIStrikerAnimationScript::SetData(int prevIndex, int currentIndex,
   physics::FixVector3 start(middle);
   start.y = physics::Fixed(height);
   toSendPosition = start;
+  // It faces the board's centre, whatever the last turn left, so every device starts
+  // the turn alike.
+  const engine::Vec3 centre =
+      setup_.world != nullptr ? setup_.world->BoardCentre() : engine::Vec3(0.0f);
+  toSendAngle = std::atan2(centre.z - middle.z, centre.x - middle.x) * engine::math::kRad2Deg;
   SendData();
   targetPosition = chosen.strikerBasePosition;
   isStrikerMovement = true;

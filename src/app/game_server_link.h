@@ -5,6 +5,7 @@
 // Dependencies: online (ServerManager, DBScript), screens, shot, match. Threads: main thread only.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "screens/chat_seams.h"
@@ -70,6 +71,8 @@ struct GameServerScene {
   screens::ScreenManagerScript* manager = nullptr;
   screens::GameUIScreenScript* gameUI = nullptr;
   screens::ChatScreenScript* chat = nullptr;
+  /// Run when the server says a turn timed out: the bot player's streak starts again.
+  std::function<void()> resetBot;
 };
 
 /// Hands `link` to the waiting screen and the striker, the backend client's game-server

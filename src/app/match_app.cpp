@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "ai/ai_manager_script.h"
+#include "ai/ai_manager_sharp_script.h"
 #include "ai/computer_opponent.h"
 #include "app/account_backend.h"
 #include "app/board_view.h"
@@ -189,7 +190,8 @@ std::unique_ptr<MatchApp> BuildMatchApp(engine::Engine& engine, const MatchAppOp
   GameServerLink& serverLink = *session->serverLink;
   session->account->SetServer(scene.server);
   // Online, a bot's seat is played on this device by the bot player.
-  AddBotPlayer(carrom, *scene.striker, *scene.arrow, *scene.server, &serverLink);
+  ai::AIManagerSharpScript* bot =
+      AddBotPlayer(carrom, *scene.striker, *scene.arrow, *scene.server, &serverLink).manager;
 
   // The board as drawn; the game screen moves the camera between its menu and play views.
   session->view = BuildBoardView(engine, def, scene.board, std::nullopt);
@@ -266,7 +268,8 @@ std::unique_ptr<MatchApp> BuildMatchApp(engine::Engine& engine, const MatchAppOp
     }
   };
   screens::SetEntryLinks(*links.manager, entry);
-  WireGameServer({scene.server, &db, scene.root, &carrom, links.manager, game.gameUI, game.chatScreen},
+  WireGameServer({scene.server, &db, scene.root, &carrom, links.manager, game.gameUI, game.chatScreen,
+                  [bot] { bot->Reset(); }},
                  serverLink);
   // Whatever is still unwired (the online parts, for now) is named once, here.
   screens::WarnUnsetHooks(links.manager->services(), entry);

@@ -11,8 +11,10 @@
 // foul that returns one of the shooter's pocketed discs, the queen counts only when covered
 // by an own disc in the same or the next shot, and the first side with all nine discs
 // down wins. Counters: own discs pocketed per turn, fouls per match, share of matches
-// over within 60 turns, the bot's mean and extreme aim times (seconds its aim moved
-// before the strike), and (bot vs offline) the bot's share of wins.
+// over within 60 turns, the bot's mean and extreme turn times (seconds from the turn's
+// start to the strike; the shares over 4 s and over 15 s), the mean time its striker and
+// aim moved (the turn less its first pause), turns without a strike, and (bot
+// vs offline) the bot's share of wins.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -53,12 +55,14 @@ class SideRule : public match::IAIRule {
  public:
   std::vector<DiscType> GetEligibleDiscsType() const override {
     const Side& s = *side;
-    if (queenOff || (s.score >= 1 && s.score <= 6)) return {s.colour, DiscType::Queen};
+    if ((queen != nullptr && queen->IsPotted()) || (s.score >= 1 && s.score <= 6)) {
+      return {s.colour, DiscType::Queen};
+    }
     if (s.score >= 8) return {DiscType::Queen};
     return {s.colour};
   }
   const Side* side = nullptr;
-  bool queenOff = false;
+  const Body* queen = nullptr;  ///< pocketed: waiting for its cover, or covered
 };
 
 class SideFormat : public match::OfflineQuickCarromFormat {
@@ -159,7 +163,8 @@ struct BotScene {
     striker->Reset();
   }
 
-  // One bot turn to its strike, played as relayed; the seconds its aim moved.
+  // One bot turn to its strike, played as relayed; the seconds from its start to the
+  // strike (0 without a strike).
   float BotTurn(int prev, int current) {
     strike.sent = false;
     bot->TakeTurn(prev, current);
@@ -297,6 +302,11 @@ void BM_BotMatches(benchmark::State& state, Opponent opponent) {
     return;
   }
   int turns = 0, ownPocketed = 0, fouls = 0, within60 = 0, botWins = 0, decided = 0, botTurns = 0;
+  int noStrike = 0, over4 = 0, over15 = 0;
+  double moving = 0.0;
+  for (const Body* b : s.scene.world->Discs) {
+    if (b->Type == DiscType::Queen) s.format.rule.queen = b;
+  }
   double aimSeconds = 0.0;
   float aimMin = 1e9f, aimMax = 0.0f;
   for (auto _ : state) {
@@ -311,7 +321,6 @@ void BM_BotMatches(benchmark::State& state, Opponent opponent) {
         const int seat = shooter == 0 ? 0 : 180;
         s.ResetStriker(seat);
         s.format.rule.side = &sides[static_cast<std::size_t>(shooter)];
-        s.format.rule.queenOff = queenPending;
         s.scene.world->ResetPottedDiscsArray();
         const bool botShoots = shooter == 0 || opponent == Opponent::Bot;
         if (botShoots) {
@@ -319,6 +328,11 @@ void BM_BotMatches(benchmark::State& state, Opponent opponent) {
               (static_cast<std::uint64_t>(match) << 20) ^ static_cast<std::uint64_t>(matchTurns);
           const float seconds = s.BotTurn(prev, shooter);
           aimSeconds += static_cast<double>(seconds);
+          noStrike += seconds == 0.0f ? 1 : 0;
+          if (seconds > 0.0f)
+            moving += static_cast<double>(seconds - s.animation->openingPauseSeconds);
+          over4 += seconds > 4.0f ? 1 : 0;
+          over15 += seconds > 15.0f ? 1 : 0;
           aimMin = std::min(aimMin, seconds);
           aimMax = std::max(aimMax, seconds);
           ++botTurns;
@@ -349,6 +363,10 @@ void BM_BotMatches(benchmark::State& state, Opponent opponent) {
   state.counters["turnsPerMatch"] = static_cast<double>(turns) / kMatches;
   state.counters["aimMean"] = botTurns > 0 ? aimSeconds / botTurns : 0.0;
   state.counters["aimMin"] = aimMin;
+  state.counters["movingMean"] = botTurns > noStrike ? moving / (botTurns - noStrike) : 0.0;
+  state.counters["aimOver4s"] = botTurns > 0 ? static_cast<double>(over4) / botTurns : 0.0;
+  state.counters["aimOver15s"] = botTurns > 0 ? static_cast<double>(over15) / botTurns : 0.0;
+  state.counters["noStrike"] = noStrike;
   state.counters["aimMax"] = aimMax;
   if (opponent == Opponent::Offline) {
     state.counters["botWins"] = decided > 0 ? static_cast<double>(botWins) / decided : 0.0;

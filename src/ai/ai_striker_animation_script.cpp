@@ -135,6 +135,7 @@ void AIStrikerAnimationScript::SetData(int prevIndex, int currentIndex,
   } else {
     Pause(0.5f, 5.0f);
   }
+  openingPauseSeconds = waitLimit;
 
   // 7. Until the centre circle is broken the turn is the opening break.
   const bool broken = setup_.world == nullptr || chosen.Disc == nullptr ||

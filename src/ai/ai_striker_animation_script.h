@@ -94,6 +94,8 @@ class AIStrikerAnimationScript : public engine::Component {
   Body* breakerDisc = nullptr;
   /// Seconds of the last turn from SetData to the strike: how long the others watched.
   float lastTurnSeconds = 0.0f;
+  /// Seconds of the last turn's first pause (before anything moves).
+  float openingPauseSeconds = 0.0f;
   /// The strike has been sent this turn.
   bool strikeSent = false;
 

@@ -8,10 +8,13 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "ai/bot_test_scene.h"
 #include "physics/collision_script.h"
+#include "server/game/value_checks.h"
 
 namespace ai {
 namespace {
@@ -177,8 +180,15 @@ TEST_F(AnimationTest, WeakShotsKeepTwoThirdsToFiveSixthsAndBentOnesTurn) {
   ASSERT_TRUE(animation->isDirectionErr);
   PlayUntilStrike();
   ASSERT_EQ(rig->sender.strikes.size(), 1u);
-  const physics::FixVector3 far(engine::Vec3(AIStrikerAnimationScript::kFarPoint));
+  const physics::FixVector3 far{engine::Vec3(AIStrikerAnimationScript::kFarPoint)};
   EXPECT_EQ(rig->sender.strikes[0].collisionPoint, far.ToVector3Raw());
+  // The game server takes it: a point it refused would lose the bot's turn.
+  const engine::Vec3 raw = far.ToVector3Raw();
+  const nlohmann::json strike = {{"collisionPoint", {{"x", raw.x}, {"y", raw.y}, {"z", raw.z}}}};
+  std::string reason;
+  EXPECT_TRUE(
+      server::game::CheckVector(strike, "collisionPoint", server::game::kBoardReach, reason))
+      << reason;
 }
 
 // The force factor by the cut's straightness d, and for an unsound list.
@@ -191,6 +201,19 @@ TEST_F(AnimationTest, ForceFactorsByStraightness) {
   for (const auto& c : cases) EXPECT_FLOAT_EQ(animation->ForceFactor(c.d), c.k) << c.d;
   animation->isErrInData = true;
   EXPECT_FLOAT_EQ(animation->ForceFactor(0.9f), 1.4375f);
+}
+
+// However far the shot, the force stays within full power, which is also the strongest
+// shot the game server relays.
+TEST_F(AnimationTest, TheForceIsCappedAtFullPower) {
+  std::vector<Candidate> list = Candidates(1);
+  Candidate& c = list.front();
+  const engine::Vec3 along = glm::normalize(c.StrikerTargetPosition - c.strikerBasePosition);
+  c.strikerBasePosition = c.StrikerTargetPosition - along * 40.0f;
+  Start(list, -1, 3);
+  animation->SetForceAndPositionData(0);
+  EXPECT_NEAR(glm::length(animation->force), rig->arrow->maxSpeed, 1e-4f);
+  EXPECT_GT(glm::dot(glm::normalize(animation->force), along), 0.9999f);
 }
 
 // A whole turn: every aim update is a bot's, the first from the baseline's middle, the last

@@ -12,8 +12,9 @@
 // by an own disc in the same or the next shot, and the first side with all nine discs
 // down wins. Counters: own discs pocketed per turn, fouls per match, share of matches
 // over within 60 turns, the bot's mean and extreme turn times (seconds from the turn's
-// start to the strike; the shares over 4 s and over 15 s), the mean time its striker and
-// aim moved (the turn less its first pause), turns without a strike, and (bot
+// start to the strike; the shares over 4, 15 and 20 s), the mean time its striker and
+// aim moved (the turn less its first pause), the mean time of the aim sweep after the
+// striker arrived (to the strike, the shot's wait included), turns without a strike, and (bot
 // vs offline) the bot's share of wins.
 #include <benchmark/benchmark.h>
 
@@ -302,7 +303,8 @@ void BM_BotMatches(benchmark::State& state, Opponent opponent) {
     return;
   }
   int turns = 0, ownPocketed = 0, fouls = 0, within60 = 0, botWins = 0, decided = 0, botTurns = 0;
-  int noStrike = 0, over4 = 0, over15 = 0;
+  int noStrike = 0, over4 = 0, over15 = 0, over20 = 0;
+  double sweep = 0.0;
   double moving = 0.0;
   for (const Body* b : s.scene.world->Discs) {
     if (b->Type == DiscType::Queen) s.format.rule.queen = b;
@@ -333,6 +335,9 @@ void BM_BotMatches(benchmark::State& state, Opponent opponent) {
             moving += static_cast<double>(seconds - s.animation->openingPauseSeconds);
           over4 += seconds > 4.0f ? 1 : 0;
           over15 += seconds > 15.0f ? 1 : 0;
+          over20 += seconds > 20.0f ? 1 : 0;
+          if (seconds > 0.0f)
+            sweep += static_cast<double>(seconds - s.animation->sweepStartSeconds);
           aimMin = std::min(aimMin, seconds);
           aimMax = std::max(aimMax, seconds);
           ++botTurns;
@@ -366,6 +371,8 @@ void BM_BotMatches(benchmark::State& state, Opponent opponent) {
   state.counters["movingMean"] = botTurns > noStrike ? moving / (botTurns - noStrike) : 0.0;
   state.counters["aimOver4s"] = botTurns > 0 ? static_cast<double>(over4) / botTurns : 0.0;
   state.counters["aimOver15s"] = botTurns > 0 ? static_cast<double>(over15) / botTurns : 0.0;
+  state.counters["aimOver20s"] = botTurns > 0 ? static_cast<double>(over20) / botTurns : 0.0;
+  state.counters["sweepMean"] = botTurns > noStrike ? sweep / (botTurns - noStrike) : 0.0;
   state.counters["noStrike"] = noStrike;
   state.counters["aimMax"] = aimMax;
   if (opponent == Opponent::Offline) {

@@ -214,6 +214,11 @@ void AIStrikerAnimationScript::FixedUpdate() {
   if (!turnRunning_ || !MayPlay()) return;
   const float dt = engine::Time::deltaTime();
   lastTurnSeconds += dt;
+  if ((isStrikerMovement || isAngleMovement) && lastTurnSeconds >= kHurrySeconds &&
+      currentStrikerFunction != kBreakRoutine) {
+    Hurry();
+    return;
+  }
   if (waitCount < waitLimit) {
     waitCount += dt;
     return;
@@ -225,9 +230,20 @@ void AIStrikerAnimationScript::FixedUpdate() {
   }
 }
 
+void AIStrikerAnimationScript::Hurry() {
+  // The chosen shot from its own spot, at once: the show is over.
+  SetForceAndPositionData(currentWeightedIndex);
+  targetPosition =
+      WeightedDiscsList[static_cast<std::size_t>(currentWeightedIndex)].strikerBasePosition;
+  toSendPosition = physics::FixVector3(targetPosition);
+  SetRotation(finalRotation);
+  PlayShot();
+}
+
 void AIStrikerAnimationScript::AngleMovement2(float dt) {
   switch (angleRoundIndex) {
     case 0: {
+      sweepStartSeconds = lastTurnSeconds;
       const float off = random_.Range(2.0f, 7.0f);
       SetRotation(random_.Range(0, 5) == 2 ? finalRotation - off : finalRotation + off);
       extraRotation = random_.Range(2.0f, 5.0f);

@@ -41,6 +41,10 @@ class AIStrikerAnimationScript : public engine::Component {
   /// at full power (2.16 units), and inside the reach the game server accepts (4.4).
   static constexpr float kFarPoint = -4.25f;
 
+  /// Seconds into a turn after which the bot stops its show and shoots, so that with the
+  /// shot's wait (2 s at most) it always strikes well inside its 20-second turn timer.
+  static constexpr float kHurrySeconds = 15.0f;
+
   /// `random` is the bot's generator (reseeded every turn); it must outlive this.
   AIStrikerAnimationScript(BotSetup setup, engine::Random& random);
 
@@ -94,6 +98,8 @@ class AIStrikerAnimationScript : public engine::Component {
   Body* breakerDisc = nullptr;
   /// Seconds of the last turn from SetData to the strike: how long the others watched.
   float lastTurnSeconds = 0.0f;
+  /// Seconds into the last turn when its aim sweep began.
+  float sweepStartSeconds = 0.0f;
   /// Seconds of the last turn's first pause (before anything moves).
   float openingPauseSeconds = 0.0f;
   /// The strike has been sent this turn.
@@ -104,6 +110,7 @@ class AIStrikerAnimationScript : public engine::Component {
 
  private:
   bool MayPlay() const;
+  void Hurry();
   void Pause(float from, float to);
   int DrawPattern(bool longSet);
   // Building blocks.

@@ -250,6 +250,23 @@ TEST_F(AnimationTest, AWholeTurnStreamsTheAimThenSendsOneBotStrike) {
   EXPECT_EQ(rig->sender.aims.size(), aims);
 }
 
+// A turn whose show runs long (here a pause of a minute) stops it after 15 s and plays
+// the chosen shot from its spot, so the strike goes out inside the 20-second turn timer.
+TEST_F(AnimationTest, ATurnThatRunsLongShootsInsideItsTimer) {
+  MidGame();
+  rig->context.seatAngle = 0;
+  bot->TakeTurn(0, 1);
+  animation->waitLimit = 60.0f;
+  const float seconds = PlayUntilStrike();
+  ASSERT_EQ(rig->sender.strikes.size(), 1u);
+  EXPECT_GE(seconds, AIStrikerAnimationScript::kHurrySeconds);
+  EXPECT_LT(seconds, 18.0f);
+  const Candidate& played =
+      bot->StrikerPositionDataMainList[static_cast<std::size_t>(animation->currentWeightedIndex)];
+  EXPECT_LT(glm::length(animation->toSendPosition.ToVector3() - played.strikerBasePosition), 1e-4f);
+  EXPECT_EQ(rig->sender.strikes[0].force, physics::FixVector3(animation->force).ToVector3Raw());
+}
+
 // While the gate is shut (not a bot's turn, or its timer ran out) nothing moves and no
 // strike goes out; Stop() ends the turn for good.
 TEST_F(AnimationTest, TheGateHoldsTheTurnAndStopEndsIt) {

@@ -26,6 +26,7 @@
 #include "ai/ai_manager_script.h"
 #include "ai/ai_manager_sharp_script.h"
 #include "ai/ai_striker_animation_script.h"
+#include "board_layouts.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/random.h"
@@ -191,35 +192,6 @@ struct BotScene {
   }
 };
 
-// A mid-game board: four whites, the queen and four blacks scattered apart from each
-// other and from the pockets (the offline opponent's benchmark board).
-void Scatter(BotScene& s, engine::Random& r) {
-  s.scene.world->Reset();
-  std::vector<engine::Vec3> placed;
-  int whites = 0, blacks = 0;
-  for (Body* d : s.scene.world->Discs) {
-    if (d == s.scene.striker || d->IsJammer) continue;
-    const bool keep = d->Type == DiscType::Queen || (d->Type == DiscType::White && whites++ < 4) ||
-                      (d->Type == DiscType::Black && blacks++ < 4);
-    if (!keep) {
-      d->SetIsPotted(true);
-      d->SetVisible(false);
-      continue;
-    }
-    engine::Vec3 p(0.0f);
-    for (bool clear = false; !clear;) {
-      p = engine::Vec3(r.Range(-2.9f, 2.9f), 0.0f, r.Range(-2.9f, 2.9f));
-      clear = std::none_of(placed.begin(), placed.end(),
-                           [&](engine::Vec3 q) { return glm::length(p - q) < 0.45f; });
-      for (const Body* pocket : s.scene.world->Pockets) {
-        if (glm::length(p - pocket->Position().ToVector3()) < 0.7f) clear = false;
-      }
-    }
-    placed.push_back(p);
-    d->SetPosition(physics::FixVector3(p));
-  }
-}
-
 void BM_BotTakeTurn(benchmark::State& state) {
   BotScene s;
   if (!s.Build()) {
@@ -227,7 +199,7 @@ void BM_BotTakeTurn(benchmark::State& state) {
     return;
   }
   engine::Random layout(2024);
-  Scatter(s, layout);
+  bench::ScatterNine(s.scene, layout);
   Side side;
   side.score = 3;
   s.format.rule.side = &side;
@@ -367,14 +339,14 @@ void BM_BotMatches(benchmark::State& state, Opponent opponent) {
   state.counters["within60"] = static_cast<double>(within60) / kMatches;
   state.counters["turnsPerMatch"] = static_cast<double>(turns) / kMatches;
   state.counters["aimMean"] = botTurns > 0 ? aimSeconds / botTurns : 0.0;
-  state.counters["aimMin"] = aimMin;
+  state.counters["aimMin"] = static_cast<double>(aimMin);
   state.counters["movingMean"] = botTurns > noStrike ? moving / (botTurns - noStrike) : 0.0;
   state.counters["aimOver4s"] = botTurns > 0 ? static_cast<double>(over4) / botTurns : 0.0;
   state.counters["aimOver15s"] = botTurns > 0 ? static_cast<double>(over15) / botTurns : 0.0;
   state.counters["aimOver20s"] = botTurns > 0 ? static_cast<double>(over20) / botTurns : 0.0;
   state.counters["sweepMean"] = botTurns > noStrike ? sweep / (botTurns - noStrike) : 0.0;
   state.counters["noStrike"] = noStrike;
-  state.counters["aimMax"] = aimMax;
+  state.counters["aimMax"] = static_cast<double>(aimMax);
   if (opponent == Opponent::Offline) {
     state.counters["botWins"] = decided > 0 ? static_cast<double>(botWins) / decided : 0.0;
     state.counters["decided"] = decided;

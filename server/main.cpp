@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <iterator>
@@ -26,7 +28,11 @@ Socket.IO (WebSocket).
   --http-port N          the account backend's port (default 8080; 0 picks a free one)
   --game-port N          the game server's port (default 3000; 0 picks a free one)
   --bot-wait SECONDS     how long a player waits for opponents before bot seats fill
-                         the room (default 10)
+                         the room (default 10; fractions allowed, as for the times below)
+  --turn-time SECONDS    a standard game's turn before it passes to the next player
+                         (default 20)
+  --rejoin-window SECONDS
+                         how long a dropped player's seat waits for him (default 120)
   --listen ADDRESS       the address to listen on (default 127.0.0.1; 0.0.0.0 for every
                          interface)
   --database URL         a postgresql://... connection string, or the path of a SQLite
@@ -51,6 +57,15 @@ bool Fail(const std::string& message) {
 bool ParseInt(std::string_view text, long lo, long hi, long& out) {
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
   return error == std::errc() && end == text.data() + text.size() && out >= lo && out <= hi;
+}
+
+// A number of seconds ("10", "0.5") within [lo, hi], as milliseconds.
+std::optional<std::chrono::milliseconds> ParseSeconds(const std::string& text, double lo, double hi) {
+  if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos) return std::nullopt;
+  char* end = nullptr;
+  const double seconds = std::strtod(text.c_str(), &end);
+  if (end != text.c_str() + text.size() || !(seconds >= lo && seconds <= hi)) return std::nullopt;
+  return std::chrono::milliseconds(static_cast<std::int64_t>(seconds * 1000.0 + 0.5));
 }
 
 // ws:// or wss://, a host, a port, nothing after it.
@@ -91,7 +106,7 @@ bool ParseFlags(int argc, char** argv, Flags& flags) {
     static constexpr std::string_view kValued[] = {
         "--data",         "--database",  "--listen",
         "--game-url",     "--http-port", "--handshake-limit", "--game-port", "--bot-wait",
-        "--signup-limit", "--workers",   "--scrypt-log2n"};
+        "--signup-limit", "--workers",   "--scrypt-log2n", "--turn-time", "--rejoin-window"};
     if (std::find(std::begin(kValued), std::end(kValued), name) == std::end(kValued))
       return Fail(name.rfind("--", 0) == 0 ? "unknown flag " + name : "unknown argument " + name);
     if (!value) {
@@ -118,10 +133,13 @@ bool ParseFlags(int argc, char** argv, Flags& flags) {
       if (!ParseInt(*value, 0, 65535, number))
         return Fail("--game-port takes a port from 0 to 65535");
       o.gamePort = static_cast<std::uint16_t>(number);
-    } else if (name == "--bot-wait") {
-      if (!ParseInt(*value, 0, 3600, number))
-        return Fail("--bot-wait takes a number of seconds from 0 to 3600");
-      o.botWait = std::chrono::seconds(number);
+    } else if (name == "--bot-wait" || name == "--turn-time" || name == "--rejoin-window") {
+      // Tests shorten these times to fractions of a second; a turn of no time would pass
+      // every turn at once, so it needs a positive value.
+      const double lowest = name == "--bot-wait" ? 0.0 : 0.05;
+      std::optional<std::chrono::milliseconds> time = ParseSeconds(*value, lowest, 3600.0);
+      if (!time) return Fail(name + " takes a number of seconds from " + (lowest > 0 ? "0.05" : "0") + " to 3600");
+      (name == "--bot-wait" ? o.botWait : name == "--turn-time" ? o.turnTime : o.rejoinWindow) = *time;
     } else if (name == "--handshake-limit" || name == "--signup-limit") {
       if (!ParseInt(*value, 0, 1'000'000, number))
         return Fail(name + " takes a number of requests per minute");

@@ -4,6 +4,7 @@
 #include <signal.h>
 
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <thread>
@@ -75,6 +76,7 @@ std::unique_ptr<RunningServer> RunningServer::Start(const Options& options, std:
   gameSettings.networkThreads = options.ioThreads;
   gameSettings.botWait = options.botWait;
   gameSettings.turnTime = options.turnTime;
+  gameSettings.rejoinWindow = options.rejoinWindow;
   gameSettings.wallClock = options.clock;
   impl->game = game::GameServer::Start(*impl->store, gameSettings, error);
   if (!impl->game) return nullptr;
@@ -157,6 +159,11 @@ int Run(const Options& options) {
     engine::log::Error(kLogTag, "cannot start: {}", error);
     return 1;
   }
+  // Whoever started the server may have closed its end of standard output: writing the
+  // line must not end the server (SIGPIPE), nor must any later write to a closed pipe.
+  ::signal(SIGPIPE, SIG_IGN);
+  std::printf("carrom-server: listening http %u game %u\n", running->HttpPort(), running->GamePort());
+  std::fflush(stdout);
   int received = 0;
   sigwait(&signals, &received);
   engine::log::Info(kLogTag, "stopping ({})", received == SIGINT ? "SIGINT" : "SIGTERM");

@@ -32,6 +32,8 @@ struct Options {
   std::chrono::milliseconds botWait = std::chrono::seconds(10);
   /// A standard game's turn: when its player has not shot by then, the turn passes.
   std::chrono::milliseconds turnTime = std::chrono::seconds(20);
+  /// How long a dropped player's seat waits for him before he counts as gone.
+  std::chrono::milliseconds rejoinWindow = std::chrono::minutes(2);
   /// The game server's address handed out at sign-in; empty: this server's own game
   /// server, "ws://127.0.0.1:" and the game port.
   std::string gameUrl;
@@ -78,7 +80,9 @@ class RunningServer {
   std::unique_ptr<Impl> impl_;
 };
 
-/// Serves until the process receives SIGINT or SIGTERM; returns the exit code (0 after a
+/// Serves until the process receives SIGINT or SIGTERM; once listening it prints one line
+/// on standard output with the bound ports ("carrom-server: listening http PORT game
+/// PORT"), so whoever started it with port 0 learns them. Returns the exit code (0 after a
 /// clean stop, 1 when the server could not start, with the reason logged). The signals are
 /// blocked in every thread it starts.
 int Run(const Options& options);

@@ -142,6 +142,10 @@ void AIManagerScript::SweepArrow(float dt) {
 
 void AIManagerScript::Shoot() {
   if (setup_.striker == nullptr) return;
+  if (shotDelivery) {
+    shotDelivery(finalForce, physics::FixVector3(collisionPoint));
+    return;
+  }
   setup_.striker->AddForce(finalForce, physics::FixVector3(collisionPoint), false);
 }
 

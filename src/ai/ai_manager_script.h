@@ -15,6 +15,7 @@
 // the glide and the sweep advance in FixedUpdate.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "ai/ai_manager_setup.h"
@@ -96,6 +97,10 @@ class AIManagerScript : public engine::Component, public match::OfflineOpponent 
   physics::FixVector3 finalForce;         ///< the shot's force
   float finalRotation = 0.0f;             ///< the aim angle of finalForce, degrees
   engine::Vec3 StrikerTargetPosition{0};  ///< scratch contact point of the sight tests
+  /// How the chosen shot (force, contact point) is played. Unset, it goes through the
+  /// striker on this board and nowhere else (offline); an online seat sends it on too.
+  std::function<void(const physics::FixVector3& force, const physics::FixVector3& point)>
+      shotDelivery;
 
  protected:
   void FixedUpdate() override;

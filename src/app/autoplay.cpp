@@ -8,6 +8,7 @@
 
 #include "ai/ai_manager_script.h"
 #include "ai/computer_opponent.h"
+#include "app/autoplay_lines.h"
 #include "app/local_seat_autoplay.h"
 #include "engine/component.h"
 #include "engine/engine.h"
@@ -30,16 +31,6 @@ using physics::DiscType;
 constexpr double kFrameSeconds = 0.02;
 // A match that has not ended after this much game time is given up.
 constexpr double kMaxSeconds = 4.0 * 3600.0;
-
-const char* KindName(DiscType kind) {
-  switch (kind) {
-    case DiscType::White: return "White";
-    case DiscType::Black: return "Black";
-    case DiscType::Queen: return "Queen";
-    case DiscType::Striker: return "Striker";
-    default: return "Other";
-  }
-}
 
 // Discs of `kind` off the board, counted from the bodies themselves.
 int OffTheBoard(const physics::CollisionScript& board, DiscType kind) {
@@ -67,31 +58,12 @@ AutoplayMatch PlayAutoplayMatch(std::uint64_t seed, int players,
   physics::CollisionScript& board = *scene.board.world;
   online::ServerManager& server = *scene.server;
 
-  std::string turnShooter;  // the id whose shot is running
   engine::Subscription decided = carrom.OnDiscsCameToRestEvent.Subscribe([&] {
     ++result.turns;
-    const online::RoomObject& room = server.Room();
-    const int shooterIndex = carrom.PrevTurnIndex();
-    std::shared_ptr<online::PlayerObject> shooter;
-    if (shooterIndex >= 0 && shooterIndex < static_cast<int>(room.turnIndices.size())) {
-      shooter = room.playersDictionary.Find(room.turnIndices[static_cast<std::size_t>(shooterIndex)]);
-    }
-    const DiscType own = shooter ? shooter->DiscType : DiscType::White;
-    const DiscType other = own == DiscType::White ? DiscType::Black : DiscType::White;
-    std::string pocketed;
-    bool ownPot = false;
-    bool foul = false;
-    for (const physics::DiscPhysicsObjectScript* d : board.PottedDiscs()) {
-      pocketed += fmt::format("{}{}", pocketed.empty() ? "" : ", ", d->gameObject().name());
-      ownPot = ownPot || d->Type == own;
-      foul = foul || d->Type == DiscType::Striker || d->Type == other;
-    }
-    result.ownPots.push_back(ownPot);
-    if (foul) ++result.fouls;
-    out(fmt::format("turn {:3}  {:<10} {:<5}  pocketed: {:<28} {:<5} score White {} - Black {}",
-                    result.turns, shooter ? shooter->DisplayName() : "?", KindName(own),
-                    pocketed.empty() ? "-" : pocketed, foul ? "FOUL" : "",
-                    OffTheBoard(board, DiscType::White), OffTheBoard(board, DiscType::Black)));
+    const DecidedShot shot = DescribeDecidedShot(result.turns, carrom.PrevTurnIndex(), board, server);
+    result.ownPots.push_back(shot.ownPot);
+    if (shot.foul) ++result.fouls;
+    out(shot.line);
   });
 
   engine.Frame(0.0);  // Start

@@ -157,6 +157,18 @@ const std::vector<Flag>& Flags() {
          o.fromLogin = true;
          return std::string();
        }},
+      {"--online", nullptr, "headless autoplay: sign in, join the first online standard table and play this seat there; prints each shot with the board's digest and the result",
+       [](Options& o, const std::string&) {
+         o.online = true;
+         return std::string();
+       }},
+      {"--skip-turns", "N", "online autoplay: leave this seat's first N turns alone, so the server's turn clock passes them",
+       [](Options& o, const std::string& v) {
+         if (!ParseNumber(v, o.skipTurns) || o.skipTurns < 0 || o.skipTurns > 1000) {
+           return fmt::format("--skip-turns needs a whole number from 0 to 1000, not '{}'", v);
+         }
+         return std::string();
+       }},
       {"--matches", "N", "headless autoplay: play N matches (seeds S, S+1, ...) and print a summary",
        [](Options& o, const std::string& v) {
          if (!ParseNumber(v, o.matches) || o.matches < 1 || o.matches > 100000) {
@@ -198,6 +210,10 @@ const std::vector<Combination>& Combinations() {
        "only a headless run taps through the screens"},
       {"--from-login", Relation::NeedsOneOf, {"--autoplay"}, "it leads to an autoplay match"},
       {"--from-login", Relation::Excludes, {"--matches"}, "the route plays one match"},
+      {"--online", Relation::NeedsOneOf, {"--headless"}, "only a headless run plays online by itself"},
+      {"--online", Relation::NeedsOneOf, {"--autoplay"}, "it plays an autoplay match online"},
+      {"--online", Relation::Excludes, {"--matches", "--from-login"}, "an online run plays one match from the sign-in"},
+      {"--skip-turns", Relation::NeedsOneOf, {"--online"}, "only online turns have a clock that passes them"},
       {"--tutorial", Relation::NeedsOneOf, {"--headless"}, "only a headless run plays the tutorial by itself"},
       {"--tutorial", Relation::Excludes, {"--autoplay", "--frames", "--sandbox", "--aim", "--demo"},
        "the tutorial is a run of its own"},

@@ -32,6 +32,8 @@ struct Options {
   int players = 2;            // autoplay: players in the match (2 or 4)
   int matches = 1;            // headless autoplay: matches to play, one seed after another
   bool fromLogin = false;     // headless autoplay: start on the login screen and tap through
+  bool online = false;        // headless autoplay: play one online match from the sign-in
+  int skipTurns = 0;          // online autoplay: this seat's first turns left alone
   bool tutorial = false;      // headless: play the tutorial by scripted touches
   std::string screen;         // screenshot: the screen or state to capture (screen_capture.h)
 };

@@ -14,6 +14,7 @@
 #include "app/demo_scene.h"
 #include "app/match_app.h"
 #include "app/offline_route.h"
+#include "app/online_autoplay.h"
 #include "app/player_files.h"
 #include "app/sandbox_scene.h"
 #include "app/screen_capture.h"
@@ -71,6 +72,16 @@ Scene BuildScene(engine::Engine& engine, const Options& options) {
 // Unattended matches: one line per shot and a result line per match; with several
 // matches, the seeds follow one another and a summary closes the run.
 int RunAutoplay(const Options& options) {
+  if (options.online) {
+    OnlineAutoplayOptions online;
+    online.seed = options.seed;
+    online.players = options.players;
+    online.skipTurns = options.skipTurns;
+    return RunOnlineAutoplay(online, [](const std::string& line) {
+      std::printf("%s\n", line.c_str());
+      std::fflush(stdout);
+    });
+  }
   if (options.fromLogin) {
     const OfflineRouteResult route = RunOfflineRoute(options.seed, options.players, [](const std::string& line) {
       std::printf("%s\n", line.c_str());

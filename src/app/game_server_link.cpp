@@ -74,6 +74,10 @@ void GameServerLink::UpdateAimPosition(engine::Vec3 position, engine::Vec3 direc
   server_.UpdateAimPosition(position, direction, isBD);
 }
 
+void GameServerLink::SendTurnCompleteData() {
+  server_.SendTurnCompleteData();
+}
+
 void GameServerLink::SendChatMessage(const std::string& message, bool isEmoticon) {
   server_.SendChatMessage(message, isEmoticon);
 }
@@ -123,7 +127,11 @@ void WireGameServer(const GameServerScene& scene, GameServerLink& link) {
     wait->server = &server;
     wait->serverEvents = &server.Events();
   }
-  if (scene.carrom != nullptr) scene.carrom->refs.strikeSender = &link;
+  if (scene.carrom != nullptr) {
+    scene.carrom->refs.strikeSender = &link;
+    // Without the report of each decided shot the server never learns whose turn it is.
+    scene.carrom->refs.requests = &link;
+  }
 
   online::ServerSceneLinks hooks;
   hooks.showScreen = [&manager](const std::string& name) { manager.ShowScreen(name); };

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "match/match_server_events.h"
 #include "screens/chat_seams.h"
 #include "screens/entry_requests.h"
 #include "screens/room_requests.h"
@@ -34,6 +35,7 @@ class GameServerLink final : public screens::EntryServer,
                              public screens::RoomRequests,
                              public screens::RoomService,
                              public shot::StrikeSender,
+                             public match::MatchRequests,
                              public screens::ChatRequests {
  public:
   explicit GameServerLink(online::ServerManager& server) : server_(server) {}
@@ -55,6 +57,8 @@ class GameServerLink final : public screens::EntryServer,
   void SendStrikeData(engine::Vec3 strikerPosition, engine::Vec3 collisionPoint, engine::Vec3 force,
                       const std::vector<shot::DiscPositionAndPotStatus>& positions, bool isBD) override;
   void UpdateAimPosition(engine::Vec3 position, engine::Vec3 direction, bool isBD) override;
+  // MatchRequests
+  void SendTurnCompleteData() override;
   // ChatRequests
   void SendChatMessage(const std::string& message, bool isEmoticon) override;
 
@@ -75,7 +79,7 @@ struct GameServerScene {
   std::function<void()> resetBot;
 };
 
-/// Hands `link` to the waiting screen and the striker, the backend client's game-server
+/// Hands `link` to the waiting screen, the striker and the match's turn report, the backend client's game-server
 /// links to `server`, and the screens to the client's scene callbacks.
 void WireGameServer(const GameServerScene& scene, GameServerLink& link);
 

@@ -221,7 +221,11 @@ std::unique_ptr<MatchApp> BuildMatchApp(engine::Engine& engine, const MatchAppOp
   online::ServerManager* server = scene.server;
   build.links.CurrentGameMode = [root] { return root->CurrentGameMode(); };
   build.links.IsReplayPlaying = [] { return IsReplayPlaying(); };
-  build.links.ResetStriker = [striker] { striker->Reset(); };
+  // The game screen's show animation ends by putting the striker on its baseline; a shot
+  // already running (played from the first frames of the board) must not lose its striker.
+  build.links.ResetStriker = [striker, &carrom] {
+    if (!carrom.bForceApplied) striker->Reset();
+  };
   build.links.Gold = [] { return profile::PlayerStats::HasInstance() ? profile::PlayerStats::Instance().Gold() : 0; };
   build.links.Gems = [] { return profile::PlayerStats::HasInstance() ? profile::PlayerStats::Instance().Gems() : 0; };
   build.classicLinks.TurnOrderCount = [server] { return static_cast<int>(server->Room().turnIndices.size()); };

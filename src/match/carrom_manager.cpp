@@ -97,6 +97,7 @@ void CarromManager::Start() {
 
 void CarromManager::OnDestroy() {
   subscriptions_.Clear();
+  if (online::ServerManager::HasInstance()) online::ServerManager::Instance().SetStrikeGate(nullptr);
 }
 
 bool CarromManager::IsStandardMode() const {
@@ -404,6 +405,11 @@ void CarromManager::AnimateQueen(const std::string& playerId) {
 }
 
 void CarromManager::ShowResults(bool isWinner) {
+  // While strikes of the match wait to be played here, the end is shown after them (the
+  // rest of the last one decides it again).
+  if (const online::ServerManager* server = Server(); server != nullptr && server->HeldStrikes() > 0) {
+    return;
+  }
   // The results screen plays the win sound as it shows, once per match.
   Display().ShowResults(isWinner);
 }

@@ -20,6 +20,10 @@ constexpr std::string_view kTag = "MATCH";
 
 void CarromManager::SubscribeServerEvents() {
   if (online::ServerManager* server = Server()) {
+    // Another device's strike that arrives while this board still plays the shot before
+    // it (its shooter pocketed and went on at once) waits, with its room records, until
+    // this board rests.
+    server->SetStrikeGate([this] { return bForceApplied; });
     subscriptions_ += server->OnGameStartEvent.Subscribe(
         [this](online::RoomObject& room) { OnGameStarted(room); });
     subscriptions_ +=

@@ -41,7 +41,24 @@ bool ServerManager::IsSocketConnected() const {
   return socketClient != nullptr && socketClient->IsConnected();
 }
 
+bool ServerManager::HoldStrike(std::function<void()> play) {
+  if (releasingStrike_) return false;
+  if (heldStrikes_.empty() && !(strikeGate_ && strikeGate_())) return false;
+  heldStrikes_.push_back(std::move(play));
+  return true;
+}
+
+void ServerManager::ReleaseHeldStrike() {
+  if (heldStrikes_.empty() || (strikeGate_ && strikeGate_())) return;
+  std::function<void()> play = std::move(heldStrikes_.front());
+  heldStrikes_.erase(heldStrikes_.begin());
+  releasingStrike_ = true;
+  play();
+  releasingStrike_ = false;
+}
+
 void ServerManager::Update() {
+  ReleaseHeldStrike();
   if (!socketClient) return;
   socketClient->Poll([this](const wire::SocketIoClientEvent& event) {
     switch (event.kind) {
@@ -128,6 +145,7 @@ void ServerManager::OnConnected(const engine::json::Json& data) {
 }
 
 void ServerManager::OnDisconnected() {
+  heldStrikes_.clear();  // the rejoin or sync brings the server's board
   ShowScreen("LOGIN_SCREEN");
   if (scene_.showLoginLoadingBar) scene_.showLoginLoadingBar(true);
   if (events_->OnDisconnectedEvent.HasSubscribers()) events_->OnDisconnectedEvent.Raise();

@@ -114,6 +114,7 @@ void ServerManager::HandleCommand(const std::string& command, const Json& data) 
     } else if (command == "OnSocketData") {
       OnSocketData(String(data, "data"), String(data, "token"));
     } else if (command == "OnGameStarted") {
+      heldStrikes_.clear();
       isRejoined = false;
       update(data);
       if (OnGameStartEvent.HasSubscribers()) OnGameStartEvent.Raise(room);
@@ -123,6 +124,7 @@ void ServerManager::HandleCommand(const std::string& command, const Json& data) 
       room.turnIndex = index;
       if (events_->OnTurnUpdateEvent.HasSubscribers()) events_->OnTurnUpdateEvent.Raise(turnId);
     } else if (command == "OnStrike") {
+      if (HoldStrike([this, data] { HandleCommand("OnStrike", data); })) return;
       std::optional<Json> inner = DecryptObject(command, String(data, "data"), HandshakeKey());
       if (!inner) return;
       const engine::Vec3 position = Vector(*inner, "strikerPosition");
@@ -133,6 +135,7 @@ void ServerManager::HandleCommand(const std::string& command, const Json& data) 
         events_->OnStrikeEvent.Raise(position, collision, force, room.data);
       }
     } else if (command == "SyncingData") {
+      heldStrikes_.clear();  // the server's board already holds them
       Reset();
       update(data);
       if (events_->SyncDataEvent.HasSubscribers()) {
@@ -235,6 +238,7 @@ void ServerManager::OnBroadCastedData(const std::string& dataStr) {
 void ServerManager::DispatchBroadcast(const std::string& command, const Json& inner) {
   if (command == "OnStrike") {
     if (!isSynced) return;
+    if (HoldStrike([this, inner] { ReleaseBroadcastStrike(inner); })) return;
     const engine::Vec3 position = Vector(inner, "strikerPosition");
     const engine::Vec3 collision = Vector(inner, "collisionPoint");
     const engine::Vec3 force = Vector(inner, "force");
@@ -336,6 +340,7 @@ void ServerManager::DispatchSocketData(const std::string& command, const Json& i
 
 void ServerManager::StartSyncedGame(const std::string& key, const Json& roomData,
                                     const std::string& outerToken) {
+  heldStrikes_.clear();
   isSynced = true;
   roomKey = key;
   if (!UpdateRoom(roomData)) throw FieldError("the room object is incomplete");
@@ -343,7 +348,16 @@ void ServerManager::StartSyncedGame(const std::string& key, const Json& roomData
   GameStartAccounting();
 }
 
+void ServerManager::ReleaseBroadcastStrike(const Json& inner) {
+  try {
+    DispatchBroadcast("OnStrike", inner);
+  } catch (const std::exception& e) {
+    engine::log::Warning(kTag, "room broadcast \"OnStrike\" dropped: {}", e.what());
+  }
+}
+
 void ServerManager::OnGameRejoined(const Json& inner, const std::string& outerToken) {
+  heldStrikes_.clear();
   isRejoined = true;
   try {
     roomKey = String(inner, "roomKey");

@@ -137,6 +137,12 @@ class ServerManager : public engine::Component {
   void SetSceneLinks(ServerSceneLinks links) { scene_ = std::move(links); }
   /// The backend client (handshake key and token); set before the scene starts.
   void SetBackend(DBScript* db) { db_ = db; }
+  /// While `busy` says the match's board still plays a shot, another device's strike
+  /// waits here whole, its room records included, and is handed on (one at a time, in
+  /// order) once the board rests; without it strikes are handed on as they come.
+  void SetStrikeGate(std::function<bool()> busy) { strikeGate_ = std::move(busy); }
+  /// Strikes waiting for the board.
+  std::size_t HeldStrikes() const { return heldStrikes_.size(); }
 
   // --- requests -------------------------------------------------------------------------
   void Join2PlayersRoom();
@@ -238,6 +244,7 @@ class ServerManager : public engine::Component {
                        const std::string& outerToken);
   // The handled room broadcast, socket data and direct data commands.
   void DispatchBroadcast(const std::string& command, const engine::json::Json& inner);
+  void ReleaseBroadcastStrike(const engine::json::Json& inner);
   void DispatchSocketData(const std::string& command, const engine::json::Json& inner,
                           const std::string& outerToken);
   // The player object with the profile's social id and name, as the join requests start.
@@ -279,6 +286,12 @@ class ServerManager : public engine::Component {
   std::string roomKey;
   bool isDisconnected = false;
   bool isRejoined = false;
+  std::function<bool()> strikeGate_;
+  std::vector<std::function<void()>> heldStrikes_;
+  bool releasingStrike_ = false;
+  // True when `play` (the handling of a strike) had to wait; see SetStrikeGate.
+  bool HoldStrike(std::function<void()> play);
+  void ReleaseHeldStrike();
   bool isSynced = false;
   float aimdataWaitValue = 0.0f;
   bool bAimUpdate = false;

@@ -121,6 +121,10 @@ void ServerManager::SendStrikeData(engine::Vec3 strikerPosition, engine::Vec3 co
   // Taken again from the board at the moment of sending.
   data["data"] = DiscPositionsToJson();
   SendAction("Strike", data);
+  // An aim still waiting for its fixed step is older than the shot: sent after it, it
+  // would reach a server whose turn has moved on.
+  bAimUpdate = false;
+  aimJson = OrderedJson();
 }
 
 void ServerManager::UpdateAimPosition(engine::Vec3 position, engine::Vec3 direction, bool isBD) {

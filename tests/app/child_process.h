@@ -97,7 +97,7 @@ class ChildProcess {
     Wait(5.0);
   }
 
- private:
+  /// Sends `signal` (SIGKILL: the process ends at once, as in a crash) and reaps it.
   void Kill(int signal) {
     if (pid_ <= 0) return;
     ::kill(pid_, signal);
@@ -106,6 +106,7 @@ class ChildProcess {
     pid_ = -1;
   }
 
+ private:
   std::filesystem::path output_;
   pid_t pid_ = -1;
 };

@@ -1,0 +1,215 @@
+// Whole online matches with real processes on loopback: one carrom-server on free ports
+// with short match times, and headless `carrom --autoplay --online` clients, each with a
+// profile of its own. What the programs print is the proof: every decided shot gives one
+// line with the digest of the board after it, so two devices that played the same match
+// print the same digests; the result lines and the server's log say the rest.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/child_process.h"
+#include "engine/file_test_support.h"
+
+namespace app {
+namespace {
+
+using engine::testing::TempDir;
+using testing::ChildProcess;
+
+// Generous for a loaded two-core machine; a match takes a few seconds.
+constexpr double kMatchSeconds = 90.0;
+constexpr double kStartSeconds = 30.0;
+
+struct ClientRun {
+  std::vector<std::string> digests;  // one per decided shot, in order
+  std::string result;                // the "result: ..." line
+};
+
+ClientRun ReadRun(const std::string& output) {
+  ClientRun run;
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("turn ", 0) == 0) {
+      const std::size_t at = line.rfind("digest ");
+      if (at != std::string::npos) run.digests.push_back(line.substr(at + 7));
+    } else if (line.rfind("result: ", 0) == 0) {
+      run.result = line;
+    }
+  }
+  return run;
+}
+
+bool Won(const ClientRun& run) {
+  return run.result.find("side won") != std::string::npos;
+}
+bool Lost(const ClientRun& run) {
+  return run.result.find("side lost") != std::string::npos;
+}
+
+class OnlineMatchEndToEnd : public ::testing::Test {
+ protected:
+  // The server with `times` (e.g. {"--turn-time", "3"}) on free ports.
+  void StartServer(const std::vector<std::string>& times) {
+    const std::string data = (dir / "server").string();
+    ChildProcess print({CARROM_SERVER_PROGRAM, "--data", data, "--print-public-key"}, {},
+                       dir / "key.txt");
+    ASSERT_EQ(print.Wait(kStartSeconds), 0) << print.Output();
+    publicKey = print.Output();
+    while (!publicKey.empty() && std::isspace(static_cast<unsigned char>(publicKey.back())))
+      publicKey.pop_back();
+    std::vector<std::string> argv = {
+        CARROM_SERVER_PROGRAM, "--data", data, "--http-port", "0", "--game-port", "0",
+        "--scrypt-log2n",      "10"};
+    argv.insert(argv.end(), times.begin(), times.end());
+    server = std::make_unique<ChildProcess>(argv, std::vector<std::string>{}, dir / "server.log");
+    const std::string ready = "carrom-server: listening http ";
+    ASSERT_TRUE(server->WaitForOutput(ready, kStartSeconds)) << server->Output();
+    const std::string log = server->Output();
+    const std::size_t at = log.find(ready) + ready.size();
+    const std::string httpPort = log.substr(at, log.find(' ', at) - at);
+    ASSERT_NE(log.find(" game ", at), std::string::npos) << log;
+    baseUrl = "http://127.0.0.1:" + httpPort + "/";
+  }
+
+  std::unique_ptr<ChildProcess> StartClient(const std::string& profile, int seed,
+                                            const std::vector<std::string>& extra = {},
+                                            const std::string& logName = "") {
+    std::vector<std::string> argv = {CARROM_PROGRAM, "--headless",
+                                     "--autoplay",   "--online",
+                                     "--profile",    profile,
+                                     "--seed",       std::to_string(seed),
+                                     "--set",        "backendBaseUrl=" + baseUrl,
+                                     "--set",        "backendRsaPublicKey=" + publicKey};
+    argv.insert(argv.end(), extra.begin(), extra.end());
+    return std::make_unique<ChildProcess>(
+        argv,
+        std::vector<std::string>{"XDG_DATA_HOME=" + (dir / "home").string(),
+                                 "DBUS_SESSION_BUS_ADDRESS", "SDL_VIDEODRIVER=dummy",
+                                 "SDL_AUDIODRIVER=dummy"},
+        dir / ((logName.empty() ? profile : logName) + ".log"));
+  }
+
+  // Waits until `client` has printed `count` shot lines.
+  static bool WaitForShots(ChildProcess& client, std::size_t count) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < end) {
+      if (ReadRun(client.Output()).digests.size() >= count) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+
+  std::string ServerLog() const { return server->Output(); }
+
+  TempDir dir;
+  std::string publicKey, baseUrl;
+  std::unique_ptr<ChildProcess> server;
+};
+
+// The server refuses nothing the clients sent (but `except`): no strike out of turn, no bot strike
+// in a player's turn, no report it could not take.
+void ExpectNoRefusals(const std::string& log, const std::string& except = "") {
+  std::istringstream lines(log);
+  for (std::string line; std::getline(lines, line);) {
+    if (!except.empty() && line.find(except) != std::string::npos) continue;
+    EXPECT_EQ(line.find("refused"), std::string::npos) << line;
+    EXPECT_EQ(line.find("disagree"), std::string::npos) << line;
+  }
+}
+
+TEST_F(OnlineMatchEndToEnd, TwoClientsPlayAStandardMatchToOneResultWithTheSameBoardAfterEveryShot) {
+  ASSERT_NO_FATAL_FAILURE(StartServer({"--bot-wait", "60", "--turn-time", "5"}));
+  auto a = StartClient("a", 1);
+  auto b = StartClient("b", 2);
+  ASSERT_EQ(a->Wait(kMatchSeconds), 0) << a->Output();
+  ASSERT_EQ(b->Wait(kMatchSeconds), 0) << b->Output();
+  const ClientRun ra = ReadRun(a->Output()), rb = ReadRun(b->Output());
+  ASSERT_FALSE(ra.digests.empty());
+  EXPECT_EQ(ra.digests, rb.digests);
+  EXPECT_TRUE((Won(ra) && Lost(rb)) || (Lost(ra) && Won(rb))) << ra.result << "\n" << rb.result;
+  const std::string log = ServerLog();
+  EXPECT_NE(log.find("2 players (0 bots)"), std::string::npos) << log;
+  ExpectNoRefusals(log);
+}
+
+TEST_F(OnlineMatchEndToEnd, TwoClientsAndTwoBotSeatsPlayAFourPlayerMatch) {
+  ASSERT_NO_FATAL_FAILURE(StartServer({"--bot-wait", "1", "--turn-time", "5"}));
+  auto a = StartClient("a", 3, {"--players", "4"});
+  auto b = StartClient("b", 4, {"--players", "4"});
+  ASSERT_EQ(a->Wait(kMatchSeconds), 0) << a->Output();
+  ASSERT_EQ(b->Wait(kMatchSeconds), 0) << b->Output();
+  const ClientRun ra = ReadRun(a->Output()), rb = ReadRun(b->Output());
+  ASSERT_FALSE(ra.digests.empty());
+  EXPECT_EQ(ra.digests, rb.digests);
+  EXPECT_FALSE(ra.result.empty());
+  EXPECT_FALSE(rb.result.empty());
+  const std::string log = ServerLog();
+  EXPECT_NE(log.find("4 players (2 bots)"), std::string::npos) << log;
+  // Every device sends a shot for a bot's turn; one that comes in after the turn moved on
+  // is refused, as it must be. Nothing else may be.
+  ExpectNoRefusals(log, "a strike for a bot in a player's turn");
+}
+
+TEST_F(OnlineMatchEndToEnd, AKilledClientThatComesBackWithinTheWindowRejoinsAndTheMatchGoesOn) {
+  ASSERT_NO_FATAL_FAILURE(
+      StartServer({"--bot-wait", "60", "--turn-time", "3", "--rejoin-window", "20"}));
+  auto a = StartClient("a", 5, {}, "a-first");
+  auto b = StartClient("b", 6);
+  ASSERT_TRUE(WaitForShots(*a, 3)) << a->Output();
+  a->Kill(SIGKILL);
+  auto again = StartClient("a", 7, {}, "a-again");
+  ASSERT_EQ(again->Wait(kMatchSeconds), 0) << again->Output();
+  ASSERT_EQ(b->Wait(kMatchSeconds), 0) << b->Output();
+  const std::string output = again->Output();
+  EXPECT_NE(output.find("rejoined the match"), std::string::npos) << output;
+  EXPECT_EQ(output.find("joined a room"), std::string::npos) << "a new room instead of the seat";
+  // The returned device plays on in the very match the other device plays: the first
+  // board it shows after a shot is one the other device showed.
+  const ClientRun back = ReadRun(output), other = ReadRun(b->Output());
+  ASSERT_FALSE(back.digests.empty());
+  EXPECT_NE(std::find(other.digests.begin(), other.digests.end(), back.digests.front()),
+            other.digests.end())
+      << back.digests.front();
+  EXPECT_FALSE(back.result.empty());
+  EXPECT_FALSE(other.result.empty());
+}
+
+TEST_F(OnlineMatchEndToEnd, AClientThatComesBackAfterTheWindowDoesNotGetItsSeat) {
+  ASSERT_NO_FATAL_FAILURE(
+      StartServer({"--bot-wait", "60", "--turn-time", "3", "--rejoin-window", "1"}));
+  auto a = StartClient("a", 8, {}, "a-first");
+  auto b = StartClient("b", 9);
+  ASSERT_TRUE(WaitForShots(*a, 2)) << a->Output();
+  a->Kill(SIGKILL);
+  // The player who stays wins once the seat's window has passed.
+  ASSERT_EQ(b->Wait(kMatchSeconds), 0) << b->Output();
+  EXPECT_TRUE(Won(ReadRun(b->Output()))) << b->Output();
+  auto late = StartClient("a", 10, {}, "a-late");
+  EXPECT_EQ(late->Wait(kMatchSeconds), 3) << late->Output();
+  EXPECT_NE(late->Output().find("did not give the seat back"), std::string::npos) << late->Output();
+  EXPECT_NE(ServerLog().find("did not come back"), std::string::npos) << ServerLog();
+}
+
+TEST_F(OnlineMatchEndToEnd, ATurnLeftAloneTimesOutAndPassesToTheNextPlayer) {
+  ASSERT_NO_FATAL_FAILURE(StartServer({"--bot-wait", "0.2", "--turn-time", "1"}));
+  auto a = StartClient("a", 11, {"--skip-turns", "1"});
+  ASSERT_EQ(a->Wait(kMatchSeconds), 0) << a->Output();
+  const std::string output = a->Output();
+  const std::size_t left = output.find("this seat leaves its turn alone");
+  ASSERT_NE(left, std::string::npos) << output;
+  EXPECT_NE(output.find("the server's turn clock passed the turn", left), std::string::npos)
+      << output;
+  // The next shot after the skipped turn is the bot's.
+  EXPECT_NE(ServerLog().find("turn timed out"), std::string::npos) << ServerLog();
+  EXPECT_FALSE(ReadRun(output).result.empty());
+}
+
+}  // namespace
+}  // namespace app

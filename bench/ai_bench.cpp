@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "ai/ai_manager_script.h"
+#include "board_layouts.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/random.h"
@@ -123,35 +124,8 @@ struct OpponentScene {
                        [](const Body* b) { return Eligible(*b) && !b->IsPotted(); });
   }
 
-  /// Four whites, the queen and four blacks at random, apart from each other and from
-  /// the pockets; every other disc out of play.
-  void Scatter(engine::Random& r) {
-    scene.world->Reset();
-    std::vector<engine::Vec3> placed;
-    int whites = 0, blacks = 0;
-    for (Body* d : scene.world->Discs) {
-      if (d == scene.striker || d->IsJammer) continue;
-      const bool keep = d->Type == DiscType::Queen ||
-                        (d->Type == DiscType::White && whites++ < 4) ||
-                        (d->Type == DiscType::Black && blacks++ < 4);
-      if (!keep) {
-        d->SetIsPotted(true);
-        d->SetVisible(false);
-        continue;
-      }
-      engine::Vec3 p(0.0f);
-      for (bool clear = false; !clear;) {
-        p = engine::Vec3(r.Range(-2.9f, 4.3f), 0.0f, r.Range(-4.3f, 4.3f));
-        clear = std::none_of(placed.begin(), placed.end(),
-                             [&](engine::Vec3 q) { return glm::length(p - q) < 0.45f; });
-        for (const Body* pocket : scene.world->Pockets) {
-          if (glm::length(p - pocket->Position().ToVector3()) < 0.7f) clear = false;
-        }
-      }
-      placed.push_back(p);
-      d->SetPosition(physics::FixVector3(p));
-    }
-  }
+  /// Four whites, the queen and four blacks at random (see board_layouts.h).
+  void Scatter(engine::Random& r) { bench::ScatterNine(scene, r); }
 };
 
 void BM_GetAngleAndForce(benchmark::State& state, bool midGame) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "ai/ai_geometry.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/random.h"
@@ -14,19 +15,6 @@
 #include "shot/striker_script.h"
 
 namespace ai {
-
-namespace {
-
-// The board-plane distance between two points (heights ignored).
-float PlanarDistance(engine::Vec3 a, engine::Vec3 b) {
-  return glm::length(engine::Vec2(a.x - b.x, a.z - b.z));
-}
-
-engine::Vec3 PointOr(const engine::GameObject* point, engine::Vec3 fallback) {
-  return point != nullptr ? point->transform().position() : fallback;
-}
-
-}  // namespace
 
 AIManagerScript::AIManagerScript(AIManagerSetup setup) : setup_(std::move(setup)) {}
 
@@ -41,20 +29,6 @@ int AIManagerScript::TurnAngle() const {
 engine::Vec3 AIManagerScript::StrikerPosition() const {
   const Body* body = setup_.striker != nullptr ? setup_.striker->PhysicsObject() : nullptr;
   return body != nullptr ? body->Position().ToVector3() : engine::Vec3(0.0f);
-}
-
-engine::Vec3 AIManagerScript::RangePoint(int which) const {
-  const shot::StrikerScript& s = *setup_.striker;
-  switch (which) {
-    case 1:
-      return PointOr(s.StrikerRangePoint1, s.StrikerRange1Vector3());
-    case 2:
-      return PointOr(s.StrikerRangePoint2, s.StrikerRange2Vector3());
-    case 3:
-      return PointOr(s.StrikerVerticalRangePoint1, s.StrikerVerticalRange1Vector3());
-    default:
-      return PointOr(s.StrikerVerticalRangePoint2, s.StrikerVerticalRange2Vector3());
-  }
 }
 
 void AIManagerScript::TakeTurn(int prevTurnIndex, int currentTurnIndex) {
@@ -76,14 +50,7 @@ void AIManagerScript::Stop() {
 bool AIManagerScript::StrikerHitTest(engine::Vec3 strikerPosition) const {
   if (setup_.world == nullptr || setup_.striker == nullptr) return false;
   const Body* striker = setup_.striker->PhysicsObject();
-  if (striker == nullptr) return false;
-  const float strikerRadius = striker->OriginalRadius().ToFloat();
-  for (const Body* body : setup_.world->Discs) {
-    if (body == striker || body->IsPotted()) continue;
-    const float reach = body->OriginalRadius().ToFloat() + strikerRadius;
-    if (PlanarDistance(body->Position().ToVector3(), strikerPosition) <= reach) return true;
-  }
-  return false;
+  return striker != nullptr && SpotOverlapsDisc(*setup_.world, *striker, strikerPosition);
 }
 
 engine::Vec3 AIManagerScript::ChooseStrikerPosition() {
@@ -92,24 +59,16 @@ engine::Vec3 AIManagerScript::ChooseStrikerPosition() {
   const shot::StrikerAnchors& a = setup_.anchors;
   const bool alongZ = seat == 0 || seat == 180;
   engine::Vec3 spot(0.0f, setup_.striker->transform().position().y, 0.0f);
-  float high = 0.0f;
-  float length = 0.0f;
+  const BaselineSpan line = SeatBaseline(*setup_.striker, seat);
+  const float high = line.high;
+  const float length = line.length;
   if (alongZ) {
     spot.x = seat == 0 ? a.StrikerDefaultPosition0.x : a.StrikerDefaultPosition180.x;
-    const float z1 = RangePoint(1).z, z2 = RangePoint(2).z;
-    high = std::max(z1, z2);
-    length = std::fabs(z2 - z1);
   } else {
     // Seat 270 plays at the anchor named 90 and seat 90 at the one named 270.
     spot.z = seat == 270 ? a.StrikerDefaultPosition90.z : a.StrikerDefaultPosition270.z;
-    const float x1 = RangePoint(3).x, x2 = RangePoint(4).x;
-    high = std::max(x1, x2);
-    length = std::fabs(x2 - x1);
   }
-  // The free coordinate: a point between 15 % and 85 % of the way along the baseline,
-  // measured from its own upper end (not from another seat's anchor, which on a board
-  // with seat 0 on the -x side lies beyond the baseline's end and would put the striker
-  // off the board).
+  // The free coordinate: a point between 15 % and 85 % of the way along the baseline.
   auto draw = [&] {
     const float free = high - length * Rng().Range(kSpotFractionMin, kSpotFractionMax);
     (alongZ ? spot.z : spot.x) = free;

@@ -117,8 +117,6 @@ class AIManagerScript : public engine::Component, public match::OfflineOpponent 
   engine::Random& Rng() const;
   int TurnAngle() const;
   engine::Vec3 StrikerPosition() const;
-  // The striker's baseline end points at their scene positions now.
-  engine::Vec3 RangePoint(int which) const;
 
   AIManagerSetup setup_;
   float sweepRotation_ = 0.0f;  // the arrow's angle during the sweep, degrees

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ai/ai_geometry.h"
 #include "ai/ai_manager_script.h"
 #include "match/carrom_format.h"
 #include "physics/collision_script.h"
@@ -12,23 +13,6 @@
 #include "shot/striker_script.h"
 
 namespace ai {
-
-namespace {
-
-// `v` scaled to length 1, or zero for a zero vector (coincident points aim nowhere rather
-// than everywhere).
-engine::Vec3 Unit(engine::Vec3 v) {
-  const float length = glm::length(v);
-  return length > 0.0f ? v / length : engine::Vec3(0.0f);
-}
-
-// How straight a cut is: the cosine between the striker's path to `target` and the
-// disc's path from there to `pocket`.
-float Straightness(engine::Vec3 striker, engine::Vec3 target, engine::Vec3 pocket) {
-  return glm::dot(Unit(target - striker), Unit(pocket - target));
-}
-
-}  // namespace
 
 float CutForceFactor(float c) {
   if (c > 0.0f && c < 0.2f) return 2.5f;
@@ -42,15 +26,7 @@ AIManagerScript::DiscPocketDistanceData::DiscPocketDistanceData(Body& disc, Body
       Pocket(&pocket) {}
 
 std::vector<AIManagerScript::Body*> AIManagerScript::GetAvailableDiscs() const {
-  std::vector<Body*> available;
-  const match::IAIRule* rule = setup_.format != nullptr ? setup_.format->AIRule() : nullptr;
-  if (rule == nullptr || setup_.world == nullptr) return available;
-  const std::vector<physics::DiscType> kinds = rule->GetEligibleDiscsType();
-  for (Body* body : setup_.world->Discs) {
-    if (body->IsPotted()) continue;
-    if (std::find(kinds.begin(), kinds.end(), body->Type) != kinds.end()) available.push_back(body);
-  }
-  return available;
+  return EligibleDiscs(setup_.format, setup_.world, false);
 }
 
 std::vector<AIManagerScript::DiscPocketDistanceData> AIManagerScript::GetClosestDiscs() const {
@@ -75,12 +51,8 @@ engine::Vec3 AIManagerScript::GetAngleAndPositionValues(const DiscPocketDistance
 
 engine::Vec3 AIManagerScript::GetAngleAndPositionValues(const Body& disc, const Body& pocket,
                                                         engine::Vec3& target) const {
-  const engine::Vec3 d = disc.Position().ToVector3();
-  const engine::Vec3 towardsPocket = Unit(pocket.Position().ToVector3() - d);
-  const Body* striker = setup_.striker != nullptr ? setup_.striker->PhysicsObject() : nullptr;
-  const physics::Fixed strikerRadius = striker != nullptr ? striker->Radius() : physics::Fixed();
-  // Touching, the two centres are the sum of the radii apart, on the line to the pocket.
-  target = d - towardsPocket * (disc.Radius() + strikerRadius).ToFloat();
+  target = GhostBallPoint(disc, pocket,
+                          setup_.striker != nullptr ? setup_.striker->PhysicsObject() : nullptr);
   return Unit(target - StrikerPosition());
 }
 

@@ -194,6 +194,7 @@ void WireGameServer(const GameServerScene& scene, GameServerLink& link) {
   hooks.opponentsLeftAndWin = [carrom] {
     if (carrom != nullptr) carrom->Seats().OpponentInfo1.LeftAndWin();
   };
+  hooks.turnTimedOut = scene.resetBot;
   server.SetSceneLinks(std::move(hooks));
 }
 

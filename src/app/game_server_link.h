@@ -78,6 +78,8 @@ struct GameServerScene {
   screens::ChatScreenScript* chat = nullptr;
   /// Draws the opponent's jammers on this device's own board.
   match::JammerManagerScript* jammers = nullptr;
+  /// Run when the server says a turn timed out: the bot player's streak starts again.
+  std::function<void()> resetBot;
 };
 
 /// The game-server client's chat hook: a room's chat message shown in the sender's bubble

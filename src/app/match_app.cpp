@@ -4,10 +4,12 @@
 #include <string_view>
 
 #include "ai/ai_manager_script.h"
+#include "ai/ai_manager_sharp_script.h"
 #include "ai/computer_opponent.h"
 #include "app/account_backend.h"
 #include "app/board_view.h"
 #include "app/device_platform.h"
+#include "app/bot_player.h"
 #include "app/game_server_link.h"
 #include "app/local_seat_autoplay.h"
 #include "app/replay_setup.h"
@@ -233,6 +235,9 @@ std::unique_ptr<MatchApp> BuildMatchApp(engine::Engine& engine, const MatchAppOp
   session->serverLink = std::make_unique<GameServerLink>(*scene.server);
   GameServerLink& serverLink = *session->serverLink;
   session->account->SetServer(scene.server);
+  // Online, a bot's seat is played on this device by the bot player.
+  ai::AIManagerSharpScript* bot =
+      AddBotPlayer(carrom, *scene.striker, *scene.arrow, *scene.server, &serverLink).manager;
 
   // The board as drawn; the game screen moves the camera between its menu and play views.
   session->view = BuildBoardView(engine, def, scene.board, std::nullopt);
@@ -352,7 +357,7 @@ std::unique_ptr<MatchApp> BuildMatchApp(engine::Engine& engine, const MatchAppOp
   };
   screens::SetEntryLinks(*links.manager, entry);
   WireGameServer({scene.server, &db, scene.root, &carrom, links.manager, game.gameUI, game.chatScreen,
-                  session->jammers.manager},
+                  session->jammers.manager, [bot] { bot->Reset(); }},
                  serverLink);
   // Whatever is still unwired (the online parts, for now) is named once, here.
   screens::WarnUnsetHooks(links.manager->services(), entry);

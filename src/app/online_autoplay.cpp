@@ -95,16 +95,23 @@ class OnlineSeatPlayer : public engine::Component {
     }
     computer.shotDelivery = [this](const physics::FixVector3& force,
                                    const physics::FixVector3& point) { Deliver(force, point); };
-    carrom.refs.AIManagerSharp = [this](match::PlayerInfoScript&) {
+    // A bot's turn is the bot player's when the match has one (it animates the turn and
+    // sends the bot's strike itself); the computer's choice stands in otherwise.
+    botPlayer_ = carrom.refs.AIManagerSharp;
+    carrom.refs.AIManagerSharp = [this](match::PlayerInfoScript& seat) {
       if (over) return;
       preparing_ = true;
       botTurn_ = true;
+      if (botPlayer_) {
+        botPlayer_(seat);
+        return;
+      }
       computer_.TakeTurn(carrom_.PrevTurnIndex(), carrom_.CurrentTurnIndex());
     };
   }
   ~OnlineSeatPlayer() override {
     computer_.shotDelivery = nullptr;
-    carrom_.refs.AIManagerSharp = nullptr;
+    carrom_.refs.AIManagerSharp = botPlayer_;
   }
 
   bool busy() const {
@@ -160,6 +167,7 @@ class OnlineSeatPlayer : public engine::Component {
   ai::AIManagerScript& computer_;
   int skipTurns_;
   std::function<void(const std::string&)> out_;
+  std::function<void(match::PlayerInfoScript&)> botPlayer_;  // the app's bot player, if any
   engine::Subscription rested_, turnPassed_, strikeCame_;
   bool handed_ = false;
   bool preparing_ = false;

@@ -15,6 +15,9 @@
 #include <thread>
 #include <vector>
 
+#include "ai/ai_manager_sharp_script.h"
+#include "ai/ai_striker_animation_script.h"
+#include "ai/bot_turn_seed.h"
 #include "app/account_backend.h"
 #include "app/game_server_link.h"
 #include "engine/backend.h"
@@ -29,6 +32,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_factory.h"
 #include "match/match_server_events.h"
+#include "match/offline_quick_carrom_format.h"
 #include "online/crypto/crypto_utility.h"
 #include "online/db_script.h"
 #include "online/room_test_support.h"
@@ -38,6 +42,8 @@
 #include "physics/board_definition.h"
 #include "profile/image_loader_multi_script.h"
 #include "profile/in_app_striker_manager.h"
+#include "physics/board_scene.h"
+#include "physics/shot_runner.h"
 #include "profile/player_stats.h"
 #include "profile/striker_ownership.h"
 #include "screens/chat_test_support.h"
@@ -45,6 +51,9 @@
 #include "server/server.h"
 #include "server/socketio/socket_io_test_support.h"
 #include "shot/shot_test_scene.h"
+#include "shot/arrow_script.h"
+#include "shot/local_shot_context.h"
+#include "shot/striker_script.h"
 
 namespace app {
 namespace {
@@ -628,5 +637,153 @@ TEST_F(OnlineTableEndToEnd, ABoughtStrikerSurvivesARestartAndShowsOnTheOpponents
   EXPECT_EQ(top2.texture, again->strikers->Find("s002")->mainTexture);
 }
 
+// A board of A's device with its striker and arrow, as the match has them; strikes of the
+// bot's turn leave through A's game-server link.
+struct DeviceBoard {
+  DeviceBoard(const physics::BoardDefinition& def, const std::string& name,
+              shot::StrikeSender* sender)
+      : scene(physics::BuildBoardScene(def, {}, physics::ThreadMode::Synchronous, name)),
+        context(scene) {
+    context.isMyTurn = false;
+    context.sender = sender;
+    striker = &scene.striker->gameObject().AddComponent<shot::StrikerScript>(context);
+    striker->SetRangePoints(scene);
+    arrow = &engine::GameObject::Create(name + "Arrow").AddComponent<shot::ArrowScript>(context);
+    arrow->striker = striker;
+    striker->Arrow = arrow;
+    scene.world->Striker = striker;
+  }
+  // Plays a strike as the server relayed it, to rest, as a device receiving it does.
+  physics::ShotOutcome Play(engine::Vec3 p, engine::Vec3 c, engine::Vec3 f,
+                            const match::Positions& data) {
+    striker->OnStrike(p, c, f, data, *scene.world);
+    return physics::RunShotToRest(*scene.world, 20000);
+  }
+  physics::BoardScene scene;
+  shot::LocalShotContext context;
+  shot::StrikerScript* striker = nullptr;
+  shot::ArrowScript* arrow = nullptr;
+};
+
+// Hands everything on to the game-server link and keeps the bodies of the last strike
+// sent: the list every device of the room starts the shot from.
+class KeepingSender : public shot::StrikeSender {
+ public:
+  explicit KeepingSender(shot::StrikeSender& link) : link_(link) {}
+  void SendStrikeData(engine::Vec3 s, engine::Vec3 c, engine::Vec3 f,
+                      const std::vector<shot::DiscPositionAndPotStatus>& positions,
+                      bool isBD) override {
+    sent = positions;
+    link_.SendStrikeData(s, c, f, positions, isBD);
+  }
+  void UpdateAimPosition(engine::Vec3 position, engine::Vec3 direction, bool isBD) override {
+    ++aims;
+    link_.UpdateAimPosition(position, direction, isBD);
+  }
+  std::vector<shot::DiscPositionAndPotStatus> sent;
+  int aims = 0;
+
+ private:
+  shot::StrikeSender& link_;
+};
+
+class BotColourRule : public match::IAIRule {
+ public:
+  std::vector<physics::DiscType> GetEligibleDiscsType() const override {
+    return {colour, physics::DiscType::Queen};
+  }
+  physics::DiscType colour = physics::DiscType::Black;
+};
+class BotFormat : public match::OfflineQuickCarromFormat {
+ public:
+  match::IAIRule* AIRule() const override { return &rule; }
+  mutable BotColourRule rule;
+};
+
+// A player alone meets a bot; in the bot's turn the bot plays on the device: its aim
+// streams out, its strike goes to the server marked as a bot's, and the server relays it
+// once to every device, the sender included; the same strike sent again by another
+// device of the room is not relayed. The strike as relayed, played on the device's board
+// and on a second, observing board that has only the message, ends bit-identical.
+TEST_F(OnlineTableEndToEnd, ABotsTurnIsPlayedOnTheDeviceAndRelayedOnceToEveryBoardAlike) {
+  StartServers(300ms, 20s);
+  ASSERT_NO_FATAL_FAILURE(StartPlayerA());
+  static_cast<screens::RoomRequests&>(*a->link).Send("Join2PlayersRoom", "");
+  ASSERT_TRUE(RunA([&] { return starts == 1; })) << "a bot seat fills the room";
+  ASSERT_NE(a->server->OpponentPlayer(), nullptr);
+  ASSERT_TRUE(a->server->OpponentPlayer()->bd());
+  aId = a->server->PlayerID();
+  const std::string botId = a->server->OpponentPlayer()->id;
+
+  if (started.turnIndices[0] == aId) {
+    // A shoots and reports the turn: the bot's turn follows at once.
+    a->link->SendStrikeData(Vec(-2.5, -1), Vec(-2.25, -1), Vec(3, 0.5), {}, false);
+    for (int i = 0; i < 20; ++i) a->Frame();
+    a->server->Room().turnIndex = 1;
+    a->server->Room().turnCount = 1;
+    a->server->SendTurnCompleteData();
+    a->server->Sync();
+    ASSERT_TRUE(RunA([&] { return !synced.empty(); })) << "the sync after the turn report";
+    ASSERT_EQ(synced.back(), botId);
+  }
+
+  const physics::BoardReadResult read = physics::LoadBoardDefinition(physics::DefaultBoardPath());
+  ASSERT_TRUE(read.board) << read.error;
+  KeepingSender sender(*a->link);
+  DeviceBoard device(*read.board, "DeviceBoard", &sender);
+  DeviceBoard observer(*read.board, "ObserverBoard", nullptr);
+  a->Frame();  // Start
+  device.striker->Reset();
+  BotFormat format;
+  format.rule.colour = a->server->OpponentPlayer()->DiscType;
+  ai::BotSetup setup;
+  setup.world = device.scene.world;
+  setup.striker = device.striker;
+  setup.arrow = device.arrow;
+  setup.anchors = device.context.StrikerDefaultPositions();
+  setup.format = &format;
+  setup.turnAngle = [] { return 180; };
+  setup.sender = &sender;
+  online::ServerManager* client = a->server;
+  physics::CollisionScript* world = device.scene.world;
+  setup.turnSeed = [client, world] {
+    const online::RoomObject& room = client->Room();
+    return ai::BotTurnSeed(room.id, room.turnCount, room.turnIndex, *world);
+  };
+  auto& bot = engine::GameObject::Create("AIManagerSharp")
+                  .AddComponent<ai::AIManagerSharpScript>(setup, nullptr);
+  auto& animation = engine::GameObject::Create("AIStrikerAnimation")
+                        .AddComponent<ai::AIStrikerAnimationScript>(setup, bot.random());
+  bot.SetAnimation(&animation);
+  a->Frame();
+
+  const std::size_t before = strikes.size();
+  bot.TakeTurn(0, 1);
+  ASSERT_TRUE(RunA([&] { return strikes.size() > before; }, 30s)) << "the bot's strike comes back";
+  ASSERT_TRUE(animation.strikeSent);
+  const Strike relayed = strikes.back();
+  EXPECT_EQ(relayed.force, physics::FixVector3(animation.force).ToVector3Raw());
+  EXPECT_EQ(relayed.position, animation.toSendPosition.ToVector3Raw());
+
+  // Another device of the room sends the same bot strike: it is not relayed again.
+  EXPECT_GT(sender.aims, 10) << "the aim streamed while the bot moved";
+  a->link->SendStrikeData(relayed.position, relayed.collision, relayed.force, sender.sent, true);
+  for (int i = 0; i < 100; ++i) a->Frame();
+  EXPECT_EQ(strikes.size(), before + 1) << "one bot strike per turn";
+
+  const physics::ShotOutcome onDevice =
+      device.Play(relayed.position, relayed.collision, relayed.force, sender.sent);
+  const physics::ShotOutcome observed =
+      observer.Play(relayed.position, relayed.collision, relayed.force, sender.sent);
+  EXPECT_TRUE(onDevice.atRest);
+  EXPECT_GT(onDevice.steps, 1) << "the strike moved something";
+  EXPECT_EQ(onDevice.steps, observed.steps);
+  EXPECT_EQ(onDevice.digest, observed.digest);
+  ASSERT_EQ(onDevice.potted.size(), observed.potted.size());
+  for (std::size_t i = 0; i < onDevice.potted.size(); ++i) {
+    EXPECT_EQ(onDevice.potted[i].body, observed.potted[i].body);
+    EXPECT_EQ(onDevice.potted[i].pocket, observed.potted[i].pocket);
+  }
+}
 }  // namespace
 }  // namespace app

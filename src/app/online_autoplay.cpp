@@ -24,6 +24,7 @@
 #include "online/room_time.h"
 #include "online/server_manager.h"
 #include "profile/player_stats.h"
+#include "screens/results_screen_script.h"
 #include "shot/shot_context.h"
 #include "shot/strike_sender.h"
 #include "shot/striker_script.h"
@@ -259,8 +260,9 @@ int RunOnlineAutoplay(const OnlineAutoplayOptions& options,
     out(DescribeDecidedShot(turns, carrom.PrevTurnIndex(), *board, server).line);
   });
 
-  enum class Stage { SigningIn, Rejoining, Waiting, Playing };
+  enum class Stage { SigningIn, Rejoining, Waiting, Playing, Results };
   Stage stage = Stage::SigningIn;
+  float resultsShownAt = 0.0f;
   const Clock::time_point begin = Clock::now();
   Clock::time_point stageBegin = begin;
   auto seconds = [](Clock::time_point since) {
@@ -325,14 +327,28 @@ int RunOnlineAutoplay(const OnlineAutoplayOptions& options,
       seat.over = true;
       computer->Stop();
       ForgetRoom();
-      out(fmt::format("result: this seat's side {} after {} turns", MatchWon(*app) ? "won" : "lost",
-                      turns));
+      stage = Stage::Results;
+      resultsShownAt = engine::Time::time();
+    }
+    // The results screen credits a win after its short pause; the counters are printed once
+    // it has, so they are the ones the player sees.
+    if (stage == Stage::Results &&
+        engine::Time::time() - resultsShownAt > screens::ResultsScreenScript::kCreditDelay + 0.5f) {
+      std::string line = fmt::format("result: this seat's side {} after {} turns",
+                                     MatchWon(*app) ? "won" : "lost", turns);
+      // The device's counters after the match, to set beside the account backend's.
+      if (profile::PlayerStats::HasInstance()) {
+        const profile::PlayerStats& stats = profile::PlayerStats::Instance();
+        line += fmt::format("; account {} gold {} won {} lost {} played {}", stats.UId(),
+                            stats.Gold(), stats.Won(), stats.Lost(), stats.TotalMatchesPlayed());
+      }
+      out(line);
       return 0;
     }
     // The screens between the room's start and the board only animate, and the server's
     // turn clock already runs: they are played out at once.
-    const bool animating =
-        stage == Stage::Playing && carrom.CurrentScreenName() != shot::kGameScreen;
+    const bool animating = stage == Stage::Results ||
+                           (stage == Stage::Playing && carrom.CurrentScreenName() != shot::kGameScreen);
     if (!seat.busy() && !animating) std::this_thread::sleep_for(kWaitingFrame);
   }
 }

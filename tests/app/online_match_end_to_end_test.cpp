@@ -16,6 +16,7 @@
 
 #include "app/child_process.h"
 #include "engine/file_test_support.h"
+#include "server/store/store.h"
 
 namespace app {
 namespace {
@@ -44,6 +45,30 @@ ClientRun ReadRun(const std::string& output) {
     }
   }
   return run;
+}
+
+// The device's counters from its result line ("; account A gold G won W lost L played P").
+struct DeviceCounters {
+  long long account = 0, gold = 0, won = 0, lost = 0, played = 0;
+};
+
+DeviceCounters CountersOf(const ClientRun& run) {
+  DeviceCounters c;
+  const std::size_t at = run.result.find("; account ");
+  if (at != std::string::npos) {
+    std::istringstream in(run.result.substr(at + 10));
+    std::string word;
+    in >> c.account >> word >> c.gold >> word >> c.won >> word >> c.lost >> word >> c.played;
+  }
+  return c;
+}
+
+std::string LinesWith(const std::string& text, const std::string& word) {
+  std::istringstream lines(text);
+  std::string found;
+  for (std::string line; std::getline(lines, line);)
+    if (line.find(word) != std::string::npos) found += line + "\n";
+  return found;
 }
 
 bool Won(const ClientRun& run) {
@@ -140,6 +165,31 @@ TEST_F(OnlineMatchEndToEnd, TwoClientsPlayAStandardMatchToOneResultWithTheSameBo
   const std::string log = ServerLog();
   EXPECT_NE(log.find("2 players (0 bots)"), std::string::npos) << log;
   ExpectNoRefusals(log);
+
+  // Each device's coins and wins are the account's in the store, which the server booked
+  // itself: the table fee at the start, the win at the end.
+  std::string error;
+  std::unique_ptr<server::store::Store> store =
+      server::store::OpenStore((dir / "server" / "accounts.sqlite3").string(), {}, error);
+  ASSERT_NE(store, nullptr) << error;
+  for (const ClientRun* run : {&ra, &rb}) {
+    const DeviceCounters device = CountersOf(*run);
+    ASSERT_GT(device.account, 0) << run->result;
+    server::store::Counters booked;
+    // The booking is posted off the room's thread: give it a moment.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    do {
+      booked = store->GetAccount(device.account).value.counters;
+      if (booked.won + booked.lost == 1) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    } while (std::chrono::steady_clock::now() < end);
+    EXPECT_EQ(booked.gold, device.gold) << run->result << "\n" << LinesWith(ServerLog(), "booked");
+    EXPECT_EQ(booked.won, device.won) << run->result;
+    EXPECT_EQ(booked.totalMatchesPlayed, device.played) << run->result;
+    // The device books no loss of its own; it takes the store's count at its next sign-in.
+    EXPECT_EQ(booked.lost, Lost(*run) ? 1 : 0) << run->result;
+  }
+  EXPECT_EQ(CountersOf(ra).won + CountersOf(rb).won, 1);
 }
 
 TEST_F(OnlineMatchEndToEnd, TwoClientsAndTwoBotSeatsPlayAFourPlayerMatch) {

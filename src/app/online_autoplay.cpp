@@ -110,10 +110,6 @@ class OnlineSeatPlayer : public engine::Component {
       computer_.TakeTurn(carrom_.PrevTurnIndex(), carrom_.CurrentTurnIndex());
     };
   }
-  ~OnlineSeatPlayer() override {
-    computer_.shotDelivery = nullptr;
-    carrom_.refs.AIManagerSharp = botPlayer_;
-  }
 
   bool busy() const {
     return preparing_ || carrom_.bForceApplied ||
@@ -122,6 +118,13 @@ class OnlineSeatPlayer : public engine::Component {
   bool over = false;
 
  protected:
+  // Every component of a scene that goes hears OnDestroy before any is freed; a destructor
+  // would find the computer and the match already gone.
+  void OnDestroy() override {
+    computer_.shotDelivery = nullptr;
+    carrom_.refs.AIManagerSharp = botPlayer_;
+  }
+
   void FixedUpdate() override {
     onBoard_ = carrom_.CurrentScreenName() == shot::kGameScreen;
     if (!onBoard_) {

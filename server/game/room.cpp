@@ -111,6 +111,7 @@ nlohmann::json Room::Json() const {
   return {{"id", id_},
           {"isClosed", isClosed_},
           {"turnIndex", turnIndex_},
+          {"turnCount", turnCount_},
           {"turnIndices", std::move(turnIndices)},
           {"players", std::move(players)},
           {"data", data_},

@@ -70,7 +70,8 @@ class Room {
   /// The bookings made since the last call (the fees from the start on), for the store.
   std::vector<CoinEntry> TakeCoinEntries() { return std::exchange(coins_, {}); }
 
-  /// The room object: "id", "isClosed", "turnIndex", "turnIndices", "players", "data" and
+  /// The room object: "id", "isClosed", "turnIndex", "turnCount" (the last turn report
+  /// counted), "turnIndices", "players", "data" and
   /// "gameMode" (the mode as decimal text).
   nlohmann::json Json() const;
 

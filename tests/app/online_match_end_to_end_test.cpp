@@ -182,6 +182,11 @@ TEST_F(OnlineMatchEndToEnd, AKilledClientThatComesBackWithinTheWindowRejoinsAndT
       << back.digests.front();
   EXPECT_FALSE(back.result.empty());
   EXPECT_FALSE(other.result.empty());
+  // From its first shot back on, every board of the returned device is the other's, shot
+  // for shot, to the end; and the server took every strike and report of both.
+  const auto at = std::find(other.digests.begin(), other.digests.end(), back.digests.front());
+  EXPECT_EQ(std::vector<std::string>(at, other.digests.end()), back.digests);
+  ExpectNoRefusals(ServerLog());
 }
 
 TEST_F(OnlineMatchEndToEnd, AClientThatComesBackAfterTheWindowDoesNotGetItsSeat) {

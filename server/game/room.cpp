@@ -317,8 +317,11 @@ Handled Room::TurnReport(int seat, const nlohmann::json& data) {
       return Refuse(std::string(kReportDisagrees) + " of room " + id_ + ": " + why);
   }
   // Every device reports every turn; the shooter's report (any device's for a turn the
-  // room plays) counts, once.
-  if (!PlayedByRoom(turnIndex_) && turnIndex_ != seat)
+  // room plays) counts, once. A shooter whose connection dropped may never send his (a
+  // device killed as his shot came to rest): then another device's report of the shot
+  // counts, or the room's turn would stay with him while the boards play on without him.
+  const Seat& holder = seats_[static_cast<std::size_t>(turnIndex_)];
+  if (!PlayedByRoom(turnIndex_) && holder.isConnected && turnIndex_ != seat)
     return Ignore("a turn report of a player not in turn");
   if (turnCount <= turnCount_) return Ignore("a turn report of a turn already reported");
 

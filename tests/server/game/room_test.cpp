@@ -224,6 +224,32 @@ TEST_F(RoomTest, OnlyTheShootersTurnReportCountsAndOnlyOnce) {
   EXPECT_EQ(room->Json(), after);
 }
 
+// A shooter killed as his shot came to rest never reports it: the other device's report
+// moves the turn on. A device that comes back takes the room's report count with its seat,
+// so that its next report counts.
+TEST_F(RoomTest, TheOtherDevicesReportCountsWhileTheShooterIsOfflineAndARejoinCarriesTheCount) {
+  Make(2, 0);
+  const Seat shooter = Holder();
+  const socketio::ConnectionId other = Other();
+  const int next = 1 - room->TurnIndex();
+  ASSERT_FALSE(room->Request(shooter.connection, "Strike", StrikeData()).Refused());
+  Outbox offline;
+  ASSERT_TRUE(room->Offline(shooter.connection, offline));
+
+  Handled report = room->Request(other, "UpdateTurnIndex", TurnReport(next, 3));
+  ASSERT_FALSE(report.Refused()) << report.refusal;
+  EXPECT_TRUE(report.ignored.empty()) << report.ignored;
+  EXPECT_EQ(room->TurnIndex(), next);
+
+  Seat back = Human(9, "p9");
+  back.account = shooter.account;
+  ASSERT_FALSE(room->Rejoin(shooter.id, back).Refused());
+  EXPECT_EQ(room->Json()["turnCount"], 3);
+  // While he is connected again, only the holder's report counts.
+  EXPECT_FALSE(room->Request(9, "UpdateTurnIndex", TurnReport(1 - next, 4)).ignored.empty());
+  EXPECT_EQ(room->TurnIndex(), next);
+}
+
 TEST_F(RoomTest, ATurnLeftAloneTimesOutToTheNextSeatForEverybody) {
   Make(2, 0);
   const int first = room->TurnIndex();

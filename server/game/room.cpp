@@ -465,17 +465,25 @@ Handled Room::Rejoin(const std::string& oldId, const Seat& seat) {
     handled.out.push_back(
         {other.connection, "PlayerIDChanged", {{"oldId", oldId}, {"newId", seat.id}}});
   }
-  handled.out.push_back(
-      SocketData(*found, {{"command", "OnGameRejoined"}, {"roomKey", key_}, {"roomData", Json()}}));
+  // A strike may be in flight: "data" is then the board it was struck on, and the device
+  // plays it from there as the others do (the same fields as a sync's).
+  nlohmann::json rejoined = {
+      {"command", "OnGameRejoined"}, {"roomKey", key_}, {"roomData", Json()}};
+  AddLastAction(rejoined);
+  handled.out.push_back(SocketData(*found, rejoined));
   return handled;
+}
+
+void Room::AddLastAction(nlohmann::json& message) const {
+  message["lastAction"] = lastAction_;
+  message["strikeData"] = lastStrike_.is_object() ? lastStrike_ : nlohmann::json::object();
 }
 
 Handled Room::Sync(socketio::ConnectionId from) const {
   const int seat = SeatOf(from);
   if (seat < 0) return Refuse("not a player of room " + id_);
   nlohmann::json data = Json();
-  data["lastAction"] = lastAction_;
-  data["strikeData"] = lastStrike_.is_object() ? lastStrike_ : nlohmann::json::object();
+  AddLastAction(data);
   Handled handled;
   handled.out.push_back(
       {seats_[static_cast<std::size_t>(seat)].connection, "SyncingData", std::move(data)});

@@ -111,6 +111,7 @@ nlohmann::json Room::Json() const {
   return {{"id", id_},
           {"isClosed", isClosed_},
           {"turnIndex", turnIndex_},
+          {"turnCount", turnCount_},
           {"turnIndices", std::move(turnIndices)},
           {"players", std::move(players)},
           {"data", data_},
@@ -316,8 +317,11 @@ Handled Room::TurnReport(int seat, const nlohmann::json& data) {
       return Refuse(std::string(kReportDisagrees) + " of room " + id_ + ": " + why);
   }
   // Every device reports every turn; the shooter's report (any device's for a turn the
-  // room plays) counts, once.
-  if (!PlayedByRoom(turnIndex_) && turnIndex_ != seat)
+  // room plays) counts, once. A shooter whose connection dropped may never send his (a
+  // device killed as his shot came to rest): then another device's report of the shot
+  // counts, or the room's turn would stay with him while the boards play on without him.
+  const Seat& holder = seats_[static_cast<std::size_t>(turnIndex_)];
+  if (!PlayedByRoom(turnIndex_) && holder.isConnected && turnIndex_ != seat)
     return Ignore("a turn report of a player not in turn");
   if (turnCount <= turnCount_) return Ignore("a turn report of a turn already reported");
 
@@ -461,17 +465,25 @@ Handled Room::Rejoin(const std::string& oldId, const Seat& seat) {
     handled.out.push_back(
         {other.connection, "PlayerIDChanged", {{"oldId", oldId}, {"newId", seat.id}}});
   }
-  handled.out.push_back(
-      SocketData(*found, {{"command", "OnGameRejoined"}, {"roomKey", key_}, {"roomData", Json()}}));
+  // A strike may be in flight: "data" is then the board it was struck on, and the device
+  // plays it from there as the others do (the same fields as a sync's).
+  nlohmann::json rejoined = {
+      {"command", "OnGameRejoined"}, {"roomKey", key_}, {"roomData", Json()}};
+  AddLastAction(rejoined);
+  handled.out.push_back(SocketData(*found, rejoined));
   return handled;
+}
+
+void Room::AddLastAction(nlohmann::json& message) const {
+  message["lastAction"] = lastAction_;
+  message["strikeData"] = lastStrike_.is_object() ? lastStrike_ : nlohmann::json::object();
 }
 
 Handled Room::Sync(socketio::ConnectionId from) const {
   const int seat = SeatOf(from);
   if (seat < 0) return Refuse("not a player of room " + id_);
   nlohmann::json data = Json();
-  data["lastAction"] = lastAction_;
-  data["strikeData"] = lastStrike_.is_object() ? lastStrike_ : nlohmann::json::object();
+  AddLastAction(data);
   Handled handled;
   handled.out.push_back(
       {seats_[static_cast<std::size_t>(seat)].connection, "SyncingData", std::move(data)});

@@ -70,7 +70,8 @@ class Room {
   /// The bookings made since the last call (the fees from the start on), for the store.
   std::vector<CoinEntry> TakeCoinEntries() { return std::exchange(coins_, {}); }
 
-  /// The room object: "id", "isClosed", "turnIndex", "turnIndices", "players", "data" and
+  /// The room object: "id", "isClosed", "turnIndex", "turnCount" (the last turn report
+  /// counted), "turnIndices", "players", "data" and
   /// "gameMode" (the mode as decimal text).
   nlohmann::json Json() const;
 
@@ -97,8 +98,9 @@ class Room {
   Outbox RejoinWindowEnded(const std::string& id);
   /// A player whose seat `oldId` is offline comes back on `seat` (its connection, new
   /// socket id, key, token and account): the seat takes the new id, the others hear
-  /// "PlayerIDChanged", and he gets the socket data "OnGameRejoined" with the room key and
-  /// the room. Refused (and nothing changed) when the seat is not his or not offline.
+  /// "PlayerIDChanged", and he gets the socket data "OnGameRejoined" with the room key,
+  /// the room, and the last action and strike as a sync has them. Refused (and nothing changed)
+  /// when the seat is not his or not offline.
   Handled Rejoin(const std::string& oldId, const Seat& seat);
   /// "SyncingData" for the player on `from`: the room, the last action and the strike.
   Handled Sync(socketio::ConnectionId from) const;
@@ -113,6 +115,8 @@ class Room {
   Outbox Broadcast(const nlohmann::json& message, socketio::ConnectionId except = 0) const;
   Outgoing SocketData(const Seat& seat, const nlohmann::json& message) const;
   Outbox Departed(int seat);
+  // "lastAction" ("STRIKE" while this turn's strike runs) and "strikeData" (that strike).
+  void AddLastAction(nlohmann::json& message) const;
   // Seats on the side of seat `a` (each alone with two players, facing pairs with four).
   bool SameSide(std::size_t a, std::size_t b) const;
   // Books the end of the match for every human not yet booked: seats on `winner`'s side
@@ -139,7 +143,7 @@ class Room {
   nlohmann::json lastStrike_;
   std::unique_ptr<Referee> referee_;
   std::vector<CoinEntry> coins_;
-  std::vector<bool> booked_;          // per seat: the end of the match is booked for him
+  std::vector<bool> booked_;             // per seat: the end of the match is booked for him
   std::int64_t refereedTurnCount_ = -1;  // turnCount_ when the referee played the last strike
 };
 

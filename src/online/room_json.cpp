@@ -133,6 +133,7 @@ std::optional<RoomEntry> ParseRoomObject(const json::Json& room, std::string* er
   entry.id = std::move(*id);
   entry.isClosed = *isClosed;
   entry.turnIndex = *turnIndex;
+  entry.turnCount = json::GetInt(room, "turnCount");
 
   for (const json::Json& value : *turnIndices) {
     std::optional<std::string> playerId = json::AsString(value);

@@ -69,6 +69,8 @@ struct RoomEntry {
   std::string id;
   bool isClosed = false;
   int turnIndex = 0;
+  /// The turn reports the server has counted in this room, when it says.
+  std::optional<int> turnCount;
   std::vector<std::string> turnIndices;
   std::vector<PlayerEntry> players;
   std::vector<DiscPositionAndPotStatus> data;

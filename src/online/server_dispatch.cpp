@@ -55,6 +55,23 @@ std::vector<DiscPositionAndPotStatus> Positions(const Json& data, const char* na
   return std::move(*positions);
 }
 
+// Whether a sync's or a rejoin's "lastAction" says that the turn's strike is running.
+bool StrikeRuns(const Json& data) {
+  const Json* lastAction = data.contains("lastAction") ? &data["lastAction"] : nullptr;
+  return lastAction != nullptr && lastAction->is_string() && *lastAction == "STRIKE";
+}
+
+// The running strike of a sync or a rejoin ("strikeData"), played from `board`: the board
+// it was struck on, which the room's "data" is while it runs.
+void PlayRunningStrike(match::MatchServerEvents& events, const Json& data,
+                       const std::vector<DiscPositionAndPotStatus>& board) {
+  const Json& strike = Field(data, "strikeData");
+  const engine::Vec3 position = Vector(strike, "strikerPosition");
+  const engine::Vec3 collision = Vector(strike, "collisionPoint");
+  const engine::Vec3 force = Vector(strike, "force");
+  events.OnStrikeEvent.Raise(position, collision, force, board);
+}
+
 const std::string& TurnId(const RoomObject& room, int index) {
   if (index < 0 || index >= static_cast<int>(room.turnIndices.size())) {
     throw FieldError("the turn index is outside the turn order");
@@ -84,7 +101,8 @@ void ServerManager::HandleCommand(const std::string& command, const Json& data) 
       const std::string socketId = String(data, "socketId");
       const std::string fbId = String(data, "fbId");
       const std::string name = String(data, "name");
-      if (ONFBFriendLoggedinEvent.HasSubscribers()) ONFBFriendLoggedinEvent.Raise(socketId, fbId, name);
+      if (ONFBFriendLoggedinEvent.HasSubscribers())
+        ONFBFriendLoggedinEvent.Raise(socketId, fbId, name);
     } else if (command == "OnlineFriendsList") {
       const Json& list = Field(data, "onlineFriendsList");
       if (!list.is_array()) throw FieldError("\"onlineFriendsList\" is not an array");
@@ -139,13 +157,8 @@ void ServerManager::HandleCommand(const std::string& command, const Json& data) 
       Reset();
       update(data);
       if (events_->SyncDataEvent.HasSubscribers()) {
-        const Json* lastAction = data.contains("lastAction") ? &data["lastAction"] : nullptr;
-        if (lastAction != nullptr && lastAction->is_string() && *lastAction == "STRIKE") {
-          const Json& strike = Field(data, "strikeData");
-          const engine::Vec3 position = Vector(strike, "strikerPosition");
-          const engine::Vec3 collision = Vector(strike, "collisionPoint");
-          const engine::Vec3 force = Vector(strike, "force");
-          events_->OnStrikeEvent.Raise(position, collision, force, room.data);
+        if (StrikeRuns(data)) {
+          PlayRunningStrike(*events_, data, room.data);
         } else {
           events_->SyncDataEvent.Raise(room.data, TurnId(room, room.turnIndex));
         }
@@ -303,7 +316,8 @@ void ServerManager::DispatchSocketData(const std::string& command, const Json& i
     StartSyncedGame(String(inner, "roomKey"), Field(inner, "roomData"), outerToken);
     if (OnGameStartEvent.HasSubscribers()) OnGameStartEvent.Raise(room);
   } else if (command == "OnRejoinedError") {
-    if (events_->OnGameRejoinedErrorEvent.HasSubscribers()) events_->OnGameRejoinedErrorEvent.Raise();
+    if (events_->OnGameRejoinedErrorEvent.HasSubscribers())
+      events_->OnGameRejoinedErrorEvent.Raise();
   } else if (command == "OnGameRejoined") {
     OnGameRejoined(inner, outerToken);
   } else if (command == "OnAllOpponentsLeft") {
@@ -365,9 +379,12 @@ void ServerManager::OnGameRejoined(const Json& inner, const std::string& outerTo
     if (!UpdateRoom(roomData)) throw FieldError("the room object is incomplete");
     token = outerToken;
     if (scene_.setGameType) {
-      if (room.turnIndices.size() == 2) scene_.setGameType(std::string(match::GameManager::PLAYERS_2));
-      if (room.turnIndices.size() == 4) scene_.setGameType(std::string(match::GameManager::PLAYERS_4));
+      if (room.turnIndices.size() == 2)
+        scene_.setGameType(std::string(match::GameManager::PLAYERS_2));
+      if (room.turnIndices.size() == 4)
+        scene_.setGameType(std::string(match::GameManager::PLAYERS_4));
     }
+    bool standard = false;
     if (roomData.contains("gameMode")) {
       const Json& mode = roomData["gameMode"];
       int value = 0;
@@ -379,6 +396,7 @@ void ServerManager::OnGameRejoined(const Json& inner, const std::string& outerTo
         throw FieldError("\"gameMode\" is not an integer");
       }
       if (used != text.size()) throw FieldError("\"gameMode\" is not an integer");
+      standard = value == 0;
       if (value == 0 || value == 1) {
         if (scene_.setGameMode) {
           scene_.setGameMode(std::string(value == 0 ? match::GameManager::STANDARD_MODE
@@ -392,6 +410,10 @@ void ServerManager::OnGameRejoined(const Json& inner, const std::string& outerTo
     if (events_->OnGameRejoinedEvent.HasSubscribers()) {
       events_->OnGameRejoinedEvent.Raise(room, positions);
     }
+    // Back while a shot runs on the other devices: this board plays it too, from the
+    // board it was struck on, and comes to the same rest and the same next turn. (An
+    // arcade room has no turn; each device plays on a board of its own.)
+    if (standard && StrikeRuns(inner)) PlayRunningStrike(*events_, inner, positions);
   } catch (const std::exception& e) {
     engine::log::Warning(kTag, "rejoined game dropped: {}", e.what());
     ShowScreen("MODE_SCREEN");

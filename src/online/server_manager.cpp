@@ -142,6 +142,11 @@ bool ServerManager::UpdateRoom(const engine::json::Json& data) {
   WriteRejoinPrefs();
   room.isClosed = entry->isClosed;
   room.turnIndex = entry->turnIndex;
+  // The server counts a turn report only when its count grows past the last one it
+  // counted. A device that comes back in a new process starts counting from zero and
+  // takes the room's count, or every report it sends would be dropped as a repeat and
+  // the server's turn would stay behind the boards'. The count never goes back.
+  if (entry->turnCount && *entry->turnCount > room.turnCount) room.turnCount = *entry->turnCount;
   roomId = entry->id;
   room.turnIndices = std::move(entry->turnIndices);
 

@@ -233,6 +233,13 @@ TEST_F(OnlineMatchEndToEnd, DISABLED_AKilledClientThatComesBackWithinTheWindowRe
       << back.digests.front();
   EXPECT_FALSE(back.result.empty());
   EXPECT_FALSE(other.result.empty());
+  // From its first shot back on, every board of the returned device is the other's, shot
+  // for shot, to the end; and the server took every strike and report of both.
+  const auto at = std::find(other.digests.begin(), other.digests.end(), back.digests.front());
+  EXPECT_EQ(std::vector<std::string>(at, other.digests.end()), back.digests);
+  // The returned device's first aims may carry a direction longer than a unit (its aim
+  // arrow is not yet placed); the server refuses them, and an aim changes no board.
+  ExpectNoRefusals(ServerLog(), "UpdateAimPosition refused: direction");
 }
 
 TEST_F(OnlineMatchEndToEnd, AClientThatComesBackAfterTheWindowDoesNotGetItsSeat) {

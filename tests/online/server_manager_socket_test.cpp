@@ -226,10 +226,28 @@ TEST_F(ServerManagerSocketTest, RejoinedGameTakesModeAndBoardAndABrokenOneFallsB
   EXPECT_EQ(rejoined, (std::vector<std::size_t>{1}));
   EXPECT_EQ(client->Token(), "tok-rejoin");
 
+  // Back while the turn's strike runs: the device plays it from the board it was struck
+  // on, and takes the room's count of turn reports so that its next report counts.
+  room["gameMode"] = "0";
+  room["turnCount"] = 7;
+  SocketData({{"command", "OnGameRejoined"},
+              {"roomKey", kRoomKey},
+              {"roomData", room},
+              {"lastAction", "STRIKE"},
+              {"strikeData",
+               {{"strikerPosition", Vec(1, 2, 3)}, {"collisionPoint", Vec(4, 5, 6)}, {"force", Vec(7, 8, 9)}}}});
+  EXPECT_EQ(rejoined.size(), 2u);
+  ASSERT_EQ(strikes.size(), 1u);
+  EXPECT_EQ(strikes[0].second, engine::Vec3(7, 8, 9));
+  EXPECT_EQ(lastPositions, 1u);
+  EXPECT_EQ(client->Room().turnCount, 7);
+  SocketData({{"command", "OnGameRejoined"}, {"roomKey", kRoomKey}, {"roomData", room}, {"lastAction", "TURN"}});
+  EXPECT_EQ(strikes.size(), 1u) << "no strike runs";
+
   gameMode.clear();
   room["gameMode"] = "arcade";
   SocketData({{"command", "OnGameRejoined"}, {"roomKey", kRoomKey}, {"roomData", room}});
-  EXPECT_EQ(rejoined.size(), 1u);
+  EXPECT_EQ(rejoined.size(), 3u);
   EXPECT_EQ(shown.back(), "MODE_SCREEN");
   EXPECT_EQ(gameMode, "");
 

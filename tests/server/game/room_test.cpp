@@ -224,6 +224,51 @@ TEST_F(RoomTest, OnlyTheShootersTurnReportCountsAndOnlyOnce) {
   EXPECT_EQ(room->Json(), after);
 }
 
+// A shooter killed as his shot came to rest never reports it: the other device's report
+// moves the turn on. A device that comes back takes the room's report count with its seat,
+// so that its next report counts.
+TEST_F(RoomTest, TheOtherDevicesReportCountsWhileTheShooterIsOfflineAndARejoinCarriesTheCount) {
+  Make(2, 0);
+  const Seat shooter = Holder();
+  const socketio::ConnectionId other = Other();
+  const int next = 1 - room->TurnIndex();
+  ASSERT_FALSE(room->Request(shooter.connection, "Strike", StrikeData()).Refused());
+  Outbox offline;
+  ASSERT_TRUE(room->Offline(shooter.connection, offline));
+
+  Handled report = room->Request(other, "UpdateTurnIndex", TurnReport(next, 3));
+  ASSERT_FALSE(report.Refused()) << report.refusal;
+  EXPECT_TRUE(report.ignored.empty()) << report.ignored;
+  EXPECT_EQ(room->TurnIndex(), next);
+
+  Seat back = Human(9, "p9");
+  back.account = shooter.account;
+  ASSERT_FALSE(room->Rejoin(shooter.id, back).Refused());
+  EXPECT_EQ(room->Json()["turnCount"], 3);
+  // While he is connected again, only the holder's report counts.
+  EXPECT_FALSE(room->Request(9, "UpdateTurnIndex", TurnReport(1 - next, 4)).ignored.empty());
+  EXPECT_EQ(room->TurnIndex(), next);
+
+  // He drops again while the other's strike runs: his rejoin hands out that strike, to be
+  // played from the board it was struck on (the room's data until its report).
+  ASSERT_FALSE(room->Request(other, "Strike", StrikeData()).Refused());
+  ASSERT_TRUE(room->Offline(9, offline));
+  Seat again = Human(10, "p10");
+  again.account = shooter.account;
+  Handled rejoin = room->Rejoin("p9", again);
+  ASSERT_FALSE(rejoin.Refused()) << rejoin.refusal;
+  ASSERT_FALSE(rejoin.out.empty());
+  const Outgoing& rejoined = rejoin.out.back();
+  ASSERT_EQ(rejoined.to, 10u);
+  auto plain = CryptoUtility::Decrypt(rejoined.data["data"].get<std::string>(), again.handshakeKey);
+  ASSERT_TRUE(plain.ok());
+  const json message = json::parse(plain.value);
+  EXPECT_EQ(message["command"], "OnGameRejoined");
+  EXPECT_EQ(message["lastAction"], "STRIKE");
+  EXPECT_EQ(message["strikeData"]["force"], StrikeData()["force"]);
+  EXPECT_EQ(message["roomData"]["data"], Discs());
+}
+
 TEST_F(RoomTest, ATurnLeftAloneTimesOutToTheNextSeatForEverybody) {
   Make(2, 0);
   const int first = room->TurnIndex();

@@ -160,6 +160,7 @@ bool Room::AnyPlayedByRoom() const {
 }
 
 void Room::NextTurn(int turnIndex) {
+  heldStrike_.reset();  // any other way the turn passes ends the wait too
   // A new turn starts from the referee's board, also when the last shot's report never
   // came (the turn timed out): that is what a sync or a rejoin hands out from now on.
   if (referee_) data_ = referee_->DiscList();
@@ -218,6 +219,14 @@ Handled Room::Strike(int seat, const nlohmann::json& data) {
     // Both shoot at any time, each on a board of his own; a bot's strike needs a bot.
     if (forBot && !AnyPlayedByRoom()) return Refuse("a strike for a bot in a game without one");
   } else {
+    // The next shooter's device knows its turn as soon as its board rests, which may be
+    // before the last shooter's turn report has come here: its strike waits for that report
+    // (one strike at most), which decides whether it is in turn.
+    if (lastAction_ == "STRIKE" && !heldStrike_ &&
+        (forBot ? !PlayedByRoom(turnIndex_) : turnIndex_ != seat)) {
+      heldStrike_ = HeldStrike{seat, data};
+      return Ignore("a strike before the last shot's turn report: held until it comes");
+    }
     const bool roomsTurn = PlayedByRoom(turnIndex_);
     if (forBot != roomsTurn)
       return Refuse(forBot ? "a strike for a bot in a player's turn" : "a strike out of turn");
@@ -341,6 +350,7 @@ Handled Room::TurnReport(int seat, const nlohmann::json& data) {
     data_ = std::move(*discs);
   }
   turnCount_ = turnCount;
+  std::optional<HeldStrike> held = std::exchange(heldStrike_, std::nullopt);
   NextTurn(static_cast<int>(next));
   if (match_.gameMode == 0) {
     // The shot's result as every device decides it: a side with its colour cleared wins,
@@ -353,7 +363,17 @@ Handled Room::TurnReport(int seat, const nlohmann::json& data) {
       }
     }
   }
-  return {};
+  return PlayHeldStrike(held);
+}
+
+Handled Room::PlayHeldStrike(const std::optional<HeldStrike>& held) {
+  if (!held || over_) return {};
+  Handled strike = Strike(held->seat, held->data);
+  if (strike.Refused()) {
+    strike.ignored = "the report counted; the strike held for it was then refused: " + strike.refusal;
+    strike.refusal.clear();
+  }
+  return strike;
 }
 
 Outbox Room::TurnTimedOut(std::uint64_t epoch) {

@@ -141,6 +141,15 @@ class Room {
   std::vector<CoinEntry> coins_;
   std::vector<bool> booked_;          // per seat: the end of the match is booked for him
   std::int64_t refereedTurnCount_ = -1;  // turnCount_ when the referee played the last strike
+  // A strike that came before the turn report it waits for (see Strike).
+  struct HeldStrike {
+    int seat;
+    nlohmann::json data;
+  };
+  std::optional<HeldStrike> heldStrike_;
+  // Plays `held` once its report has counted; refused (noted in `ignored`) when the report
+  // did not give its sender the turn.
+  Handled PlayHeldStrike(const std::optional<HeldStrike>& held);
 };
 
 }  // namespace server::game

@@ -163,7 +163,9 @@ TEST_F(RoomTest, OfTheStrikesEveryDeviceSendsForABotExactlyOneGoesToEveryPlayer)
   Handled second = room->Request(2, "Strike", StrikeData(true));
   EXPECT_FALSE(second.Refused());
   EXPECT_TRUE(second.out.empty()) << second.ignored;
-  EXPECT_TRUE(room->Request(1, "Strike", StrikeData(false)).Refused())
+  // Nobody holds a bot's turn: a player's strike goes nowhere (it waits for the bot shot's
+  // report, which decides whose turn comes next).
+  EXPECT_TRUE(room->Request(1, "Strike", StrikeData(false)).out.empty())
       << "nobody holds a bot's turn";
 
   // The next bot turn takes one strike again.
@@ -222,6 +224,44 @@ TEST_F(RoomTest, OnlyTheShootersTurnReportCountsAndOnlyOnce) {
   const json after = room->Json();
   EXPECT_FALSE(room->Request(other, "UpdateTurnIndex", TurnReport(1 - next, 1)).ignored.empty());
   EXPECT_EQ(room->Json(), after);
+}
+
+TEST_F(RoomTest, AStrikeBeforeTheLastShotsReportWaitsForItAndCountsOnlyIfTheReportGivesTheTurn) {
+  struct Case {
+    const char* what;
+    bool reportPassesTheTurn;
+  };
+  for (const Case& c : {Case{"the turn passes to the early striker", true},
+                        Case{"the shooter keeps the turn", false}}) {
+    Make(2, 0);
+    const socketio::ConnectionId shooter = Holder().connection;
+    const socketio::ConnectionId early = Other();
+    const int shooterSeat = room->TurnIndex();
+    ASSERT_FALSE(room->Request(shooter, "Strike", StrikeData()).Refused());
+
+    // The next shooter's board rested before the shooter's report arrived here.
+    Handled held = room->Request(early, "Strike", StrikeData());
+    EXPECT_FALSE(held.Refused()) << c.what << ": " << held.refusal;
+    EXPECT_TRUE(held.out.empty()) << c.what;
+    EXPECT_FALSE(held.ignored.empty()) << c.what;
+
+    const int next = c.reportPassesTheTurn ? 1 - shooterSeat : shooterSeat;
+    json scores = TurnReport(next, 1);
+    for (json& player : scores["players"]) player["score"] = 0;  // the match goes on
+    Handled report = room->Request(shooter, "UpdateTurnIndex", scores);
+    ASSERT_FALSE(report.Refused()) << c.what << ": " << report.refusal;
+    EXPECT_EQ(room->TurnIndex(), next) << c.what;
+    if (c.reportPassesTheTurn) {
+      ASSERT_EQ(report.out.size(), 1u) << c.what << ": " << report.ignored;
+      EXPECT_EQ(report.out[0].to, shooter) << c.what;
+      EXPECT_EQ(Open(*room, report.out[0])["command"], "OnStrike") << c.what;
+    } else {
+      EXPECT_TRUE(report.out.empty()) << c.what;
+      EXPECT_NE(report.ignored.find("a strike out of turn"), std::string::npos) << report.ignored;
+      // With no shot waiting for its report, a strike out of turn is refused at once again.
+      EXPECT_TRUE(room->Request(early, "Strike", StrikeData()).Refused()) << c.what;
+    }
+  }
 }
 
 TEST_F(RoomTest, ATurnLeftAloneTimesOutToTheNextSeatForEverybody) {

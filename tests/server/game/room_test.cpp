@@ -245,19 +245,27 @@ TEST_F(RoomTest, AStrikeBeforeTheLastShotsReportWaitsForItAndCountsOnlyIfTheRepo
     EXPECT_TRUE(held.out.empty()) << c.what;
     EXPECT_FALSE(held.ignored.empty()) << c.what;
 
+    auto report = [&](int next, std::int64_t count) {
+      json r = TurnReport(next, count);
+      for (json& player : r["players"]) player["score"] = 0;  // the match goes on
+      return r;
+    };
     const int next = c.reportPassesTheTurn ? 1 - shooterSeat : shooterSeat;
-    json scores = TurnReport(next, 1);
-    for (json& player : scores["players"]) player["score"] = 0;  // the match goes on
-    Handled report = room->Request(shooter, "UpdateTurnIndex", scores);
-    ASSERT_FALSE(report.Refused()) << c.what << ": " << report.refusal;
-    EXPECT_EQ(room->TurnIndex(), next) << c.what;
+    // The early device's own report of its shot comes next, still ahead of the room.
+    Handled ahead = room->Request(early, "UpdateTurnIndex", report(shooterSeat, 2));
+    EXPECT_FALSE(ahead.Refused()) << c.what << ": " << ahead.refusal;
+    EXPECT_FALSE(ahead.ignored.empty()) << c.what;
+    Handled counted = room->Request(shooter, "UpdateTurnIndex", report(next, 1));
+    ASSERT_FALSE(counted.Refused()) << c.what << ": " << counted.refusal;
     if (c.reportPassesTheTurn) {
-      ASSERT_EQ(report.out.size(), 1u) << c.what << ": " << report.ignored;
-      EXPECT_EQ(report.out[0].to, shooter) << c.what;
-      EXPECT_EQ(Open(*room, report.out[0])["command"], "OnStrike") << c.what;
+      ASSERT_EQ(counted.out.size(), 1u) << c.what << ": " << counted.ignored;
+      EXPECT_EQ(counted.out[0].to, shooter) << c.what;
+      EXPECT_EQ(Open(*room, counted.out[0])["command"], "OnStrike") << c.what;
+      EXPECT_EQ(room->TurnIndex(), shooterSeat) << "the early shot's report counted after it";
     } else {
-      EXPECT_TRUE(report.out.empty()) << c.what;
-      EXPECT_NE(report.ignored.find("a strike out of turn"), std::string::npos) << report.ignored;
+      EXPECT_EQ(room->TurnIndex(), next) << c.what;
+      EXPECT_TRUE(counted.out.empty()) << c.what;
+      EXPECT_NE(counted.ignored.find("a strike out of turn"), std::string::npos) << counted.ignored;
       // With no shot waiting for its report, a strike out of turn is refused at once again.
       EXPECT_TRUE(room->Request(early, "Strike", StrikeData()).Refused()) << c.what;
     }

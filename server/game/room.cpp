@@ -384,7 +384,8 @@ Handled Room::PlayHeld(std::vector<Held> held) {
     const std::string& note = one.Refused() ? one.refusal : one.ignored;
     if (note.empty()) continue;
     if (!played.ignored.empty()) played.ignored += "; ";
-    played.ignored += "the held " + request.command + (one.Refused() ? " was refused: " : ": ") + note;
+    played.ignored +=
+        "the held " + request.command + (one.Refused() ? " was refused: " : ": ") + note;
   }
   return played;
 }

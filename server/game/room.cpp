@@ -161,6 +161,7 @@ bool Room::AnyPlayedByRoom() const {
 }
 
 void Room::NextTurn(int turnIndex) {
+  held_.clear();  // any other way the turn passes ends the wait too
   // A new turn starts from the referee's board, also when the last shot's report never
   // came (the turn timed out): that is what a sync or a rejoin hands out from now on.
   if (referee_) data_ = referee_->DiscList();
@@ -175,6 +176,14 @@ Handled Room::Request(socketio::ConnectionId from, const std::string& command,
   const int seat = SeatOf(from);
   if (seat < 0) return Refuse("not a player of room " + id_);
   if (over_) return Refuse("the match of room " + id_ + " is over");
+  const bool turnRequest = command == "Strike" || command == "UpdateTurnIndex";
+  if (turnRequest && !held_.empty() && held_.front().seat == seat) {
+    // The device is ahead of the room: its shots and reports keep their order behind the
+    // held strike.
+    if (held_.size() >= kMostHeld) return Refuse("too many requests ahead of the turn report");
+    held_.push_back({seat, command, data});
+    return Ignore("a request behind a held strike: held with it");
+  }
   if (command == "Strike") return Strike(seat, data);
   if (command == "UpdateAimPosition") return Aim(seat, data);
   if (command == "UpdateTurnIndex") return TurnReport(seat, data);
@@ -219,6 +228,14 @@ Handled Room::Strike(int seat, const nlohmann::json& data) {
     // Both shoot at any time, each on a board of his own; a bot's strike needs a bot.
     if (forBot && !AnyPlayedByRoom()) return Refuse("a strike for a bot in a game without one");
   } else {
+    // The next shooter's device knows its turn as soon as its board rests, which may be
+    // before the last shooter's turn report has come here: its strike (and what that device
+    // sends after it, see Request) waits for that report, which decides whether it is in turn.
+    if (lastAction_ == "STRIKE" && held_.empty() &&
+        (forBot ? !PlayedByRoom(turnIndex_) : turnIndex_ != seat)) {
+      held_.push_back({seat, "Strike", data});
+      return Ignore("a strike before the last shot's turn report: held until it comes");
+    }
     const bool roomsTurn = PlayedByRoom(turnIndex_);
     if (forBot != roomsTurn)
       return Refuse(forBot ? "a strike for a bot in a player's turn" : "a strike out of turn");
@@ -345,6 +362,7 @@ Handled Room::TurnReport(int seat, const nlohmann::json& data) {
     data_ = std::move(*discs);
   }
   turnCount_ = turnCount;
+  std::vector<Held> held = std::exchange(held_, {});
   NextTurn(static_cast<int>(next));
   if (match_.gameMode == 0) {
     // The shot's result as every device decides it: a side with its colour cleared wins,
@@ -357,7 +375,23 @@ Handled Room::TurnReport(int seat, const nlohmann::json& data) {
       }
     }
   }
-  return {};
+  return PlayHeld(std::move(held));
+}
+
+Handled Room::PlayHeld(std::vector<Held> held) {
+  Handled played;
+  for (Held& request : held) {
+    if (over_) break;
+    Handled one = request.command == "Strike" ? Strike(request.seat, request.data)
+                                              : TurnReport(request.seat, request.data);
+    for (Outgoing& message : one.out) played.out.push_back(std::move(message));
+    const std::string& note = one.Refused() ? one.refusal : one.ignored;
+    if (note.empty()) continue;
+    if (!played.ignored.empty()) played.ignored += "; ";
+    played.ignored +=
+        "the held " + request.command + (one.Refused() ? " was refused: " : ": ") + note;
+  }
+  return played;
 }
 
 Outbox Room::TurnTimedOut(std::uint64_t epoch) {

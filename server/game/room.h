@@ -145,6 +145,18 @@ class Room {
   std::vector<CoinEntry> coins_;
   std::vector<bool> booked_;             // per seat: the end of the match is booked for him
   std::int64_t refereedTurnCount_ = -1;  // turnCount_ when the referee played the last strike
+  // A strike that came before the turn report it waits for (see Strike), then the shots and
+  // reports its device sent after it, in order; at most kMostHeld.
+  struct Held {
+    int seat;
+    std::string command;
+    nlohmann::json data;
+  };
+  static constexpr std::size_t kMostHeld = 16;
+  std::vector<Held> held_;
+  // Plays `held` once the report they waited for has counted; what is refused then (a
+  // strike the report did not give the turn) is noted in `ignored`.
+  Handled PlayHeld(std::vector<Held> held);
 };
 
 }  // namespace server::game

@@ -86,7 +86,11 @@ class OnlineSeatPlayer : public engine::Component {
     if (match::MatchServerEvents* events = carrom.refs.serverEvents) {
       turnPassed_ = events->OnTurnUpdateEvent.Subscribe([this](const std::string&) {
         handed_ = false;
-        StopBotTurn();
+        // The clock took the turn away while the computer was still choosing this seat's
+        // shot: it must not go on moving the striker, which the next shooter's strike
+        // places, nor shoot.
+        if (preparing_) computer_.Stop();
+        botTurn_ = false;
         preparing_ = false;
       });
       // Another device's shot for the bot came first: it is the one every device plays.

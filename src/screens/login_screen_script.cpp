@@ -138,6 +138,10 @@ void LoginScreenScript::OnCommand(const std::string& command) {
 }
 
 void LoginScreenScript::OnPrimaryLoadingCompleted() {
+  // The striker pictures can finish loading after the player has signed in and gone on
+  // (to the lobby, or into a match): the screen they are on stays, and there is no login
+  // left to offer.
+  if (started_ && !Visible()) return;
   if (OfflineButton != nullptr) OfflineButton->SetActive(true);
   // With no game server to reach (no client, or settings that name no server and the
   // game's own servers could not start) there is nothing to wait for: say so rather than

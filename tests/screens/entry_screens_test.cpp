@@ -175,6 +175,20 @@ TEST_F(EntryScreensTest, ConnectingHidesTheOfflineButtonAndShowsTheLoginButtons)
   EXPECT_FALSE(Logged("social.fblogin"));
 }
 
+TEST_F(EntryScreensTest, LoadingOrAConnectionThatEndsAfterThePlayerWentOnLeavesTheirScreenAlone) {
+  // The striker pictures finish loading once the player is in a match.
+  server.commands.Raise("OnConnected");
+  manager->ShowScreen(names::WAIT_SCREEN);
+  CompletePrimaryLoading();
+  engine.Frame(1.0 / 60);
+  EXPECT_EQ(manager->CurrentScreenName(), names::WAIT_SCREEN);
+  // The game server's connection comes back in the middle of the match.
+  manager->ShowScreen(names::GAME_SCREEN);
+  server.commands.Raise("OnConnected");
+  engine.Frame(1.0 / 60);
+  EXPECT_EQ(manager->CurrentScreenName(), names::GAME_SCREEN);
+}
+
 TEST_F(EntryScreensTest, AStoredSocialIdLogsInOnceConnectedAndLoaded) {
   stats->SetFBId("fb-42");
   CompletePrimaryLoading();

@@ -163,7 +163,9 @@ TEST_F(RoomTest, OfTheStrikesEveryDeviceSendsForABotExactlyOneGoesToEveryPlayer)
   Handled second = room->Request(2, "Strike", StrikeData(true));
   EXPECT_FALSE(second.Refused());
   EXPECT_TRUE(second.out.empty()) << second.ignored;
-  EXPECT_TRUE(room->Request(1, "Strike", StrikeData(false)).Refused())
+  // Nobody holds a bot's turn: a player's strike goes nowhere (it waits for the bot shot's
+  // report, which decides whose turn comes next).
+  EXPECT_TRUE(room->Request(1, "Strike", StrikeData(false)).out.empty())
       << "nobody holds a bot's turn";
 
   // The next bot turn takes one strike again.
@@ -267,6 +269,52 @@ TEST_F(RoomTest, TheOtherDevicesReportCountsWhileTheShooterIsOfflineAndARejoinCa
   EXPECT_EQ(message["lastAction"], "STRIKE");
   EXPECT_EQ(message["strikeData"]["force"], StrikeData()["force"]);
   EXPECT_EQ(message["roomData"]["data"], Discs());
+}
+
+TEST_F(RoomTest, AStrikeBeforeTheLastShotsReportWaitsForItAndCountsOnlyIfTheReportGivesTheTurn) {
+  struct Case {
+    const char* what;
+    bool reportPassesTheTurn;
+  };
+  for (const Case& c : {Case{"the turn passes to the early striker", true},
+                        Case{"the shooter keeps the turn", false}}) {
+    Make(2, 0);
+    const socketio::ConnectionId shooter = Holder().connection;
+    const socketio::ConnectionId early = Other();
+    const int shooterSeat = room->TurnIndex();
+    ASSERT_FALSE(room->Request(shooter, "Strike", StrikeData()).Refused());
+
+    // The next shooter's board rested before the shooter's report arrived here.
+    Handled held = room->Request(early, "Strike", StrikeData());
+    EXPECT_FALSE(held.Refused()) << c.what << ": " << held.refusal;
+    EXPECT_TRUE(held.out.empty()) << c.what;
+    EXPECT_FALSE(held.ignored.empty()) << c.what;
+
+    auto report = [&](int next, std::int64_t count) {
+      json r = TurnReport(next, count);
+      for (json& player : r["players"]) player["score"] = 0;  // the match goes on
+      return r;
+    };
+    const int next = c.reportPassesTheTurn ? 1 - shooterSeat : shooterSeat;
+    // The early device's own report of its shot comes next, still ahead of the room.
+    Handled ahead = room->Request(early, "UpdateTurnIndex", report(shooterSeat, 2));
+    EXPECT_FALSE(ahead.Refused()) << c.what << ": " << ahead.refusal;
+    EXPECT_FALSE(ahead.ignored.empty()) << c.what;
+    Handled counted = room->Request(shooter, "UpdateTurnIndex", report(next, 1));
+    ASSERT_FALSE(counted.Refused()) << c.what << ": " << counted.refusal;
+    if (c.reportPassesTheTurn) {
+      ASSERT_EQ(counted.out.size(), 1u) << c.what << ": " << counted.ignored;
+      EXPECT_EQ(counted.out[0].to, shooter) << c.what;
+      EXPECT_EQ(Open(*room, counted.out[0])["command"], "OnStrike") << c.what;
+      EXPECT_EQ(room->TurnIndex(), shooterSeat) << "the early shot's report counted after it";
+    } else {
+      EXPECT_EQ(room->TurnIndex(), next) << c.what;
+      EXPECT_TRUE(counted.out.empty()) << c.what;
+      EXPECT_NE(counted.ignored.find("a strike out of turn"), std::string::npos) << counted.ignored;
+      // With no shot waiting for its report, a strike out of turn is refused at once again.
+      EXPECT_TRUE(room->Request(early, "Strike", StrikeData()).Refused()) << c.what;
+    }
+  }
 }
 
 TEST_F(RoomTest, ATurnLeftAloneTimesOutToTheNextSeatForEverybody) {

@@ -137,7 +137,7 @@ TEST_P(AccountsTest, TheStrikerInUseIsOneTheAccountOwns) {
   EXPECT_EQ(store_->GetAccount(other).value.strikerInUse, "");
 
   // Back to the default, which needs no purchase.
-  EXPECT_EQ(store_->SetStrikerInUse(id, ""), Status::Ok);
+  EXPECT_EQ(store_->SetStrikerInUse(id, std::string_view()), Status::Ok);
   EXPECT_EQ(store_->GetAccount(id).value.strikerInUse, "");
 }
 

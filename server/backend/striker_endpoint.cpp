@@ -11,6 +11,23 @@ namespace {
 // Striker ids are short catalogue keys ("s004").
 constexpr std::size_t kStrikerIdBytes = 64;
 
+// A call of the signed-in account's own token and password that names a striker.
+struct StrikerCall {
+  AccountCall opened;
+  std::string strikerId;
+};
+
+std::optional<StrikerCall> OpenStrikerCall(const EndpointContext& context,
+                                           const HttpRequest& request, HttpResponse& refusal) {
+  std::optional<AccountCall> opened =
+      OpenAccountCall(context, request, TokenBinding::ToThisAccount, refusal);
+  if (!opened) return std::nullopt;
+  std::optional<std::string> strikerId =
+      StringField(opened->sealed.data, "strikerId", kStrikerIdBytes, refusal);
+  if (!strikerId) return std::nullopt;
+  return StrikerCall{std::move(*opened), std::move(*strikerId)};
+}
+
 }  // namespace
 
 nlohmann::json OwnedStrikersJson(store::Store& store, store::AccountId id) {
@@ -20,14 +37,11 @@ nlohmann::json OwnedStrikersJson(store::Store& store, store::AccountId id) {
 
 HttpResponse PurchaseStriker(const EndpointContext& context, const HttpRequest& request) {
   HttpResponse refusal;
-  std::optional<AccountCall> opened =
-      OpenAccountCall(context, request, TokenBinding::ToThisAccount, refusal);
+  std::optional<StrikerCall> opened = OpenStrikerCall(context, request, refusal);
   if (!opened) return refusal;
-  const SealedCall& call = opened->sealed;
-  const store::AccountId account = opened->account.id;
-  std::optional<std::string> strikerId =
-      StringField(call.data, "strikerId", kStrikerIdBytes, refusal);
-  if (!strikerId) return refusal;
+  const SealedCall& call = opened->opened.sealed;
+  const store::AccountId account = opened->opened.account.id;
+  const std::string* strikerId = &opened->strikerId;
   const auto price = context.settings.strikerPrices.find(*strikerId);
   if (price == context.settings.strikerPrices.end()) return Refuse(404, "no such striker");
 
@@ -49,14 +63,11 @@ std::string StrikerInUse(const EndpointContext& context, const store::Account& a
 
 HttpResponse SetStrikerInUse(const EndpointContext& context, const HttpRequest& request) {
   HttpResponse refusal;
-  std::optional<AccountCall> opened =
-      OpenAccountCall(context, request, TokenBinding::ToThisAccount, refusal);
+  std::optional<StrikerCall> opened = OpenStrikerCall(context, request, refusal);
   if (!opened) return refusal;
-  const SealedCall& call = opened->sealed;
-  const store::AccountId account = opened->account.id;
-  std::optional<std::string> strikerId =
-      StringField(call.data, "strikerId", kStrikerIdBytes, refusal);
-  if (!strikerId) return refusal;
+  const SealedCall& call = opened->opened.sealed;
+  const store::AccountId account = opened->opened.account.id;
+  const std::string* strikerId = &opened->strikerId;
   // The store keeps the default as no choice at all, so a later change of the default
   // striker reaches the accounts that never chose another.
   const bool isDefault = *strikerId == context.settings.defaultStrikerId;

@@ -276,35 +276,34 @@ void DBScript::Logout() {
                 [this](const Json& r) { OnLogout(r); });
 }
 
-void DBScript::PurchaseStriker(const std::string& strikerId) {
+bool DBScript::PostStrikerCall(std::string_view endpoint, const std::string& strikerId,
+                               WWWCallbackFunction handler) {
   profile::PlayerStats* stats = Stats();
   if (stats == nullptr || !isLoggedIn) {
-    engine::log::Info(kTag, "purchase of {} kept on this device only: not signed in", strikerId);
-    return;
+    engine::log::Info(kTag, "{} {} kept on this device only: not signed in", endpoint, strikerId);
+    return false;
   }
-  purchasesInFlight_.push_back(strikerId);
   PostEncrypted(
-      "purchaseStriker",
+      endpoint,
       Json{{"userId", stats->UId()}, {"password", stats->Password()}, {"strikerId", strikerId}},
-      [this](const Json& r) { OnStrikerPurchased(r); });
+      std::move(handler));
+  return true;
+}
+
+void DBScript::PurchaseStriker(const std::string& strikerId) {
+  if (PostStrikerCall("purchaseStriker", strikerId,
+                      [this](const Json& r) { OnStrikerPurchased(r); }))
+    purchasesInFlight_.push_back(strikerId);
 }
 
 void DBScript::SetStrikerInUse(const std::string& strikerId) {
-  profile::PlayerStats* stats = Stats();
-  if (stats == nullptr || !isLoggedIn) {
-    engine::log::Info(kTag, "striker {} in use on this device only: not signed in", strikerId);
-    return;
-  }
   inUseAfterPurchase_.clear();
   if (std::find(purchasesInFlight_.begin(), purchasesInFlight_.end(), strikerId) !=
       purchasesInFlight_.end()) {
     inUseAfterPurchase_ = strikerId;
     return;
   }
-  PostEncrypted(
-      "setStrikerInUse",
-      Json{{"userId", stats->UId()}, {"password", stats->Password()}, {"strikerId", strikerId}},
-      [](const Json&) {});
+  PostStrikerCall("setStrikerInUse", strikerId, [](const Json&) {});
 }
 
 void DBScript::OnStrikerPurchased(const Json& response) {

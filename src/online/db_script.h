@@ -174,6 +174,10 @@ class DBScript : public engine::Component {
   // Encrypts `payload` with the key and posts it to `endpoint` with the token.
   void PostEncrypted(std::string_view endpoint, const engine::json::Json& payload,
                      WWWCallbackFunction handler);
+  // Posts {"userId", "password", "strikerId"} to `endpoint` when signed in; false (one log
+  // line) when not.
+  bool PostStrikerCall(std::string_view endpoint, const std::string& strikerId,
+                       WWWCallbackFunction handler);
   // The steps that sign-up and sign-in share; `how` is "up" or "in".
   void OnAccountReady(const engine::json::Json& response, std::string_view how);
   // The answer to one request, as WaitForRequest describes.

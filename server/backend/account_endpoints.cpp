@@ -19,6 +19,7 @@ HttpResponse SignedIn(const EndpointContext& context, const SealedCall& call,
   nlohmann::json data = AccountJson(account);
   data["socketServerURL"] = context.settings.gameUrl;
   data["ownedStrikers"] = OwnedStrikersJson(context.store, account.id);
+  data["strikerInUse"] = StrikerInUse(context, account);
   return Seal(call.session.handshakeKey, token.value, std::move(data),
               std::string(outcome) + " account " + std::to_string(account.id));
 }

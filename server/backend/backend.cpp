@@ -24,6 +24,7 @@ constexpr Route kRoutes[] = {
     {"deductCoins", "POST", DeductCoins},
     {"logout", "POST", Logout},
     {"purchaseStriker", "POST", PurchaseStriker},
+    {"setStrikerInUse", "POST", SetStrikerInUse},
     {"getPartiesStats", "GET", PartiesStats},
 };
 

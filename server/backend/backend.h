@@ -12,10 +12,13 @@
 //   deductCoins      {"userId", "password", "amount"}       {"gold"}
 //   logout           {"userId", "password"}                 {}
 //   purchaseStriker  {"userId", "password", "strikerId"}    {"gold", "strikerId", "ownedStrikers"}
+//   setStrikerInUse  {"userId", "password", "strikerId"}    {"strikerInUse"}
 //   getPartiesStats  GET, no form                           plain {"parties": [...]}
 // The account: "userId" (a number), "socketServerURL" (sign-up and sign-in), "gold",
 // "gems", "won", "lost", "teamWon", "teamLost", "totalMatchesPlayed", and (sign-up and
-// sign-in) "ownedStrikers", the striker ids the account bought, so a new device agrees.
+// sign-in) "ownedStrikers", the striker ids the account bought, and "strikerInUse", the
+// one it plays with (the default striker until another is chosen), so a new device agrees.
+// Only a striker the account owns can be put in use (409 otherwise; the default always can).
 // A striker's price is the catalogue's (strikerPrices); a purchase the account cannot pay
 // for is refused (409) and changes nothing.
 // "Sealed" is the Base64 AES text (online/crypto/crypto_utility.h) under the client's
@@ -74,6 +77,8 @@ struct BackendSettings {
   int signUpsPerMinute = 60;
   /// Striker id -> price in gold of every striker for sale; others cannot be bought.
   std::map<std::string, std::int64_t> strikerPrices;
+  /// The striker every account owns without buying it.
+  std::string defaultStrikerId = "s001";
   /// The time of a request (tests move it on).
   std::function<store::TimePoint()> clock = [] { return store::Clock::now(); };
 };

@@ -14,8 +14,11 @@ HttpResponse Logout(const EndpointContext& context, const HttpRequest& request);
 HttpResponse DeductCoins(const EndpointContext& context, const HttpRequest& request);
 HttpResponse AttachFB(const EndpointContext& context, const HttpRequest& request);
 HttpResponse PurchaseStriker(const EndpointContext& context, const HttpRequest& request);
+HttpResponse SetStrikerInUse(const EndpointContext& context, const HttpRequest& request);
 /// The striker ids an account owns, in buying order, as a JSON array (empty on a failure).
 nlohmann::json OwnedStrikersJson(store::Store& store, store::AccountId id);
+/// The striker an account plays with: the one it chose, or the default striker.
+std::string StrikerInUse(const EndpointContext& context, const store::Account& account);
 HttpResponse PartiesStats(const EndpointContext& context, const HttpRequest& request);
 
 }  // namespace server::backend

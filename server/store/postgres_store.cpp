@@ -24,6 +24,8 @@ constexpr const char* kSchema[] = {
     " total_matches_played BIGINT NOT NULL DEFAULT 0,"
     " fb_id TEXT UNIQUE, fb_name TEXT NOT NULL DEFAULT '',"
     " firebase_token TEXT NOT NULL DEFAULT '')",
+    // Added later: a database made before it gains the column, its rows the default.
+    "ALTER TABLE accounts ADD COLUMN IF NOT EXISTS striker_in_use TEXT NOT NULL DEFAULT ''",
     "CREATE TABLE IF NOT EXISTS sessions ("
     " token_digest TEXT PRIMARY KEY,"
     " handshake_key TEXT NOT NULL,"

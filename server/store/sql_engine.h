@@ -28,7 +28,10 @@ struct SqlValue {
   std::string_view text;
 
   static SqlValue Int(std::int64_t v) { return {Kind::Int, v, {}}; }
-  static SqlValue Text(std::string_view v) { return {Kind::Text, 0, v}; }
+  // An empty view may point nowhere; the engines would bind that as null, not as "".
+  static SqlValue Text(std::string_view v) {
+    return {Kind::Text, 0, v.data() != nullptr ? v : std::string_view("")};
+  }
   static SqlValue Null() { return {}; }
 };
 

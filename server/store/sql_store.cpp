@@ -27,7 +27,7 @@ TimePoint FromMillis(std::int64_t ms) {
 
 constexpr std::string_view kAccountColumns =
     "id, gold, gems, won, lost, team_won, team_lost, total_matches_played, fb_id, fb_name, "
-    "firebase_token, password_hash";
+    "firebase_token, password_hash, striker_in_use";
 
 Account AccountFromRow(const SqlRow& row) {
   Account a;
@@ -37,6 +37,7 @@ Account AccountFromRow(const SqlRow& row) {
   a.fbId = ColumnText(row[8]);
   a.fbName = ColumnText(row[9]);
   a.firebaseToken = ColumnText(row[10]);
+  a.strikerInUse = ColumnText(row[12]);
   return a;
 }
 
@@ -400,6 +401,24 @@ Result<std::vector<std::string>> SqlStore::OwnedItems(AccountId id) {
     return Status::Ok;
   });
   return result;
+}
+
+Status SqlStore::SetStrikerInUse(AccountId id, std::string_view itemId) {
+  if (!Storable(itemId)) return Status::Invalid;
+  return engine_->Transact(false, [&](SqlTransaction& tx) {
+    auto exists = LockAccount(tx, id);
+    if (!exists) return Status::Unavailable;
+    if (!*exists) return Status::NotFound;
+    if (!itemId.empty()) {
+      auto owned = tx.Run("SELECT 1 FROM purchases WHERE account_id = $1 AND item_id = $2",
+                          {SqlValue::Int(id), SqlValue::Text(itemId)});
+      if (!owned) return Status::Unavailable;
+      if (owned->empty()) return Status::NotOwned;
+    }
+    auto set = tx.Run("UPDATE accounts SET striker_in_use = $2 WHERE id = $1",
+                      {SqlValue::Int(id), SqlValue::Text(itemId)});
+    return set ? Status::Ok : Status::Unavailable;
+  });
 }
 
 // --- Friend challenges ----------------------------------------------------------------------

@@ -31,6 +31,7 @@ class SqlStore final : public Store {
 
   Result<Counters> Purchase(AccountId id, std::string_view itemId, std::int64_t price) override;
   Result<std::vector<std::string>> OwnedItems(AccountId id) override;
+  Status SetStrikerInUse(AccountId id, std::string_view itemId) override;
 
   Status AddPendingChallenge(std::string_view fbId, std::string_view challengeJson) override;
   Result<std::vector<std::string>> TakePendingChallenges(std::string_view fbId) override;

@@ -47,6 +47,19 @@ constexpr const char* kSchema[] = {
     " wins INTEGER NOT NULL)",
 };
 
+// Columns added after the first release, each with the statement that adds it to a
+// database made before; SQLite has no "ADD COLUMN IF NOT EXISTS", so the table's columns
+// are looked at first. Existing rows get the default.
+struct AddedColumn {
+  const char* table;
+  const char* column;
+  const char* addIt;
+};
+constexpr AddedColumn kAddedColumns[] = {
+    {"accounts", "striker_in_use",
+     "ALTER TABLE accounts ADD COLUMN striker_in_use TEXT NOT NULL DEFAULT ''"},
+};
+
 // SQLite numbers its placeholders "?1", "?2", ...; the store writes them "$1", "$2", ...
 std::string ToSqlitePlaceholders(std::string_view sql) {
   std::string out(sql);
@@ -186,6 +199,12 @@ std::unique_ptr<Store> OpenSqliteStore(const std::string& path, const StoreOptio
   Status created = engine->Transact(false, [](SqlTransaction& tx) {
     for (const char* statement : kSchema) {
       if (!tx.Run(statement)) return Status::Unavailable;
+    }
+    for (const AddedColumn& added : kAddedColumns) {
+      auto present = tx.Run("SELECT 1 FROM pragma_table_info($1) WHERE name = $2",
+                            {SqlValue::Text(added.table), SqlValue::Text(added.column)});
+      if (!present) return Status::Unavailable;
+      if (present->empty() && !tx.Run(added.addIt)) return Status::Unavailable;
     }
     return Status::Ok;
   });

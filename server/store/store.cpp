@@ -17,6 +17,8 @@ std::string_view StatusName(Status status) {
       return "refused";
     case Status::AlreadyOwned:
       return "already owned";
+    case Status::NotOwned:
+      return "not owned";
     case Status::Invalid:
       return "invalid text";
     case Status::Unavailable:

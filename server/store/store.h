@@ -36,6 +36,7 @@ enum class Status {
   WrongPassword,  // the account exists and the password does not match
   Refused,        // a counter would go negative (gold short for a deduction or a purchase)
   AlreadyOwned,   // the account owns the item already
+  NotOwned,       // the account does not own the item it names
   Invalid,        // a text that no database holds alike: a NUL byte or ill-formed UTF-8
   Unavailable,    // the database failed (disk, connection); logged, nothing changed
 };
@@ -69,6 +70,7 @@ struct Account {
   std::string fbId;  // empty until a social account is attached
   std::string fbName;
   std::string firebaseToken;
+  std::string strikerInUse;  // empty: the default striker, which every account owns
 };
 
 /// What a live access token stands for.
@@ -145,6 +147,9 @@ class Store {
   virtual Result<Counters> Purchase(AccountId id, std::string_view itemId, std::int64_t price) = 0;
   /// The items an account owns, in the order they were bought.
   virtual Result<std::vector<std::string>> OwnedItems(AccountId id) = 0;
+  /// Records the striker the account plays with: one it bought (NotOwned otherwise), or
+  /// empty for the default striker. Kept with the account, so every device agrees on it.
+  virtual Status SetStrikerInUse(AccountId id, std::string_view itemId) = 0;
 
   // --- Friend challenges that wait for a player ---------------------------------------------
 

@@ -51,11 +51,14 @@ StrikerShop AddStrikerShop(online::DBScript& db) {
   services.urlPrefix = db.SERVER_URL;
   online::DBScript* backend = &db;
   services.recordPurchase = [backend](const std::string& id) { backend->PurchaseStriker(id); };
+  services.recordStrikerInUse = [backend](const std::string& id) { backend->SetStrikerInUse(id); };
   shop.manager = &engine::GameObject::Create("InAppStrikerManager")
                       .AddComponent<profile::InAppStrikerManager>(std::move(services));
   profile::InAppStrikerManager* manager = shop.manager;
   shop.ownedFromBackend = db.OnOwnedStrikersReceived.Subscribe(
       [manager](const std::vector<std::string>& ids) { manager->MergeOwnedIds(ids); });
+  shop.inUseFromBackend = db.OnStrikerInUseReceived.Subscribe(
+      [manager](const std::string& id) { manager->AdoptStrikerInUse(id); });
   return shop;
 }
 

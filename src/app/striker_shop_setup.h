@@ -36,6 +36,7 @@ struct StrikerShop {
   profile::InAppStrikerManager* manager = nullptr;
   std::unique_ptr<profile::StrikerOwnership> ownership;
   engine::Subscription ownedFromBackend;
+  engine::Subscription inUseFromBackend;
   engine::Subscription gameStart;  ///< announces the striker in use as a match starts
 };
 

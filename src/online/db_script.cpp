@@ -1,5 +1,6 @@
 #include "online/db_script.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -158,6 +159,7 @@ void DBScript::OnAccountReady(const Json& response, std::string_view how) {
   isLoggedIn = true;
   UpdatePlayersData(response);
   ReadOwnedStrikers(response);
+  ReadStrikerInUse(response);
   engine::log::Info(kTag, "Signed {} as user {}", how, *userId);
 
   std::optional<std::string> address = engine::json::GetString(*data, "socketServerURL");
@@ -274,15 +276,34 @@ void DBScript::Logout() {
                 [this](const Json& r) { OnLogout(r); });
 }
 
-void DBScript::PurchaseStriker(const std::string& strikerId) {
+bool DBScript::PostStrikerCall(std::string_view endpoint, const std::string& strikerId,
+                               WWWCallbackFunction handler) {
   profile::PlayerStats* stats = Stats();
   if (stats == nullptr || !isLoggedIn) {
-    engine::log::Info(kTag, "purchase of {} kept on this device only: not signed in", strikerId);
+    engine::log::Info(kTag, "{} {} kept on this device only: not signed in", endpoint, strikerId);
+    return false;
+  }
+  PostEncrypted(
+      endpoint,
+      Json{{"userId", stats->UId()}, {"password", stats->Password()}, {"strikerId", strikerId}},
+      std::move(handler));
+  return true;
+}
+
+void DBScript::PurchaseStriker(const std::string& strikerId) {
+  if (PostStrikerCall("purchaseStriker", strikerId,
+                      [this](const Json& r) { OnStrikerPurchased(r); }))
+    purchasesInFlight_.push_back(strikerId);
+}
+
+void DBScript::SetStrikerInUse(const std::string& strikerId) {
+  inUseAfterPurchase_.clear();
+  if (std::find(purchasesInFlight_.begin(), purchasesInFlight_.end(), strikerId) !=
+      purchasesInFlight_.end()) {
+    inUseAfterPurchase_ = strikerId;
     return;
   }
-  PostEncrypted("purchaseStriker",
-                Json{{"userId", stats->UId()}, {"password", stats->Password()}, {"strikerId", strikerId}},
-                [this](const Json& r) { OnStrikerPurchased(r); });
+  PostStrikerCall("setStrikerInUse", strikerId, [](const Json&) {});
 }
 
 void DBScript::OnStrikerPurchased(const Json& response) {
@@ -293,6 +314,17 @@ void DBScript::OnStrikerPurchased(const Json& response) {
   if (std::optional<int> gold = CounterField(*data, "gold"); gold && stats != nullptr)
     stats->SetGold(*gold);
   ReadOwnedStrikers(response);
+  std::optional<std::string> bought = engine::json::GetString(*data, "strikerId");
+  if (!bought) return;
+  std::erase(purchasesInFlight_, *bought);
+  if (inUseAfterPurchase_ == *bought) SetStrikerInUse(*bought);
+}
+
+void DBScript::ReadStrikerInUse(const Json& response) {
+  const Json* data = DataOf(response);
+  std::optional<std::string> inUse =
+      data != nullptr ? engine::json::GetString(*data, "strikerInUse") : std::nullopt;
+  if (inUse && OnStrikerInUseReceived.HasSubscribers()) OnStrikerInUseReceived.Raise(*inUse);
 }
 
 void DBScript::ReadOwnedStrikers(const Json& response) {

@@ -19,7 +19,9 @@
 //   logout     {"userId", "password"}           -> {"token"}
 //   purchaseStriker {"userId", "password", "strikerId"} -> {"token", "data": {"gold",
 //                                               "strikerId", "ownedStrikers"}}
-// Sign-up and sign-in answers also carry "ownedStrikers", the strikers the account bought.
+//   setStrikerInUse {"userId", "password", "strikerId"} -> {"token", "data": {"strikerInUse"}}
+// Sign-up and sign-in answers also carry "ownedStrikers", the strikers the account bought,
+// and "strikerInUse", the one it plays with.
 //   getPartiesStats (GET, plain JSON)           -> {"parties": [...]}
 //
 // Failures end the request with one log line and change nothing: "WWW Error " and the
@@ -97,6 +99,9 @@ class DBScript : public engine::Component {
   engine::Event<const std::string&> OnConnectionEstablishedEvent;
   /// Raised with the account's striker ids after a sign-up, sign-in or purchase.
   engine::Event<const std::vector<std::string>&> OnOwnedStrikersReceived;
+  /// Raised with the account's striker in use after a sign-up or sign-in (after
+  /// OnOwnedStrikersReceived, so the list it is owned in has been merged).
+  engine::Event<const std::string&> OnStrikerInUseReceived;
   /// Raised with the election statistics ("parties") that LoadElectionData asked for.
   engine::Event<const engine::json::Json&> OnElectionDataLoaded;
 
@@ -129,6 +134,10 @@ class DBScript : public engine::Component {
   void Deduct();
   /// Records a striker bought in the shop; the answer's gold becomes the profile's.
   void PurchaseStriker(const std::string& strikerId);
+  /// Records the striker equipped as the account's. One whose purchase is still on its way
+  /// waits for the purchase's answer: the backend refuses a striker it does not know as
+  /// bought, and the two requests may arrive in either order.
+  void SetStrikerInUse(const std::string& strikerId);
   void Logout();
   /// The social login's registration of the player: nothing to do with this backend.
   void RegisterUser(const engine::json::Json& player);
@@ -143,6 +152,8 @@ class DBScript : public engine::Component {
   void OnStrikerPurchased(const engine::json::Json& response);
   /// Raises OnOwnedStrikersReceived with "data"."ownedStrikers", when there is such a list.
   void ReadOwnedStrikers(const engine::json::Json& response);
+  /// Raises OnStrikerInUseReceived with "data"."strikerInUse", when there is one.
+  void ReadStrikerInUse(const engine::json::Json& response);
   /// The counters of "data" into the profile, each truncated to an integer.
   void UpdatePlayersData(const engine::json::Json& response);
   /// Shows the last pending challenge of "data"."challengeList", if there is one.
@@ -163,6 +174,10 @@ class DBScript : public engine::Component {
   // Encrypts `payload` with the key and posts it to `endpoint` with the token.
   void PostEncrypted(std::string_view endpoint, const engine::json::Json& payload,
                      WWWCallbackFunction handler);
+  // Posts {"userId", "password", "strikerId"} to `endpoint` when signed in; false (one log
+  // line) when not.
+  bool PostStrikerCall(std::string_view endpoint, const std::string& strikerId,
+                       WWWCallbackFunction handler);
   // The steps that sign-up and sign-in share; `how` is "up" or "in".
   void OnAccountReady(const engine::json::Json& response, std::string_view how);
   // The answer to one request, as WaitForRequest describes.
@@ -175,6 +190,8 @@ class DBScript : public engine::Component {
   std::string token;
   engine::json::Json fbFriendsList = engine::json::Json::array();
   std::size_t requestsInFlight_ = 0;
+  std::vector<std::string> purchasesInFlight_;  // striker ids sent, answer not yet handled
+  std::string inUseAfterPurchase_;              // sent once its purchase is answered
 };
 
 }  // namespace online

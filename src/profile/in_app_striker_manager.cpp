@@ -181,6 +181,31 @@ void InAppStrikerManager::SetCurrentStrikerID(const std::string& id) {
     engine::log::Warning(kTag, "striker {} is not in the catalogue: not equipped", id);
     return;
   }
+  Equip(id);
+  if (services_.recordStrikerInUse) services_.recordStrikerInUse(id);
+}
+
+void InAppStrikerManager::AdoptStrikerInUse(const std::string& id) {
+  if (id.empty() || id == currentStrikerId) return;
+  if (id != kDefaultStrikerId && !Contains(ownedIds, id)) {
+    engine::log::Warning(kTag, "the account's striker {} is not owned here: {} kept", id,
+                         currentStrikerId);
+    return;
+  }
+  if (strikersDictionary.empty()) {
+    // The catalogue is still loading: its end dresses the board striker in this one.
+    currentStrikerId = id;
+    KeepOwnership();
+    return;
+  }
+  if (Find(id) == nullptr) {
+    engine::log::Warning(kTag, "the account's striker {} is not in the catalogue", id);
+    return;
+  }
+  Equip(id);
+}
+
+void InAppStrikerManager::Equip(const std::string& id) {
   currentStrikerId = id;
   if (services_.striker != nullptr) Dress(Find(id), *services_.striker, true);
   for (const StrikerPtr& owned : ownedStrikers) owned->IsInUse = owned->id == id;
@@ -209,10 +234,11 @@ void InAppStrikerManager::PurchaseTheStriker(const std::string& id) {
     if (services_.ownership != nullptr) services_.ownership->KeepGold(stats->Gold());
   }
   ownedIds.push_back(id);
+  engine::log::Info(kTag, "bought striker {} for {} gold", id, striker->price);
+  // The backend hears of the purchase before the equip that names the striker.
+  if (services_.recordPurchase) services_.recordPurchase(id);
   SetCurrentStrikerID(id);
   SetupData();
-  engine::log::Info(kTag, "bought striker {} for {} gold", id, striker->price);
-  if (services_.recordPurchase) services_.recordPurchase(id);
   if (OnStrikerPurchasedEvent.HasSubscribers()) OnStrikerPurchasedEvent.Raise(id);
 }
 

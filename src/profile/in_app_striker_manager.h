@@ -8,7 +8,8 @@
 // the striker in use and the gold left are written to the profile (StrikerOwnership), so
 // they survive a restart; the owner also hands each purchase to the account backend
 // (recordPurchase), and the sign-in's list of the account's strikers is merged in
-// (MergeOwnedIds), so a new device of the same account agrees.
+// (MergeOwnedIds), as is the account's striker in use (AdoptStrikerInUse; each equip is
+// handed on by recordStrikerInUse), so a new device of the same account agrees.
 // Pictures that never arrive do not hold up the start: after `downloadTimeoutSeconds` of
 // real time the catalogue completes with what it has.
 //
@@ -61,6 +62,9 @@ class InAppStrikerManager : public engine::Component, public match::StrikerCatal
     std::function<void()> showCoinsNotEnough;
     /// Tells the account backend of a purchase.
     std::function<void(const std::string& id)> recordPurchase;
+    /// Tells the account backend of the striker equipped, so the account's other devices
+    /// put the same one in the player's hand.
+    std::function<void(const std::string& id)> recordStrikerInUse;
     PlayerStats* stats = nullptr;           ///< nullptr: the current profile, if any
     StrikerOwnership* ownership = nullptr;  ///< nullptr: nothing survives a restart
     /// Put in front of the catalogue's "urlPrefix" when that has no scheme.
@@ -98,6 +102,9 @@ class InAppStrikerManager : public engine::Component, public match::StrikerCatal
   void PurchaseTheStriker(const std::string& id);
   /// Adds the ids (the account's, from the sign-in) that are not owned yet.
   void MergeOwnedIds(const std::vector<std::string>& ids);
+  /// Takes the account's striker in use (from the sign-in) as this device's, when this
+  /// device owns it (the default always is); otherwise keeps its own. Not sent back.
+  void AdoptStrikerInUse(const std::string& id);
 
   /// The picture of a striker for the player panels; the default striker's for no id or
   /// one not in the catalogue.
@@ -124,6 +131,7 @@ class InAppStrikerManager : public engine::Component, public match::StrikerCatal
   void Dress(const InAppStriker* catalogued, shot::StrikerScript& striker, bool withTrail);
   PlayerStats* Stats() const;
   void KeepOwnership();
+  void Equip(const std::string& id);
 
   Services services_;
   std::unique_ptr<ImageLoaderMultiScript> ownImages_;

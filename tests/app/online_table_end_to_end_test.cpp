@@ -144,6 +144,7 @@ class GameStack {
     services.ownership = ownership.get();
     services.urlPrefix = db->SERVER_URL;
     services.recordPurchase = [this](const std::string& id) { db->PurchaseStriker(id); };
+    services.recordStrikerInUse = [this](const std::string& id) { db->SetStrikerInUse(id); };
     services.sendStrikerId = [this](const std::string& id) {
       if (server != nullptr) server->SendStrikerId(id);
     };
@@ -153,6 +154,8 @@ class GameStack {
       fromBackend = ids;
       strikers->MergeOwnedIds(ids);
     });
+    inUse_ = db->OnStrikerInUseReceived.Subscribe(
+        [this](const std::string& id) { strikers->AdoptStrikerInUse(id); });
     const engine::file_io::ReadResult catalogue =
         engine::file_io::ReadFile(engine::AssetsDir() / "strikers.json");
     strikers->Init(catalogue.contents.value_or(""), R"({"ownedIds": ["s001"], "currentId": "s001"})",
@@ -189,6 +192,7 @@ class GameStack {
 
  private:
   engine::Subscription owned_;
+  engine::Subscription inUse_;
   engine::Subscription established_;
   engine::Subscription commands_;
 };
@@ -635,6 +639,27 @@ TEST_F(OnlineTableEndToEnd, ABoughtStrikerSurvivesARestartAndShowsOnTheOpponents
   EXPECT_EQ(again->strikers->CurrentStrikerID(), "s002");
   EXPECT_EQ(again->strikers->OwnedIds(), (std::vector<std::string>{"s001", "s002"}));
   EXPECT_EQ(top2.texture, again->strikers->Find("s002")->mainTexture);
+
+  // A new device (a profile of its own) signs in to the same account: it learns what the
+  // account owns and plays with, though its own data names only the default striker. The
+  // equip at the purchase reached the backend after the purchase, which it names.
+  const std::string uid = again->stats.UId(), password = again->stats.Password();
+  rig2.reset();
+  again.reset();
+  auto fresh = std::make_unique<GameStack>(dir / "a-new-device", *servers);
+  fresh->stats.SetUId(uid);
+  fresh->stats.SetPassword(password);
+  engine::Material top3, side3;
+  std::unique_ptr<shot::testing::ShotRig> rig3 = StrikerRig(top3, side3);
+  ASSERT_NE(rig3, nullptr);
+  fresh->AddStrikers(*rig3->striker);
+  EXPECT_EQ(fresh->strikers->CurrentStrikerID(), "s001");
+  ASSERT_NO_FATAL_FAILURE(fresh->SignUp());
+  EXPECT_EQ(fresh->fromBackend, std::vector<std::string>{"s002"});
+  ASSERT_TRUE(
+      WaitUntil([&] { return fresh->strikers->TexturesLoaded(); }, [&] { fresh->Frame(); }, 10s));
+  EXPECT_EQ(fresh->strikers->CurrentStrikerID(), "s002");
+  EXPECT_EQ(top3.texture, fresh->strikers->Find("s002")->mainTexture);
 }
 
 // A board of A's device with its striker and arrow, as the match has them; strikes of the

@@ -138,6 +138,52 @@ TEST_F(DBScriptTest, EveryEncryptedAnswerReplacesTheTokenAndRequestsCarryTheLate
   ExpectNoSecretsLogged();
 }
 
+// The striker in use goes to the account; one whose purchase is still on its way waits
+// for the purchase's answer, since the backend refuses a striker it does not know as bought.
+TEST_F(DBScriptTest, TheStrikerInUseIsSentAfterThePurchaseThatNamesIt) {
+  SignIn();
+  const Json account = {{"userId", "777"}, {"password", "Pw3xQ9mZ2a"}};
+  db->PurchaseStriker("s004");
+  ASSERT_EQ(Endpoint(Last()), "purchaseStriker");
+  const std::size_t sent = http->sent.size();
+  db->SetStrikerInUse("s004");
+  EXPECT_EQ(http->sent.size(), sent) << "held back until the purchase is answered";
+
+  AnswerEncrypted(
+      Json{{"token", "t2"},
+           {"data", {{"gold", 600}, {"strikerId", "s004"}, {"ownedStrikers", {"s004"}}}}});
+  ASSERT_EQ(http->sent.size(), sent + 1);
+  EXPECT_EQ(Endpoint(Last()), "setStrikerInUse");
+  Json named = account;
+  named["strikerId"] = "s004";
+  EXPECT_EQ(Opened(Last()), named);
+  AnswerEncrypted(Json{{"token", "t2"}, {"data", {{"strikerInUse", "s004"}}}});
+
+  // With no purchase on its way it goes at once.
+  db->SetStrikerInUse("s001");
+  EXPECT_EQ(Endpoint(Last()), "setStrikerInUse");
+  named["strikerId"] = "s001";
+  EXPECT_EQ(Opened(Last()), named);
+  ExpectNoSecretsLogged();
+}
+
+TEST_F(DBScriptTest, TheSignInsStrikerInUseIsRaisedAfterTheOwnedList) {
+  StoreAccount();
+  AddDB();
+  std::vector<std::string> order;
+  engine::Subscription owned = db->OnOwnedStrikersReceived.Subscribe(
+      [&](const std::vector<std::string>& ids) { order.push_back("owned " + ids.at(0)); });
+  engine::Subscription inUse = db->OnStrikerInUseReceived.Subscribe(
+      [&](const std::string& id) { order.push_back("in use " + id); });
+  ShakeHands("t1");
+  Opened(Last());
+  Json answer = AccountAnswer("t2", 777);
+  answer["data"]["ownedStrikers"] = {"s004"};
+  answer["data"]["strikerInUse"] = "s004";
+  AnswerEncrypted(answer);
+  EXPECT_EQ(order, (std::vector<std::string>{"owned s004", "in use s004"}));
+}
+
 TEST_F(DBScriptTest, SocialAttachSendsTheIdentityAndShowsOnlyTheLastChallenge) {
   SignIn();
   stats->SetFBId("fb-42");

@@ -74,6 +74,7 @@ class InAppStrikerTest : public shot::testing::ShotTest {
     services.sendStrikerId = [this](const std::string& id) { sent.push_back(id); };
     services.showCoinsNotEnough = [this] { ++coinsPopups; };
     services.recordPurchase = [this](const std::string& id) { recorded.push_back(id); };
+    services.recordStrikerInUse = [this](const std::string& id) { inUse.push_back(id); };
     services.downloadTimeoutSeconds = 5.0f;
     return engine::GameObject::Create("InAppStrikerManager").AddComponent<InAppStrikerManager>(services);
   }
@@ -101,7 +102,7 @@ class InAppStrikerTest : public shot::testing::ShotTest {
   engine::Material top, side;
   engine::TexturePtr defaultFace = std::make_shared<engine::Texture>(8, 8);
   std::string png;
-  std::vector<std::string> sent, recorded;
+  std::vector<std::string> sent, recorded, inUse;
   int coinsPopups = 0;
   int completions = 0;
 };
@@ -255,6 +256,7 @@ TEST_F(InAppStrikerTest, BuyingWithExactlyThePriceSucceedsAndOneGoldLessShowsThe
   EXPECT_EQ(purchased, std::vector<std::string>{"s004"});
   EXPECT_EQ(sent, std::vector<std::string>{"s004"});      // announced to the room
   EXPECT_EQ(recorded, std::vector<std::string>{"s004"});  // recorded by the backend
+  EXPECT_EQ(inUse, std::vector<std::string>{"s004"});     // and equipped there
   ASSERT_EQ(manager.OwnedStrikers().size(), 1u);
   EXPECT_EQ(manager.OwnedStrikers()[0]->id, "s004");
   EXPECT_EQ(top.texture, manager.Find("s004")->mainTexture);
@@ -279,6 +281,39 @@ TEST_F(InAppStrikerTest, WhatWasBoughtSurvivesARestartAndTheBackendsListIsMerged
   manager.MergeOwnedIds({"s005", "s007"});
   EXPECT_EQ(manager.OwnedStrikers().size(), 3u);
   EXPECT_EQ(ownership->OwnedIds(), (std::vector<std::string>{"s002", "s005", "s007"}));
+}
+
+// The sign-in names the account's striker in use: this device takes it when it owns it,
+// without sending it back; an equip here is recorded for the account.
+TEST_F(InAppStrikerTest, TheAccountsStrikerInUseIsTakenOnlyWhenOwnedHere) {
+  InAppStrikerManager& manager =
+      Loaded(TwoCategories(), R"({"ownedIds": ["s001", "s002"], "currentId": "s002"})");
+  manager.AdoptStrikerInUse("s005");  // bought on another device, not merged here
+  manager.AdoptStrikerInUse("s999");  // not in the catalogue
+  EXPECT_EQ(manager.CurrentStrikerID(), "s002");
+
+  manager.MergeOwnedIds({"s005"});
+  manager.AdoptStrikerInUse("s005");
+  EXPECT_EQ(manager.CurrentStrikerID(), "s005");
+  EXPECT_EQ(top.texture, manager.Find("s005")->mainTexture);
+  EXPECT_EQ(ownership->InUse(), "s005");  // kept for the next start
+  EXPECT_TRUE(inUse.empty()) << "what came from the account is not sent back";
+
+  manager.SetCurrentStrikerID("s002");
+  EXPECT_EQ(inUse, std::vector<std::string>{"s002"});
+  EXPECT_EQ(top.texture, manager.Find("s002")->mainTexture);
+}
+
+// The sign-in can arrive before the pictures: the striker it names is worn once they have.
+TEST_F(InAppStrikerTest, TheAccountsStrikerInUseArrivingBeforeThePicturesIsWornOnceTheyHave) {
+  InAppStrikerManager& manager = MakeManager();
+  manager.Init(engine::json::Dump(TwoCategories()),
+               R"({"ownedIds": ["s001", "s004"], "currentId": "s001"})", nullptr);
+  manager.AdoptStrikerInUse("s004");
+  AnswerAll();
+  ASSERT_TRUE(manager.TexturesLoaded());
+  EXPECT_EQ(manager.CurrentStrikerID(), "s004");
+  EXPECT_EQ(top.texture, manager.Find("s004")->mainTexture);
 }
 
 }  // namespace

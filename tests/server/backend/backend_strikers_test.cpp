@@ -1,5 +1,6 @@
 // Striker purchases through the account backend (the catalogue's prices, the gold and the
-// owned list changing together, the sign-in handing the list back), and the striker
+// owned list changing together, the sign-in handing the list back), the striker in use
+// (only an owned one, handed to a new device at sign-in), and the striker
 // pictures served as static files with nothing outside their folder reachable.
 #include <gtest/gtest.h>
 
@@ -40,7 +41,8 @@ TEST_P(StrikerPurchaseTest, PaysTheCataloguePriceRefusesWhatItCannotPayAndSignIn
   auto other = NewClient();
   ASSERT_EQ(other->HandShake(), 200);
   json signedIn;
-  ASSERT_EQ(other->Call("signIn", {{"userId", std::to_string(id)}, {"password", "pw"}}, &signedIn), 200);
+  ASSERT_EQ(other->Call("signIn", {{"userId", std::to_string(id)}, {"password", "pw"}}, &signedIn),
+            200);
   EXPECT_EQ(signedIn["ownedStrikers"], json::array({"s003"}));
   EXPECT_EQ(signedIn["gold"], 100);
 }
@@ -53,11 +55,62 @@ TEST_P(StrikerPurchaseTest, AnotherAccountsPasswordBuysNothing) {
   EXPECT_EQ(store_->GetAccount(alice).value.counters.gold, 1000);
 }
 
+TEST_P(StrikerPurchaseTest, OnlyAnOwnedStrikerIsPutInUseAndANewDeviceLearnsIt) {
+  std::int64_t id = 0, bob = 0;
+  auto client = SignedUp("pw", id);
+  auto bobClient = SignedUp("other", bob);
+  // Signing in from a new device ends the account's other sessions: the test goes on with
+  // the device that signed in last.
+  json signedIn;
+  auto signInAnew = [&] {
+    auto device = NewClient();
+    EXPECT_EQ(device->HandShake(), 200);
+    EXPECT_EQ(
+        device->Call("signIn", {{"userId", std::to_string(id)}, {"password", "pw"}}, &signedIn),
+        200)
+        << device->last.body;
+    return device;
+  };
+  ASSERT_EQ(client->Call("purchaseStriker", Buy(id, "s002")), 200) << client->last.body;
+  client = signInAnew();
+  EXPECT_EQ(signedIn["strikerInUse"], "s001");
+
+  struct Case {
+    const char* strikerId;
+    int status;
+    const char* inUseAfter;  // what a new device then learns
+  };
+  const Case cases[] = {
+      {"s002", 200, "s002"},  // bought
+      {"s003", 409, "s002"},  // in the catalogue, not bought: nothing changes
+      {"s999", 409, "s002"},  // not in the catalogue
+      {"s001", 200, "s001"},  // the default, never bought
+      {"s002", 200, "s002"},
+  };
+  for (const Case& c : cases) {
+    json answer;
+    EXPECT_EQ(client->Call("setStrikerInUse", Buy(id, c.strikerId), &answer), c.status)
+        << c.strikerId << ": " << client->last.body;
+    if (c.status == 200) {
+      EXPECT_EQ(answer["strikerInUse"], c.strikerId);
+    }
+    client = signInAnew();
+    EXPECT_EQ(signedIn["strikerInUse"], c.inUseAfter) << c.strikerId;
+  }
+
+  // A wrong password, or another account's, changes nothing.
+  json wrong = Buy(id, "s001");
+  wrong["password"] = "nope";
+  EXPECT_EQ(client->Call("setStrikerInUse", wrong), 401);
+  EXPECT_EQ(bobClient->Call("setStrikerInUse", Buy(id, "s001")), 403);
+  EXPECT_EQ(store_->GetAccount(id).value.strikerInUse, "s002");
+}
+
 CARROM_STORE_ON_BOTH_ENGINES(StrikerPurchaseTest);
 
 TEST(StaticFilesTest, ServesPlainNamesOfTheFolderAndNothingElse) {
-  const std::filesystem::path root = std::filesystem::temp_directory_path() /
-                                     ("carrom-static-" + std::to_string(::getpid()));
+  const std::filesystem::path root =
+      std::filesystem::temp_directory_path() / ("carrom-static-" + std::to_string(::getpid()));
   std::filesystem::create_directories(root / "strikers");
   std::ofstream(root / "strikers" / "s001_top.png") << "PNG";
   std::ofstream(root / "secret.txt") << "outside";

@@ -2,6 +2,7 @@
 #include "server/store/sqlite_store.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 
@@ -26,6 +27,51 @@ TEST(SqliteStoreTest, TheFileAndItsLogAreReadableOnlyByTheServersUser) {
     EXPECT_EQ(st.st_mode & 077, 0u) << name;
   }
   store.reset();
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+}
+
+// A database made before the striker in use was kept gains the column on open; its accounts,
+// passwords and purchases stay as they were.
+TEST(SqliteStoreTest, AnOlderDatabaseIsUpgradedInPlaceWithoutLosingRows) {
+  char pattern[] = "/tmp/carrom-store-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string dir = pattern;
+  const std::string path = dir + "/accounts.db";
+  std::string error;
+  StoreOptions options;
+  options.passwordCost = {4, 8, 1};
+  AccountId id = 0;
+  {
+    auto store = OpenSqliteStore(path, options, error);
+    ASSERT_NE(store, nullptr) << error;
+    id = store->CreateAccount("pw").value;
+    ASSERT_TRUE(store->Purchase(id, "s004", 400).ok());
+  }
+  {
+    // Back to the accounts table as it was before the column.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "ALTER TABLE accounts DROP COLUMN striker_in_use", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(db);
+    sqlite3_close(db);
+  }
+  for (int open = 0; open < 2; ++open) {  // the second open finds the column there
+    auto store = OpenSqliteStore(path, options, error);
+    ASSERT_NE(store, nullptr) << error;
+    auto account = store->SignIn(id, "pw");
+    ASSERT_TRUE(account.ok());
+    EXPECT_EQ(account.value.counters.gold, 600);
+    EXPECT_EQ(store->OwnedItems(id).value, std::vector<std::string>{"s004"});
+    if (open == 0) {
+      EXPECT_EQ(account.value.strikerInUse, "");
+      EXPECT_EQ(store->SetStrikerInUse(id, "s004"), Status::Ok);
+    } else {
+      EXPECT_EQ(account.value.strikerInUse, "s004");
+    }
+  }
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
 }

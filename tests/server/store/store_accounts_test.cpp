@@ -120,6 +120,27 @@ TEST_P(AccountsTest, APurchaseTakesTheGoldAndRecordsOwnershipTogether) {
   EXPECT_EQ(store_->GetAccount(id).value.counters.gold, 0);
 }
 
+TEST_P(AccountsTest, TheStrikerInUseIsOneTheAccountOwns) {
+  auto id = store_->CreateAccount("pw").value;
+  auto other = store_->CreateAccount("pw").value;
+  EXPECT_EQ(store_->GetAccount(id).value.strikerInUse, "");  // the default striker
+  ASSERT_TRUE(store_->Purchase(id, "s004", 400).ok());
+  ASSERT_TRUE(store_->Purchase(other, "s007", 400).ok());
+
+  EXPECT_EQ(store_->SetStrikerInUse(id, "s004"), Status::Ok);
+  EXPECT_EQ(store_->SignIn(id, "pw").value.strikerInUse, "s004");
+  // Not bought, bought by someone else, or no such account: nothing changes.
+  EXPECT_EQ(store_->SetStrikerInUse(id, "s005"), Status::NotOwned);
+  EXPECT_EQ(store_->SetStrikerInUse(id, "s007"), Status::NotOwned);
+  EXPECT_EQ(store_->SetStrikerInUse(id + 1000, "s004"), Status::NotFound);
+  EXPECT_EQ(store_->GetAccount(id).value.strikerInUse, "s004");
+  EXPECT_EQ(store_->GetAccount(other).value.strikerInUse, "");
+
+  // Back to the default, which needs no purchase.
+  EXPECT_EQ(store_->SetStrikerInUse(id, std::string_view()), Status::Ok);
+  EXPECT_EQ(store_->GetAccount(id).value.strikerInUse, "");
+}
+
 TEST_P(AccountsTest, ASocialIdBelongsToTheLatestAccountToAttachIt) {
   auto first = store_->CreateAccount("pw").value;
   auto second = store_->CreateAccount("pw").value;
@@ -197,6 +218,7 @@ TEST_P(AccountsTest, TextsThatADatabaseWouldAlterAreRefused) {
     EXPECT_EQ(store_->AttachSocial(id, text, "Asha", "push").status, Status::Invalid);
     EXPECT_EQ(store_->AttachSocial(id, "fb-17", text, "push").status, Status::Invalid);
     EXPECT_EQ(store_->Purchase(id, text, 100).status, Status::Invalid);
+    EXPECT_EQ(store_->SetStrikerInUse(id, text), Status::Invalid);
     EXPECT_EQ(store_->BeginSession(text, T0()).status, Status::Invalid);
     EXPECT_EQ(store_->AddPendingChallenge(text, "{}"), Status::Invalid);
     EXPECT_EQ(store_->AddPartyWin(text), Status::Invalid);

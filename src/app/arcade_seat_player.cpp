@@ -54,8 +54,10 @@ ArcadeSeatPlayer::ArcadeSeatPlayer(match::CarromManager& carrom, ai::AIManagerSc
 ArcadeSeatPlayer::~ArcadeSeatPlayer() { computer_.shotDelivery = nullptr; }
 
 bool ArcadeSeatPlayer::busy() const {
-  return preparing_ || running_ || carrom_.bForceApplied ||
-         (onBoard_ && boardShownFor_ < kBoardSettleSeconds);
+  // Only the board's flight in runs ahead of real time. The shots do not: both boards
+  // play at once against the server's clock, and the other device replays each of this
+  // board's shots in real time, so a board played faster would leave it behind.
+  return onBoard_ && boardShownFor_ < kBoardSettleSeconds;
 }
 
 void ArcadeSeatPlayer::FixedUpdate() {

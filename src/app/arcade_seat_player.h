@@ -30,8 +30,8 @@ class ArcadeSeatPlayer : public engine::Component {
                    std::function<void(const std::string&)> out);
   ~ArcadeSeatPlayer() override;
 
-  /// A shot is being chosen or runs on this board, or the board is still flying in: the
-  /// run loop need not wait for real time.
+  /// The board is still flying in: the run loop need not wait for real time. The shots
+  /// themselves are played in real time.
   bool busy() const;
   /// The match is over: no further shot starts.
   bool over = false;

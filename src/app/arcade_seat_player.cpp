@@ -51,7 +51,9 @@ ArcadeSeatPlayer::ArcadeSeatPlayer(match::CarromManager& carrom, ai::AIManagerSc
   };
 }
 
-ArcadeSeatPlayer::~ArcadeSeatPlayer() { computer_.shotDelivery = nullptr; }
+ArcadeSeatPlayer::~ArcadeSeatPlayer() {
+  computer_.shotDelivery = nullptr;
+}
 
 bool ArcadeSeatPlayer::busy() const {
   // Only the board's flight in runs ahead of real time. The shots do not: both boards

@@ -31,6 +31,8 @@ Socket.IO (WebSocket).
                          the room (default 10; fractions allowed, as for the times below)
   --turn-time SECONDS    a standard game's turn before it passes to the next player
                          (default 20)
+  --arcade-time SECONDS  an arcade game's clock, after which the higher score wins
+                         (default 300)
   --rejoin-window SECONDS
                          how long a dropped player's seat waits for him (default 120)
   --listen ADDRESS       the address to listen on (default 127.0.0.1; 0.0.0.0 for every
@@ -106,7 +108,8 @@ bool ParseFlags(int argc, char** argv, Flags& flags) {
     static constexpr std::string_view kValued[] = {
         "--data",         "--database",  "--listen",
         "--game-url",     "--http-port", "--handshake-limit", "--game-port", "--bot-wait",
-        "--signup-limit", "--workers",   "--scrypt-log2n", "--turn-time", "--rejoin-window"};
+        "--signup-limit", "--workers",   "--scrypt-log2n", "--turn-time", "--rejoin-window",
+        "--arcade-time"};
     if (std::find(std::begin(kValued), std::end(kValued), name) == std::end(kValued))
       return Fail(name.rfind("--", 0) == 0 ? "unknown flag " + name : "unknown argument " + name);
     if (!value) {
@@ -133,13 +136,17 @@ bool ParseFlags(int argc, char** argv, Flags& flags) {
       if (!ParseInt(*value, 0, 65535, number))
         return Fail("--game-port takes a port from 0 to 65535");
       o.gamePort = static_cast<std::uint16_t>(number);
-    } else if (name == "--bot-wait" || name == "--turn-time" || name == "--rejoin-window") {
+    } else if (name == "--bot-wait" || name == "--turn-time" || name == "--rejoin-window" ||
+               name == "--arcade-time") {
       // Tests shorten these times to fractions of a second; a turn of no time would pass
       // every turn at once, so it needs a positive value.
       const double lowest = name == "--bot-wait" ? 0.0 : 0.05;
       std::optional<std::chrono::milliseconds> time = ParseSeconds(*value, lowest, 3600.0);
       if (!time) return Fail(name + " takes a number of seconds from " + (lowest > 0 ? "0.05" : "0") + " to 3600");
-      (name == "--bot-wait" ? o.botWait : name == "--turn-time" ? o.turnTime : o.rejoinWindow) = *time;
+      (name == "--bot-wait"      ? o.botWait
+       : name == "--turn-time"   ? o.turnTime
+       : name == "--arcade-time" ? o.arcadeTime
+                                 : o.rejoinWindow) = *time;
     } else if (name == "--handshake-limit" || name == "--signup-limit") {
       if (!ParseInt(*value, 0, 1'000'000, number))
         return Fail(name + " takes a number of requests per minute");

@@ -39,6 +39,8 @@ struct Options {
   std::chrono::milliseconds turnTime = std::chrono::seconds(20);
   /// How long a dropped player's seat waits for him before he counts as gone.
   std::chrono::milliseconds rejoinWindow = std::chrono::minutes(2);
+  /// An arcade game's clock: when it runs out, the match ends and the higher score wins.
+  std::chrono::milliseconds arcadeTime = std::chrono::minutes(5);
   /// The game server's address handed out at sign-in; empty: this server's own game
   /// server, "ws://127.0.0.1:" and the game port.
   std::string gameUrl;

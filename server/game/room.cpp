@@ -326,6 +326,17 @@ Handled Room::TurnReport(int seat, const nlohmann::json& data) {
     scores.push_back({static_cast<std::size_t>(found - seats_.begin()), static_cast<int>(score),
                       static_cast<int>(extra), player["isQueenPotted"].get<bool>()});
   }
+  // An arcade board is its player's alone, and there are no turns: each device's report
+  // sets its own player's score, which the room hands to the other device with each of
+  // this player's next strikes. Nobody else's score is taken from it.
+  if (IsArcade()) {
+    for (const Score& s : scores) {
+      if (s.seat != static_cast<std::size_t>(seat)) continue;
+      seats_[s.seat].score = s.score;
+      seats_[s.seat].extraScore = s.extraScore;
+    }
+    return {};
+  }
   // Every device's report of the refereed shot is checked, whichever counts: a device
   // whose board differs is cheating or broken. A report of an earlier turn than that shot
   // (one that arrives late) is not about the referee's board.

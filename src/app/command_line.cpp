@@ -169,6 +169,14 @@ const std::vector<Flag>& Flags() {
          }
          return std::string();
        }},
+      {"--mode", "MODE", "online autoplay: the table to join, standard (default) or arcade (both boards play at once until the arcade clock runs out)",
+       [](Options& o, const std::string& v) {
+         if (v != "standard" && v != "arcade") {
+           return fmt::format("--mode needs standard or arcade, not '{}'", v);
+         }
+         o.arcade = v == "arcade";
+         return std::string();
+       }},
       {"--matches", "N", "headless autoplay: play N matches (seeds S, S+1, ...) and print a summary",
        [](Options& o, const std::string& v) {
          if (!ParseNumber(v, o.matches) || o.matches < 1 || o.matches > 100000) {
@@ -220,6 +228,7 @@ const std::vector<Combination>& Combinations() {
       {"--online", Relation::NeedsOneOf, {"--autoplay"}, "it plays an autoplay match online"},
       {"--online", Relation::Excludes, {"--matches", "--from-login"}, "an online run plays one match from the sign-in"},
       {"--skip-turns", Relation::NeedsOneOf, {"--online"}, "only online turns have a clock that passes them"},
+      {"--mode", Relation::NeedsOneOf, {"--online"}, "it picks the online table to join"},
       {"--tutorial", Relation::NeedsOneOf, {"--headless"}, "only a headless run plays the tutorial by itself"},
       {"--tutorial", Relation::Excludes, {"--autoplay", "--frames", "--sandbox", "--aim", "--demo"},
        "the tutorial is a run of its own"},

@@ -81,6 +81,7 @@ int RunAutoplay(const Options& options) {
     online.seed = options.seed;
     online.players = options.players;
     online.skipTurns = options.skipTurns;
+    online.arcade = options.arcade;
     return RunOnlineAutoplay(online, [](const std::string& line) {
       std::printf("%s\n", line.c_str());
       std::fflush(stdout);

@@ -40,6 +40,7 @@
 #include "screens/game_screen_builder.h"
 #include "screens/game_ui_screen_script.h"
 #include "screens/jammer_button_builder.h"
+#include "screens/results_screen_script.h"
 #include "screens/ad_service.h"
 #include "screens/classic_screen_builder.h"
 #include "screens/classic_screen_script.h"
@@ -374,8 +375,16 @@ std::unique_ptr<MatchApp> BuildMatchApp(engine::Engine& engine, const MatchAppOp
 
 bool MatchWon(const MatchApp& app) {
   const auto* session = dynamic_cast<const Session*>(&app);
-  return session != nullptr && session->gameScreen.display != nullptr &&
-         session->gameScreen.display->IsWinner();
+  if (session == nullptr) return false;
+  // The results screen holds the outcome the player sees: the match display hands it on
+  // for a played-out match, and the game server sets it directly when an arcade clock
+  // runs out.
+  if (session->links.manager != nullptr) {
+    if (const auto* results =
+            dynamic_cast<const screens::ResultsScreenScript*>(session->links.manager->ResultsScreen))
+      return results->IsWinner();
+  }
+  return session->gameScreen.display != nullptr && session->gameScreen.display->IsWinner();
 }
 
 }  // namespace app

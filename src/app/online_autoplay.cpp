@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "ai/ai_manager_script.h"
+#include "app/arcade_seat_player.h"
 #include "app/autoplay_lines.h"
 #include "app/match_app.h"
 #include "engine/component.h"
@@ -243,8 +244,18 @@ int RunOnlineAutoplay(const OnlineAutoplayOptions& options,
   }
   pacedSender = std::make_unique<PacedStrikeSender>(*carrom.refs.strikeSender, carrom);
   carrom.refs.strikeSender = pacedSender.get();
-  auto& seat = engine::GameObject::Create("OnlineSeatPlayer")
-                   .AddComponent<OnlineSeatPlayer>(carrom, *computer, options.skipTurns, out);
+  // An arcade seat shoots whenever its board is at rest; a standard seat takes its turns.
+  OnlineSeatPlayer* turnSeat = nullptr;
+  ArcadeSeatPlayer* arcadeSeat = nullptr;
+  if (options.arcade) {
+    arcadeSeat = &engine::GameObject::Create("ArcadeSeatPlayer")
+                      .AddComponent<ArcadeSeatPlayer>(carrom, *computer, server, out);
+  } else {
+    turnSeat = &engine::GameObject::Create("OnlineSeatPlayer")
+                    .AddComponent<OnlineSeatPlayer>(carrom, *computer, options.skipTurns, out);
+  }
+  auto seatBusy = [&] { return arcadeSeat != nullptr ? arcadeSeat->busy() : turnSeat->busy(); };
+  ArcadeScores finalScores;  // what this device showed when the arcade clock ran out
 
   // What the server tells this device, in the order it matters for the run.
   bool validated = false, started = false, rejoined = false, refused = false;
@@ -263,6 +274,7 @@ int RunOnlineAutoplay(const OnlineAutoplayOptions& options,
   engine::Subscription rejoinRefused =
       events.OnGameRejoinedErrorEvent.Subscribe([&] { refused = true; });
   engine::Subscription decided = carrom.OnDiscsCameToRestEvent.Subscribe([&] {
+    if (options.arcade) return;  // the arcade seat prints its own shots
     ++turns;
     out(DescribeDecidedShot(turns, carrom.PrevTurnIndex(), *board, server).line);
   });
@@ -295,7 +307,8 @@ int RunOnlineAutoplay(const OnlineAutoplayOptions& options,
         root.SetIsOfflineGameMode(false);
         root.SetIsOfflineScreen(false);
         root.FBMode.clear();
-        root.SetCurrentGameMode(match::GameManager::STANDARD_MODE);
+        root.SetCurrentGameMode(options.arcade ? match::GameManager::ARCADE_MODE
+                                               : match::GameManager::STANDARD_MODE);
         root.CurrentGameType = match::GameManager::GameTypeForPlayers(options.players);
         match::CarromManager::ROOM_CATEGORY = 0;
         if (server.CurrentPlayer()) server.CurrentPlayer()->roomCategory = 0;
@@ -331,7 +344,12 @@ int RunOnlineAutoplay(const OnlineAutoplayOptions& options,
       stage = Stage::Playing;
     }
     if (stage == Stage::Playing && carrom.CurrentScreenName() == "RESULTS_SCREEN") {
-      seat.over = true;
+      if (arcadeSeat != nullptr) {
+        arcadeSeat->over = true;
+        finalScores = CurrentArcadeScores(server);
+      } else {
+        turnSeat->over = true;
+      }
       computer->Stop();
       ForgetRoom();
       stage = Stage::Results;
@@ -341,8 +359,12 @@ int RunOnlineAutoplay(const OnlineAutoplayOptions& options,
     // it has, so they are the ones the player sees.
     if (stage == Stage::Results &&
         engine::Time::time() - resultsShownAt > screens::ResultsScreenScript::kCreditDelay + 0.5f) {
-      std::string line = fmt::format("result: this seat's side {} after {} turns",
-                                     MatchWon(*app) ? "won" : "lost", turns);
+      const char* side = MatchWon(*app) ? "won" : "lost";
+      std::string line =
+          arcadeSeat != nullptr
+              ? fmt::format("result: this seat's side {}; own score {} opponent score {}", side,
+                            finalScores.own, finalScores.opponent)
+              : fmt::format("result: this seat's side {} after {} turns", side, turns);
       // The device's counters after the match, to set beside the account backend's.
       if (profile::PlayerStats::HasInstance()) {
         const profile::PlayerStats& stats = profile::PlayerStats::Instance();
@@ -356,7 +378,7 @@ int RunOnlineAutoplay(const OnlineAutoplayOptions& options,
     // turn clock already runs: they are played out at once.
     const bool animating = stage == Stage::Results ||
                            (stage == Stage::Playing && carrom.CurrentScreenName() != shot::kGameScreen);
-    if (!seat.busy() && !animating) std::this_thread::sleep_for(kWaitingFrame);
+    if (!seatBusy() && !animating) std::this_thread::sleep_for(kWaitingFrame);
   }
 }
 

@@ -25,6 +25,9 @@ struct OnlineAutoplayOptions {
   int players = 2;  ///< 2 or 4
   /// This seat's first turns left alone, so the server's turn clock passes them.
   int skipTurns = 0;
+  /// An arcade table: no turns, this seat shoots whenever its own board is at rest, and
+  /// the match ends when the server's arcade clock runs out.
+  bool arcade = false;
   /// Real seconds after which the run gives up.
   double timeLimitSeconds = 600.0;
 };

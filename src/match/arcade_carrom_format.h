@@ -25,15 +25,28 @@ namespace match {
 
 class PlayerInfoScript;
 
-/// What both arcade formats answer alike: online, split screen, no computer's choice,
-/// nothing on the first hit or a time-out (an arcade match has no turn clock).
+/// Which discs the computer may aim at on an arcade board: every one that scores, as
+/// there are no colours (an unattended device or a bot seat plays with its choices).
+class ArcadeAIRule final : public IAIRule {
+ public:
+  std::vector<physics::DiscType> GetEligibleDiscsType() const override {
+    return {physics::DiscType::White, physics::DiscType::Black, physics::DiscType::Queen};
+  }
+};
+
+/// What both arcade formats answer alike: online, split screen, every scoring disc for
+/// the computer's choice, nothing on the first hit or a time-out (an arcade match has no
+/// turn clock).
 class ArcadeFormatBase : public CarromFormat {
  public:
   void FirstHit(Body&) override {}
   bool IsOffline() const override { return false; }
   bool IsSplitScreen() const override { return true; }
   void OnTimeOut() override {}
-  IAIRule* AIRule() const override { return nullptr; }
+  IAIRule* AIRule() const override { return &aiRule_; }
+
+ private:
+  mutable ArcadeAIRule aiRule_;
 };
 
 class ArcadeFormatPlayer : public ArcadeFormatBase {

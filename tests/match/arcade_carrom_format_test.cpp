@@ -139,7 +139,11 @@ TEST_F(ArcadeRules, TheFactoryMakesTheArcadeFormatUnderBothNames) {
     ASSERT_NE(dynamic_cast<ArcadeCarromFormat*>(made.get()), nullptr) << name;
     EXPECT_FALSE(made->IsOffline());
     EXPECT_TRUE(made->IsSplitScreen());
-    EXPECT_EQ(made->AIRule(), nullptr);
+    // The computer may aim at every disc that scores: an unattended device plays arcade.
+    ASSERT_NE(made->AIRule(), nullptr);
+    EXPECT_EQ(made->AIRule()->GetEligibleDiscsType(),
+              (std::vector<physics::DiscType>{physics::DiscType::White, physics::DiscType::Black,
+                                              physics::DiscType::Queen}));
   }
 }
 

@@ -504,5 +504,39 @@ TEST(ArcadeRoomTest, ValuesAreStillCheckedAndBotStrikesNeedABot) {
   }
 }
 
+// Each arcade device reports its own board: its report sets its own player's score, in any
+// order and as often as it shoots, and never the other player's (whose board it only
+// copies). The room hands these scores on with the next strikes.
+TEST(ArcadeRoomTest, EachDevicesTurnReportSetsItsOwnPlayersScoreOnly) {
+  auto room = ArcadeRoom({Human(1, "p1"), Human(2, "p2")});
+  auto report = [&](socketio::ConnectionId from, int p1, int p2, std::int64_t count) {
+    json players =
+        json::array({{{"id", "p1"}, {"score", p1}, {"extraScore", 0}, {"isQueenPotted", false}},
+                     {{"id", "p2"}, {"score", p2}, {"extraScore", 0}, {"isQueenPotted", false}}});
+    Handled handled = room->Request(from, "UpdateTurnIndex",
+                                    {{"id", room->Id()},
+                                     {"turnIndex", 0},
+                                     {"turnCount", count},
+                                     {"data", Discs()},
+                                     {"players", players}});
+    EXPECT_FALSE(handled.Refused()) << handled.refusal;
+    EXPECT_TRUE(handled.ignored.empty()) << handled.ignored;
+  };
+  auto score = [&](std::size_t player) {  // player 0 is p1, 1 is p2, wherever they sit
+    for (const Seat& seat : room->Seats())
+      if (seat.id == (player == 0 ? "p1" : "p2")) return seat.score;
+    return -1;
+  };
+  report(2, 7, 4, 1);  // the second seat first, before any report of the first
+  EXPECT_EQ(score(0), 0);
+  EXPECT_EQ(score(1), 4);
+  report(1, 3, 9, 1);  // the same count from the other board still counts
+  EXPECT_EQ(score(0), 3);
+  EXPECT_EQ(score(1), 4);
+  report(2, 0, 6, 2);
+  EXPECT_EQ(score(0), 3);
+  EXPECT_EQ(score(1), 6);
+}
+
 }  // namespace
 }  // namespace server::game

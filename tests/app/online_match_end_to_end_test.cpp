@@ -211,8 +211,7 @@ TEST_F(OnlineMatchEndToEnd, TwoClientsAndTwoBotSeatsPlayAFourPlayerMatch) {
   ExpectNoRefusals(log, "a strike for a bot in a player's turn");
 }
 
-// Disabled while the rejoined device and the other disagree after the rejoin (being mended).
-TEST_F(OnlineMatchEndToEnd, DISABLED_AKilledClientThatComesBackWithinTheWindowRejoinsAndTheMatchGoesOn) {
+TEST_F(OnlineMatchEndToEnd, AKilledClientThatComesBackWithinTheWindowRejoinsAndTheMatchGoesOn) {
   ASSERT_NO_FATAL_FAILURE(
       StartServer({"--bot-wait", "60", "--turn-time", "3", "--rejoin-window", "20"}));
   auto a = StartClient("a", 5, {}, "a-first");

@@ -83,14 +83,14 @@ bool Room::SameSide(std::size_t a, std::size_t b) const {
   return seats_.size() == 4 ? a % 2 == b % 2 : a == b;
 }
 
-void Room::SettleMatch(std::size_t winner) {
+void Room::SettleMatch(std::optional<std::size_t> winner) {
   for (std::size_t i = 0; i < seats_.size(); ++i) {
     if (booked_[i]) continue;
     booked_[i] = true;
     const Seat& seat = seats_[i];
     if (seat.bd || seat.account == 0) continue;
-    coins_.push_back(SameSide(i, winner) ? WinEntry(seat.account, match_.table)
-                                         : LossEntry(seat.account));
+    coins_.push_back(winner && SameSide(i, *winner) ? WinEntry(seat.account, match_.table)
+                                                    : LossEntry(seat.account));
   }
 }
 
@@ -415,6 +415,18 @@ Outbox Room::ArcadeTimedOut() {
   if (over_) return {};
   Outbox out = Broadcast({{"command", "OnArcadeTimeOut"}});
   over_ = true;
+  // The higher score the devices reported wins; with equal scores nobody does.
+  std::optional<std::size_t> winner;
+  bool tied = false;
+  for (std::size_t i = 0; i < seats_.size(); ++i) {
+    if (!winner || seats_[i].score > seats_[*winner].score) {
+      winner = i;
+      tied = false;
+    } else if (seats_[i].score == seats_[*winner].score) {
+      tied = true;
+    }
+  }
+  SettleMatch(tied ? std::nullopt : winner);
   return out;
 }
 

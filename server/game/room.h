@@ -120,8 +120,8 @@ class Room {
   // Seats on the side of seat `a` (each alone with two players, facing pairs with four).
   bool SameSide(std::size_t a, std::size_t b) const;
   // Books the end of the match for every human not yet booked: seats on `winner`'s side
-  // won, the others lost.
-  void SettleMatch(std::size_t winner);
+  // won, the others lost (all of them without a winner).
+  void SettleMatch(std::optional<std::size_t> winner);
 
   Handled Strike(int seat, const nlohmann::json& data);
   Handled Aim(int seat, const nlohmann::json& data);

@@ -322,6 +322,28 @@ TEST_F(ArcadeMatchEndToEnd, TwoClientsPlayUntilTheClockRunsOutAndEachResultFollo
     EXPECT_EQ(Won(*run), scores.own > scores.opponent) << run->result;
     EXPECT_NE(Won(*run), Lost(*run)) << run->result;
   }
+  // The server booked the match in the store at the time-out: one win or loss for each
+  // account, and at most one win (none with equal scores).
+  std::string error;
+  std::unique_ptr<server::store::Store> store =
+      server::store::OpenStore((dir / "server" / "accounts.sqlite3").string(), {}, error);
+  ASSERT_NE(store, nullptr) << error;
+  long long wins = 0;
+  for (const ClientRun* run : {&ra, &rb}) {
+    const DeviceCounters device = CountersOf(*run);
+    ASSERT_GT(device.account, 0) << run->result;
+    server::store::Counters booked;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    do {  // the booking is posted off the room's thread
+      booked = store->GetAccount(device.account).value.counters;
+      if (booked.won + booked.lost == 1) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    } while (std::chrono::steady_clock::now() < end);
+    EXPECT_EQ(booked.won + booked.lost, 1) << run->result << "\n" << LinesWith(ServerLog(), "booked");
+    EXPECT_EQ(booked.totalMatchesPlayed, 1) << run->result;
+    wins += booked.won;
+  }
+  EXPECT_LE(wins, 1) << LinesWith(ServerLog(), "booked");
 }
 
 // Disabled while the devices can disagree on the last shot: the shot that runs when the

@@ -538,5 +538,42 @@ TEST(ArcadeRoomTest, EachDevicesTurnReportSetsItsOwnPlayersScoreOnly) {
   EXPECT_EQ(score(1), 6);
 }
 
+
+// When the arcade clock runs out, the higher score the devices reported wins the match in
+// the store; with equal scores both players lose.
+TEST(ArcadeRoomTest, TheClockBooksTheHigherReportedScoreAsTheWinAndATieAsTwoLosses) {
+  struct Case {
+    int p1, p2;
+    const char* p1Booked;
+    const char* p2Booked;
+  };
+  for (const Case& c : {Case{3, 5, "loss", "win"}, Case{6, 2, "win", "loss"},
+                        Case{4, 4, "loss", "loss"}, Case{0, 0, "loss", "loss"}}) {
+    SCOPED_TRACE(::testing::Message() << c.p1 << " to " << c.p2);
+    Seat p1 = Human(1, "p1"), p2 = Human(2, "p2");
+    p1.account = 11;
+    p2.account = 12;
+    auto room = ArcadeRoom({p1, p2});
+    room->TakeCoinEntries();  // the table fees
+    for (const auto& [from, score] : {std::pair{1u, c.p1}, std::pair{2u, c.p2}}) {
+      json players = json::array({{{"id", from == 1 ? "p1" : "p2"},
+                                   {"score", score},
+                                   {"extraScore", 0},
+                                   {"isQueenPotted", false}}});
+      ASSERT_FALSE(room->Request(from, "UpdateTurnIndex",
+                                 {{"id", room->Id()}, {"turnIndex", 0}, {"turnCount", 1},
+                                  {"data", Discs()}, {"players", players}})
+                       .Refused());
+    }
+    ASSERT_FALSE(room->ArcadeTimedOut().empty());
+    std::vector<CoinEntry> booked = room->TakeCoinEntries();
+    ASSERT_EQ(booked.size(), 2u);
+    for (const CoinEntry& entry : booked)
+      EXPECT_EQ(entry.what, entry.account == 11 ? c.p1Booked : c.p2Booked) << entry.account;
+    EXPECT_TRUE(room->ArcadeTimedOut().empty());
+    EXPECT_TRUE(room->TakeCoinEntries().empty()) << "booked once";
+  }
+}
+
 }  // namespace
 }  // namespace server::game

@@ -51,7 +51,7 @@ ArcadeSeatPlayer::ArcadeSeatPlayer(match::CarromManager& carrom, ai::AIManagerSc
   };
 }
 
-ArcadeSeatPlayer::~ArcadeSeatPlayer() {
+void ArcadeSeatPlayer::OnDestroy() {
   computer_.shotDelivery = nullptr;
 }
 

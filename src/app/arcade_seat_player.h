@@ -28,7 +28,6 @@ class ArcadeSeatPlayer : public engine::Component {
   ArcadeSeatPlayer(match::CarromManager& carrom, ai::AIManagerScript& computer,
                    const online::ServerManager& server,
                    std::function<void(const std::string&)> out);
-  ~ArcadeSeatPlayer() override;
 
   /// The board is still flying in: the run loop need not wait for real time. The shots
   /// themselves are played in real time.
@@ -39,6 +38,9 @@ class ArcadeSeatPlayer : public engine::Component {
 
  protected:
   void FixedUpdate() override;
+  // Gives the computer back before the scene's components are freed (a destructor would
+  // find it gone).
+  void OnDestroy() override;
 
  private:
   match::CarromManager& carrom_;

@@ -205,13 +205,16 @@ TEST_F(ServerManagerSocketTest, SyncedBroadcastsAndDirectDataReachTheScreens) {
   Broadcast({{"command", "OnChatMessage"}, {"sender", "op"}, {"message", "3"}, {"type", 1}});
   Broadcast({{"command", "OnStrikerIdUpdated"}, {"sender", "op"}, {"id", "s005"}});
   Broadcast({{"command", "OnJammerAdded"}, {"pocketIndex", 2}});
+  // The room relays a striker change to the others only: the own seat follows at once.
+  client->SendStrikerId("s007");
   Broadcast({{"command", "NotATableEntry"}});
   // Equal scores: the arcade time-out is a loss, and the room is left.
   Broadcast({{"command", "OnArcadeTimeOut"}});
   EXPECT_EQ(client->RoomId(), "");
   ASSERT_TRUE(Deliver("OnSocketDataDirect",
                       {{"data", Sealed({{"command", "OnFBChallengeInvitation"}, {"roomId", "r-c"}})}}));
-  EXPECT_EQ(seen, (Strings{"op:3:1", "op=s005", "jammer 2", "lost", "challenge r-c"}));
+  EXPECT_EQ(seen, (Strings{"op:3:1", "op=s005", "jammer 2", client->PlayerID() + "=s007", "lost",
+                           "challenge r-c"}));
 }
 
 TEST_F(ServerManagerSocketTest, RejoinedGameTakesModeAndBoardAndABrokenOneFallsBackToTheModeScreen) {

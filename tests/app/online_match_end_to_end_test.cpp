@@ -72,6 +72,19 @@ std::string LinesWith(const std::string& text, const std::string& word) {
   return found;
 }
 
+// The account's counters once the end of its match is booked (one win or loss), or as
+// they stand after 10 s: the booking is posted off the room's thread.
+server::store::Counters BookedMatch(server::store::Store& store, server::store::AccountId account) {
+  server::store::Counters booked;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  do {
+    booked = store.GetAccount(account).value.counters;
+    if (booked.won + booked.lost == 1) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  } while (std::chrono::steady_clock::now() < end);
+  return booked;
+}
+
 bool Won(const ClientRun& run) {
   return run.result.find("side won") != std::string::npos;
 }
@@ -176,14 +189,7 @@ TEST_F(OnlineMatchEndToEnd, TwoClientsPlayAStandardMatchToOneResultWithTheSameBo
   for (const ClientRun* run : {&ra, &rb}) {
     const DeviceCounters device = CountersOf(*run);
     ASSERT_GT(device.account, 0) << run->result;
-    server::store::Counters booked;
-    // The booking is posted off the room's thread: give it a moment.
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    do {
-      booked = store->GetAccount(device.account).value.counters;
-      if (booked.won + booked.lost == 1) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    } while (std::chrono::steady_clock::now() < end);
+    const server::store::Counters booked = BookedMatch(*store, device.account);
     EXPECT_EQ(booked.gold, device.gold) << run->result << "\n" << LinesWith(ServerLog(), "booked");
     EXPECT_EQ(booked.won, device.won) << run->result;
     EXPECT_EQ(booked.totalMatchesPlayed, device.played) << run->result;
@@ -334,13 +340,7 @@ TEST_F(ArcadeMatchEndToEnd, TwoClientsPlayUntilTheClockRunsOutAndEachResultFollo
   for (const ClientRun* run : {&ra, &rb}) {
     const DeviceCounters device = CountersOf(*run);
     ASSERT_GT(device.account, 0) << run->result;
-    server::store::Counters booked;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    do {  // the booking is posted off the room's thread
-      booked = store->GetAccount(device.account).value.counters;
-      if (booked.won + booked.lost == 1) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    } while (std::chrono::steady_clock::now() < end);
+    const server::store::Counters booked = BookedMatch(*store, device.account);
     EXPECT_EQ(booked.won + booked.lost, 1) << run->result << "\n" << LinesWith(ServerLog(), "booked");
     EXPECT_EQ(booked.totalMatchesPlayed, 1) << run->result;
     wins += booked.won;
@@ -368,13 +368,7 @@ TEST_F(ArcadeMatchEndToEnd, BothDevicesAgreeOnTheScoresAndOneWinsOrWithEqualScor
   ASSERT_NE(store, nullptr) << error;
   for (const ClientRun* run : {&ra, &rb}) {
     const DeviceCounters device = CountersOf(*run);
-    server::store::Counters booked;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    do {  // the booking is posted off the room's thread
-      booked = store->GetAccount(device.account).value.counters;
-      if (booked.won + booked.lost == 1) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    } while (std::chrono::steady_clock::now() < end);
+    const server::store::Counters booked = BookedMatch(*store, device.account);
     EXPECT_EQ(booked.gold, device.gold) << run->result << "\n" << LinesWith(ServerLog(), "booked");
     EXPECT_EQ(booked.won, device.won) << run->result;
   }

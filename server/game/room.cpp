@@ -413,9 +413,14 @@ Outbox Room::TurnTimedOut(std::uint64_t epoch) {
 
 Outbox Room::ArcadeTimedOut() {
   if (over_) return {};
-  Outbox out = Broadcast({{"command", "OnArcadeTimeOut"}});
+  // The match is settled on the scores of the reports counted so far: a shot still running
+  // on a device (or its report still on the way) counts for nobody. Every device shows
+  // these scores and decides its result from them, so all agree with the booking below.
+  nlohmann::json scores = nlohmann::json::array();
+  for (const Seat& seat : seats_) scores.push_back({{"id", seat.id}, {"score", seat.score}});
+  Outbox out = Broadcast({{"command", "OnArcadeTimeOut"}, {"scores", std::move(scores)}});
   over_ = true;
-  // The higher score the devices reported wins; with equal scores nobody does.
+  // The higher score wins; with equal scores nobody does.
   std::optional<std::size_t> winner;
   bool tied = false;
   for (std::size_t i = 0; i < seats_.size(); ++i) {

@@ -85,7 +85,8 @@ class Room {
 
   /// The turn clock of `epoch` ran out: the next seat's turn, announced to everybody.
   Outbox TurnTimedOut(std::uint64_t epoch);
-  /// The arcade clock ran out: the match ends for everybody.
+  /// The arcade clock ran out: the match ends for everybody, settled on the scores the
+  /// room has counted, which "OnArcadeTimeOut" carries ("scores": [{"id", "score"}]).
   Outbox ArcadeTimedOut();
 
   /// The player on `from` leaves the room ("LeaveTheRoom"): "RoomLeft" to him, and the

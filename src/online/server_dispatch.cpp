@@ -274,12 +274,7 @@ void ServerManager::DispatchBroadcast(const std::string& command, const Json& in
     if (scene_.turnTimedOut) scene_.turnTimedOut();
     if (events_->OnTurnUpdateEvent.HasSubscribers()) events_->OnTurnUpdateEvent.Raise(turnId);
   } else if (command == "OnArcadeTimeOut") {
-    PlayerRef opponent = OpponentPlayer();
-    const bool won = currentPlayer != nullptr && opponent != nullptr &&
-                     currentPlayer->Score() > opponent->Score();
-    ShowScreen("RESULTS_SCREEN");
-    if (scene_.showResults) scene_.showResults(won);
-    roomId.clear();
+    OnArcadeTimeOut(inner);
   } else if (command == "OnPlayerRejoined") {
     if (!UpdateRoom(Field(inner, "roomData"))) throw FieldError("the room object is incomplete");
   } else if (command == "OnChatMessage") {

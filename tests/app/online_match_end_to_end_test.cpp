@@ -72,6 +72,19 @@ std::string LinesWith(const std::string& text, const std::string& word) {
   return found;
 }
 
+// The account's counters once the end of its match is booked (one win or loss), or as
+// they stand after 10 s: the booking is posted off the room's thread.
+server::store::Counters BookedMatch(server::store::Store& store, server::store::AccountId account) {
+  server::store::Counters booked;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  do {
+    booked = store.GetAccount(account).value.counters;
+    if (booked.won + booked.lost == 1) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  } while (std::chrono::steady_clock::now() < end);
+  return booked;
+}
+
 bool Won(const ClientRun& run) {
   return run.result.find("side won") != std::string::npos;
 }
@@ -176,14 +189,7 @@ TEST_F(OnlineMatchEndToEnd, TwoClientsPlayAStandardMatchToOneResultWithTheSameBo
   for (const ClientRun* run : {&ra, &rb}) {
     const DeviceCounters device = CountersOf(*run);
     ASSERT_GT(device.account, 0) << run->result;
-    server::store::Counters booked;
-    // The booking is posted off the room's thread: give it a moment.
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    do {
-      booked = store->GetAccount(device.account).value.counters;
-      if (booked.won + booked.lost == 1) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    } while (std::chrono::steady_clock::now() < end);
+    const server::store::Counters booked = BookedMatch(*store, device.account);
     EXPECT_EQ(booked.gold, device.gold) << run->result << "\n" << LinesWith(ServerLog(), "booked");
     EXPECT_EQ(booked.won, device.won) << run->result;
     EXPECT_EQ(booked.totalMatchesPlayed, device.played) << run->result;
@@ -334,13 +340,7 @@ TEST_F(ArcadeMatchEndToEnd, TwoClientsPlayUntilTheClockRunsOutAndEachResultFollo
   for (const ClientRun* run : {&ra, &rb}) {
     const DeviceCounters device = CountersOf(*run);
     ASSERT_GT(device.account, 0) << run->result;
-    server::store::Counters booked;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    do {  // the booking is posted off the room's thread
-      booked = store->GetAccount(device.account).value.counters;
-      if (booked.won + booked.lost == 1) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    } while (std::chrono::steady_clock::now() < end);
+    const server::store::Counters booked = BookedMatch(*store, device.account);
     EXPECT_EQ(booked.won + booked.lost, 1) << run->result << "\n" << LinesWith(ServerLog(), "booked");
     EXPECT_EQ(booked.totalMatchesPlayed, 1) << run->result;
     wins += booked.won;
@@ -348,18 +348,29 @@ TEST_F(ArcadeMatchEndToEnd, TwoClientsPlayUntilTheClockRunsOutAndEachResultFollo
   EXPECT_LE(wins, 1) << LinesWith(ServerLog(), "booked");
 }
 
-// Disabled while the devices can disagree on the last shot: the shot that runs when the
-// clock ends has pocketed on its own board but not yet on the other device's copy of it,
-// so each device can see itself ahead and both count a win.
-TEST_F(ArcadeMatchEndToEnd, DISABLED_BothDevicesAgreeOnTheScoresAndOneWinsOrWithEqualScoresBothLose) {
+// The shot that runs when the clock ends has pocketed on its own board but not yet on the
+// other device's copy of it: both devices take the scores the server settled instead, so
+// neither can see itself ahead of the other's view, and the coins follow the server's booking.
+TEST_F(ArcadeMatchEndToEnd, BothDevicesAgreeOnTheScoresAndOneWinsOrWithEqualScoresBothLose) {
   ASSERT_NO_FATAL_FAILURE(PlayArcadeMatch());
-  // What each device shows for the other is what the other scored on its own board.
+  // What each device shows for the other is what the other shows for itself.
   EXPECT_EQ(sa.own, sb.opponent) << ra.result << "\n" << rb.result;
   EXPECT_EQ(sb.own, sa.opponent) << ra.result << "\n" << rb.result;
   if (sa.own == sb.own) {
     EXPECT_TRUE(Lost(ra) && Lost(rb)) << ra.result << "\n" << rb.result;
   } else {
     EXPECT_NE(Won(ra), Won(rb)) << ra.result << "\n" << rb.result;
+  }
+  // The gold each device shows is what the server booked for its account.
+  std::string error;
+  std::unique_ptr<server::store::Store> store =
+      server::store::OpenStore((dir / "server" / "accounts.sqlite3").string(), {}, error);
+  ASSERT_NE(store, nullptr) << error;
+  for (const ClientRun* run : {&ra, &rb}) {
+    const DeviceCounters device = CountersOf(*run);
+    const server::store::Counters booked = BookedMatch(*store, device.account);
+    EXPECT_EQ(booked.gold, device.gold) << run->result << "\n" << LinesWith(ServerLog(), "booked");
+    EXPECT_EQ(booked.won, device.won) << run->result;
   }
 }
 

@@ -57,8 +57,7 @@ std::optional<std::vector<std::string>> ReadFriends(const nlohmann::json& list,
 }
 
 bool ReadRoomId(const nlohmann::json& data, std::string& roomId, std::string& reason) {
-  if (ReadText(data, "roomId", limits::kGameShortTextBytes, roomId) && !roomId.empty())
-    return true;
+  if (ReadText(data, "roomId", limits::kGameShortTextBytes, roomId) && !roomId.empty()) return true;
   reason = "roomId is not a room id";
   return false;
 }
@@ -101,8 +100,8 @@ SocialOutcome Friends::SetFBId(const SocialCaller& caller, const nlohmann::json&
     return Refused("id is not a social id of at most " + std::to_string(limits::kSocialIdBytes) +
                    " bytes");
   if (!ReadText(data, "name", limits::kSocialNameBytes, fbName))
-    return Refused("name is not a string of at most " +
-                   std::to_string(limits::kSocialNameBytes) + " bytes");
+    return Refused("name is not a string of at most " + std::to_string(limits::kSocialNameBytes) +
+                   " bytes");
   {
     std::lock_guard lock(mutex_);
     Claim& claim = claims_[caller.seat.connection];
@@ -133,8 +132,8 @@ SocialOutcome Friends::FBLogin(const SocialCaller& caller, const nlohmann::json&
   std::string fbName;
   if (!ReadSocialId(data, "fbId", fbId)) return Refused("fbId is not a social id");
   if (!ReadText(data, "fbName", limits::kSocialNameBytes, fbName))
-    return Refused("fbName is not a string of at most " +
-                   std::to_string(limits::kSocialNameBytes) + " bytes");
+    return Refused("fbName is not a string of at most " + std::to_string(limits::kSocialNameBytes) +
+                   " bytes");
   std::string reason;
   std::optional<std::vector<std::string>> ids =
       ReadFriends(data.contains("friendsIds") ? data["friendsIds"] : nlohmann::json(), reason);
@@ -215,7 +214,7 @@ SocialOutcome Friends::OnlineFriends(const SocialCaller& caller, const nlohmann:
   SocialOutcome outcome;
   if (std::optional<PresentPlayer> me = presence_.Find(caller.seat.connection)) {
     for (const std::string& id : *ids) {
-      if (id == me->fbId) continue;
+      if (id == me->fbId || !me->Lists(id)) continue;
       const std::vector<PresentPlayer> present = presence_.WithSocialId(id);
       if (std::any_of(present.begin(), present.end(),
                       [&](const PresentPlayer& p) { return p.Lists(me->fbId); }))
@@ -334,8 +333,7 @@ void Friends::Deliver(const std::string& roomId, const std::vector<Invitee>& inv
     if (!present.empty()) continue;
     // Away: the challenge waits for his next social attach, if he has an account at all.
     if (!store_.FindBySocialId(invitee.fbId).ok()) continue;
-    if (store_.AddPendingChallenge(invitee.fbId, invitation->dump()) == store::Status::Ok)
-      ++kept;
+    if (store_.AddPendingChallenge(invitee.fbId, invitation->dump()) == store::Status::Ok) ++kept;
   }
   outcome.note += ", " + std::to_string(online) + " invitations sent, " + std::to_string(kept) +
                   " kept for later";

@@ -701,6 +701,10 @@ std::size_t GameServer::Rooms() const {
   return impl_->rooms.size();
 }
 
+std::size_t GameServer::PrivateRoomsWaiting() const {
+  return impl_->friends.PrivateRoomsWaiting();
+}
+
 void GameServer::Stop() {
   if (!impl_ || !impl_->socket) return;
   impl_->socket->Stop();

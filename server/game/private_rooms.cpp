@@ -19,7 +19,6 @@ SocialOutcome Refused(std::string reason, Outbox out = {}) {
   return outcome;
 }
 
-
 nlohmann::json PlayerJson(const std::string& fbId, const std::string& fbName,
                           const Invitee* partner) {
   nlohmann::json player = {{"fbId", fbId}, {"fbName", fbName}};
@@ -72,8 +71,8 @@ SocialOutcome PrivateRooms::Create(Seat challenger, MatchKey match, std::vector<
 }
 
 std::optional<nlohmann::json> PrivateRooms::Invitation(const std::string& roomId) const {
-  auto room = std::find_if(rooms_.begin(), rooms_.end(),
-                           [&](const Waiting& r) { return r.id == roomId; });
+  auto room =
+      std::find_if(rooms_.begin(), rooms_.end(), [&](const Waiting& r) { return r.id == roomId; });
   if (room == rooms_.end()) return std::nullopt;
   const Seat& c = room->challenger;
   nlohmann::json players = nlohmann::json::array();
@@ -96,8 +95,8 @@ std::optional<nlohmann::json> PrivateRooms::Invitation(const std::string& roomId
 }
 
 SocialOutcome PrivateRooms::Join(const std::string& roomId, Seat joiner) {
-  auto room = std::find_if(rooms_.begin(), rooms_.end(),
-                           [&](const Waiting& r) { return r.id == roomId; });
+  auto room =
+      std::find_if(rooms_.begin(), rooms_.end(), [&](const Waiting& r) { return r.id == roomId; });
   const nlohmann::json joinError = {{"command", "OnPrivateRoomJoinError"}};
   if (room == rooms_.end())
     return Refused("no private room " + roomId, {SocketDataTo(joiner, joinError)});
@@ -113,8 +112,8 @@ SocialOutcome PrivateRooms::Join(const std::string& roomId, Seat joiner) {
   // Whatever else he waited in ends: he has taken this challenge.
   SocialOutcome outcome = Leave(joiner.connection);
   outcome.note.clear();
-  room = std::find_if(rooms_.begin(), rooms_.end(),
-                      [&](const Waiting& r) { return r.id == roomId; });
+  room =
+      std::find_if(rooms_.begin(), rooms_.end(), [&](const Waiting& r) { return r.id == roomId; });
   place = std::find_if(room->places.begin(), room->places.end(),
                        [&](const Place& p) { return p.invitee.fbId == joiner.fbId; });
   joiner.fbName = place->invitee.fbName;
@@ -153,8 +152,8 @@ FilledPrivateRoom PrivateRooms::Fill(Waiting& room) const {
 
 SocialOutcome PrivateRooms::Decline(const std::string& roomId, const std::string& fbId,
                                     const std::string& fbName) {
-  auto room = std::find_if(rooms_.begin(), rooms_.end(),
-                           [&](const Waiting& r) { return r.id == roomId; });
+  auto room =
+      std::find_if(rooms_.begin(), rooms_.end(), [&](const Waiting& r) { return r.id == roomId; });
   if (room == rooms_.end()) return Refused("no private room " + roomId);
   auto place = std::find_if(room->places.begin(), room->places.end(),
                             [&](const Place& p) { return p.invitee.fbId == fbId; });

@@ -91,8 +91,7 @@ class PrivateRooms {
   };
   // Ends `room`: "OnInvitationDeclined" with `name` to the challenger and
   // "OnPrivateRoomJoinError" to the invitees who had joined, except `except`.
-  void End(std::size_t index, const std::string& name, socketio::ConnectionId except,
-           Outbox& out);
+  void End(std::size_t index, const std::string& name, socketio::ConnectionId except, Outbox& out);
   FilledPrivateRoom Fill(Waiting& room) const;
 
   std::chrono::milliseconds wait_;

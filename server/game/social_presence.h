@@ -20,11 +20,11 @@ namespace server::game {
 /// A player online under a confirmed social id.
 struct PresentPlayer {
   socketio::ConnectionId connection = 0;
-  std::string socketId;      // the connection's player id, as announcements name it
-  std::string fbId;          // the confirmed social id
-  std::string fbName;        // the name friends see
-  std::string handshakeKey;  // seals his direct data; a secret, never logged
-  std::string token;         // the access token that his socket data carries
+  std::string socketId;              // the connection's player id, as announcements name it
+  std::string fbId;                  // the confirmed social id
+  std::string fbName;                // the name friends see
+  std::string handshakeKey;          // seals his direct data; a secret, never logged
+  std::string token;                 // the access token that his socket data carries
   std::vector<std::string> friends;  // the social ids he listed as friends
   /// Whether `fbId` is among his friends.
   bool Lists(std::string_view fbId) const;

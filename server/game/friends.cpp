@@ -276,9 +276,10 @@ SocialOutcome Friends::CreatePrivateRoom(const SocialCaller& caller, const nlohm
     }
   }
   std::set<std::string> distinct{me->fbId};
-  for (Invitee& invitee : invitees) {
+  for (const Invitee& invitee : invitees)
     if (!distinct.insert(invitee.fbId).second)
       return Refused("a private room names a player twice");
+  for (Invitee& invitee : invitees) {
     if (!me->Lists(invitee.fbId))
       return Refused(Shown(invitee.fbId) + " is not a friend the challenger listed");
     const std::vector<PresentPlayer> present = presence_.WithSocialId(invitee.fbId);

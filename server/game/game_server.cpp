@@ -115,7 +115,7 @@ struct GameServer::Impl {
   asio::steady_timer botTimer;  // on matchStrand
   std::size_t waiting = 0;      // the matchmaker's count, for Waiting()
   std::unique_ptr<SocialPresence> presence = MakeInMemoryPresence();
-  Friends friends;                     // presence and private rooms (friends.h)
+  Friends friends;                      // presence and private rooms (friends.h)
   asio::steady_timer privateRoomTimer;  // on matchStrand: ends private rooms not filled
 
   std::shared_ptr<Connection> Find(ConnectionId id) const {
@@ -290,8 +290,8 @@ struct GameServer::Impl {
       for (const CoinEntry& entry : entries) {
         store::Result<store::Counters> booked = store.AddToCounters(entry.account, entry.delta);
         if (booked.ok()) {
-          engine::log::Info(kTag, "room {}: account {}: {} booked, gold {}", roomId,
-                            entry.account, entry.what, booked.value.gold);
+          engine::log::Info(kTag, "room {}: account {}: {} booked, gold {}", roomId, entry.account,
+                            entry.what, booked.value.gold);
         } else {
           engine::log::Warning(kTag, "room {}: account {}: {} not booked: {}", roomId,
                                entry.account, entry.what, store::StatusName(booked.status));
@@ -501,6 +501,10 @@ struct GameServer::Impl {
     }
     if (!refusal.empty()) return Refuse(id, command, refusal);
     if (Friends::IsRequest(command)) {
+      if (command == "CreatePrivateRoom" || command == "JoinPrivateRoom")
+        asio::post(matchStrand, [this, id] {  // a friend's game instead of a matchmade one
+          if (matchmaker.Leave(id)) UpdateWaiting();
+        });
       SocialCaller caller{seat, true, roomId};
       return Apply(id, command,
                    friends.Request(caller, command, request->actionData, SteadyClock::now()));
@@ -589,9 +593,8 @@ struct GameServer::Impl {
   void MakeRoom(RoomToMake made, const std::string& privateId = {},
                 const std::string& privateKey = {}) {
     const bool privateRoom = !privateId.empty();
-    std::optional<std::string> id = privateRoom
-                                        ? std::optional<std::string>(privateId)
-                                        : online::DBUtils::GetUniqueKeyLinq(kRoomIdLength);
+    std::optional<std::string> id = privateRoom ? std::optional<std::string>(privateId)
+                                                : online::DBUtils::GetUniqueKeyLinq(kRoomIdLength);
     std::optional<std::string> key = privateRoom
                                          ? std::optional<std::string>(privateKey)
                                          : online::DBUtils::GetUniqueKeyLinq(kRoomKeyLength);

@@ -290,8 +290,8 @@ struct GameServer::Impl {
       for (const CoinEntry& entry : entries) {
         store::Result<store::Counters> booked = store.AddToCounters(entry.account, entry.delta);
         if (booked.ok()) {
-          engine::log::Info(kTag, "room {}: account {}: {} booked, gold {}", roomId, entry.account,
-                            entry.what, booked.value.gold);
+          engine::log::Info(kTag, "room {}: account {}: {} booked, gold {}", roomId,
+                            entry.account, entry.what, booked.value.gold);
         } else {
           engine::log::Warning(kTag, "room {}: account {}: {} not booked: {}", roomId,
                                entry.account, entry.what, store::StatusName(booked.status));

@@ -458,6 +458,7 @@ struct GameServer::Impl {
       case LoginOutcome::Kind::kAccepted:
         engine::log::Info(kTag, "connection {}: account {} logged in", id, outcome.account);
         socket->Send(id, "OnValidated", {{"data", Seal({{"id", sid}}, outcome.handshakeKey)}});
+        Apply(id, "login", friends.LoggedIn(CallerOf(id, connection)));
         return;
       case LoginOutcome::Kind::kVersionExpired:
         engine::log::Info(kTag, "connection {}: account {} has an outdated version", id,

@@ -86,6 +86,33 @@ TEST_F(FriendsTest, ALoginIsAnnouncedToMutualFriendsOnlyAndOnlyOnceTheStoreConfi
   EXPECT_EQ(Plain(alice, "OnlineFriendsList")[1]["onlineFriendsList"], json::array());
 }
 
+TEST_F(FriendsTest, APlayerWhoseConnectionCameBackIsOnlineAgainWithoutANewAnnouncement) {
+  StartServer();
+  Player alice = LoggedIn("KeyAlice01", "fb-alice", "Alice Ames");
+  Player bob = LoggedIn("KeyBob0002", "fb-bob", "Bob Bell");
+  SocialLogin(alice, {"fb-bob"});
+  SocialLogin(bob, {"fb-alice"});
+  ASSERT_TRUE(alice.client->WaitFor(online::wire::SocketIoClientEvent::Kind::kEvent, 1,
+                                    "OnFBFriendLoggedIn"));
+  // The transport drops and the game logs in again, but not socially.
+  bob.client->client.Close();
+  ASSERT_TRUE(LogReaches("ended"));
+  Reconnect(bob);
+  ASSERT_TRUE(LogReaches("online as fb-bob", 2));
+  Send(alice, "GetOnlineFriends", {{"friendsIdsList", {"fb-bob"}}});
+  ASSERT_TRUE(alice.client->WaitFor(online::wire::SocketIoClientEvent::Kind::kEvent, 1,
+                                    "OnlineFriendsList"));
+  EXPECT_EQ(Plain(alice, "OnlineFriendsList")[0]["onlineFriendsList"], json({"fb-bob"}));
+  Send(alice, "CreatePrivateRoom", Challenge2("fb-bob"));
+  EXPECT_TRUE(Invitation(bob).is_object()) << "reached at once, not kept for later";
+  EXPECT_EQ(Plain(alice, "OnFBFriendLoggedIn").size(), 1u);
+
+  // A new social login on that connection is announced again.
+  SocialLogin(bob, {"fb-alice"});
+  EXPECT_TRUE(alice.client->WaitFor(online::wire::SocketIoClientEvent::Kind::kEvent, 2,
+                                    "OnFBFriendLoggedIn"));
+}
+
 TEST_F(FriendsTest, ATwoPlayerChallengeStartsTheGameWhenTheFriendAccepts) {
   StartServer();
   Player alice = LoggedIn("KeyAlice01", "fb-alice", "Alice Ames");

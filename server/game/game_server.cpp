@@ -237,13 +237,18 @@ struct GameServer::Impl {
 
   void OnDisconnect(ConnectionId id, const std::string& reason) {
     std::string roomId;
+    std::shared_ptr<Connection> gone;
     {
       std::lock_guard lock(mutex);
-      if (auto it = connections.find(id); it != connections.end()) roomId = it->second->roomId;
+      if (auto it = connections.find(id); it != connections.end()) {
+        roomId = it->second->roomId;
+        gone = it->second;
+      }
       connections.erase(id);
     }
     engine::log::Info(kTag, "connection {}: ended ({})", id, reason);
-    Apply(id, "end", friends.Ended(id));
+    // On the connection's strand: after the social events it sent before it ended.
+    if (gone) asio::post(gone->strand, [this, id] { Apply(id, "end", friends.Ended(id)); });
     asio::post(matchStrand, [this, id] {
       if (matchmaker.Leave(id)) UpdateWaiting();
     });

@@ -40,8 +40,9 @@ constexpr float kListTop = 340;
 constexpr float kRowPitch = 172;
 constexpr Vec2 kRowSize{660, 156};
 constexpr Vec2 kFlagSize{120, 80};
-constexpr float kBarLeft = 178;
-constexpr float kBarWidth = 300;
+constexpr float kTextLeft = 202;   // the name and the bar start here
+constexpr float kTextRight = 478;  // the wins end here
+constexpr float kBarWidth = 190;
 constexpr Vec2 kPlayButton{136, 70};
 // Election rooms are played on the first table.
 constexpr int kElectionTable = 0;
@@ -79,20 +80,20 @@ ElectionBarScript& PartyRow(engine::Transform& parent, int index) {
                                  Color::White());
   bar.DPImage->SetRaycastTarget(false);
 
-  bar.TitleText = &RowText("TitleText", t, {0, 1}, {kBarLeft + 8 + 100, -44}, {200, 50},
+  bar.TitleText = &RowText("TitleText", t, {0, 1}, {kTextLeft + 90, -46}, {180, 50},
                            theme::kHeadingSize, theme::kCream, ui::TextAnchor::MiddleLeft);
-  bar.WinCountText = &RowText("WinCountText", t, {0, 1}, {kBarLeft + kBarWidth - 60, -44}, {120, 50},
+  bar.WinCountText = &RowText("WinCountText", t, {0, 1}, {kTextRight - 50, -46}, {100, 50},
                               theme::kHeadingSize, theme::kGold, ui::TextAnchor::MiddleRight);
-  RowText("WinsLabel", t, {0, 0}, {kBarLeft + kBarWidth - 60, 30}, {120, 30}, theme::kSmallSize,
-          theme::kMuted, ui::TextAnchor::MiddleRight)
+  RowText("WinsLabel", t, {0, 0}, {kTextRight - 40, 42}, {80, 30}, theme::kSmallSize, theme::kMuted,
+          ui::TextAnchor::MiddleRight)
       .SetText("wins");
 
-  ui::Image& well = ui::CreateImage("BarWell", t, {0, 0}, {kBarLeft + 8 + (kBarWidth - 130) * 0.5f, 48},
-                                    {kBarWidth - 130, 20}, kBarWell, ui::shapes::RoundedRect(10));
+  ui::Image& well = ui::CreateImage("BarWell", t, {0, 0}, {kTextLeft + kBarWidth * 0.5f, 42},
+                                    {kBarWidth, 20}, kBarWell, ui::shapes::RoundedRect(10));
   well.SetType(ui::Image::Type::Sliced);
   well.SetRaycastTarget(false);
   bar.FillImage = &ui::CreateImage("FillImage", well.transform(), {0.5f, 0.5f}, {0, 0},
-                                   {kBarWidth - 130, 20}, theme::kGold);
+                                   {kBarWidth - 6, 14}, theme::kGold);
   bar.FillImage->SetType(ui::Image::Type::Filled);
   bar.FillImage->SetFillMethod(ui::Image::FillMethod::Horizontal);
   bar.FillImage->SetFillOrigin(ui::Image::kOriginLeft);

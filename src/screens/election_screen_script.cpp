@@ -112,7 +112,31 @@ std::string UpperCase(std::string text) {
   return text;
 }
 
+ElectionScreenScript* instance = nullptr;
+
 }  // namespace
+
+ElectionScreenScript::ElectionScreenScript() {
+  instance = this;
+}
+
+ElectionScreenScript::~ElectionScreenScript() {
+  if (instance == this) instance = nullptr;
+}
+
+ElectionScreenScript& ElectionScreenScript::Instance() {
+  return *instance;
+}
+
+bool ElectionScreenScript::HasInstance() {
+  return instance != nullptr;
+}
+
+ElectionBarScript* ElectionScreenScript::BarOf(const std::string& partyName) const {
+  for (ElectionBarScript* bar : PartiesListBars)
+    if (bar->Title() == partyName) return bar;
+  return nullptr;
+}
 
 void ElectionScreenScript::BuildContent() {
   engine::Transform& t = transform();

@@ -32,6 +32,12 @@ class ElectionBarScript;
 
 class ElectionScreenScript : public NamedPanelScript {
  public:
+  ElectionScreenScript();
+  ~ElectionScreenScript() override;
+  /// The screen of the scene (the one built last).
+  static ElectionScreenScript& Instance();
+  static bool HasInstance();
+
   struct ElectionPartyStruct {
     std::string partyName;
     int winCount = 0;
@@ -65,6 +71,8 @@ class ElectionScreenScript : public NamedPanelScript {
   static void OrderParties(std::vector<ElectionPartyStruct>& parties);
   /// A "winCount" as the statistics give it: a text holding an integer; anything else 0.
   static int ParseWinCount(const engine::json::Json& value);
+  /// The row showing the party named `partyName`, or nullptr.
+  ElectionBarScript* BarOf(const std::string& partyName) const;
 
  protected:
   void Start() override;

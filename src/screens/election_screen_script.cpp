@@ -51,7 +51,7 @@ const Color kRowCard = Color::Rgba8(0x1B, 0x33, 0x36);
 const Color kBarWell = Color::Rgba8(0x10, 0x24, 0x27);
 
 constexpr const char* kCounting = "Counting the votes...";
-constexpr const char* kCounted = "Wins for each party, from every election match.";
+constexpr const char* kCounted = "The parties' wins so far.";
 
 ui::Text& RowText(const std::string& name, engine::Transform& parent, Vec2 anchor, Vec2 at, Vec2 size,
                   float fontSize, Color color, ui::TextAnchor align) {

@@ -2,6 +2,7 @@
 
 #include "match/carrom_manager.h"
 #include "match/match_display.h"
+#include "match/player_info_script.h"
 #include "screens/election_bar_script.h"
 #include "screens/election_screen_script.h"
 
@@ -26,6 +27,11 @@ bool PlayForParty(const std::string& party, match::MatchDisplay& display, std::s
     return false;
   }
   return true;
+}
+
+std::string ElectionStrikersLine(const match::CarromManager& carrom) {
+  return "election: this seat's striker " + carrom.Seats().PlayerInfo1.StrikerId() +
+         ", the opponent's " + carrom.Seats().OpponentInfo1.StrikerId();
 }
 
 }  // namespace app

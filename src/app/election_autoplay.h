@@ -7,13 +7,18 @@
 #include <string>
 
 namespace match {
+class CarromManager;
 class MatchDisplay;
-}
+}  // namespace match
 
 namespace app {
 
 /// Presses the Play button of `party` on the election screen; false with `why` when the
 /// screen or the party's row is missing or the press led elsewhere than the waiting screen.
 bool PlayForParty(const std::string& party, match::MatchDisplay& display, std::string& why);
+
+/// "election: this seat's striker ID, the opponent's ID": the strikers the two seats of the
+/// match show on this device.
+std::string ElectionStrikersLine(const match::CarromManager& carrom);
 
 }  // namespace app

@@ -367,6 +367,7 @@ int RunOnlineAutoplay(const OnlineAutoplayOptions& options,
     // it has, so they are the ones the player sees.
     if (stage == Stage::Results &&
         engine::Time::time() - resultsShownAt > screens::ResultsScreenScript::kCreditDelay + 0.5f) {
+      if (!options.election.empty()) out(ElectionStrikersLine(carrom));
       const char* side = MatchWon(*app) ? "won" : "lost";
       std::string line =
           arcadeSeat != nullptr

@@ -337,6 +337,15 @@ TEST_F(OnlineMatchEndToEnd, TwoPartiesPlayAnElectionMatchAndTheWinnersPartyCount
   EXPECT_NE(log.find("2 players (0 bots), table 0, mode 0, election"), std::string::npos) << log;
   ExpectNoRefusals(log);
 
+  // Each device shows both parties' strikers: the party's striker outlasts the start of
+  // the match, where the striker in use is announced in ordinary games.
+  EXPECT_NE(a->Output().find("election: this seat's striker e001, the opponent's e002"),
+            std::string::npos)
+      << a->Output();
+  EXPECT_NE(b->Output().find("election: this seat's striker e002, the opponent's e001"),
+            std::string::npos)
+      << b->Output();
+
   const std::string winner = Won(ra) ? "PTI" : "PML";
   std::map<std::string, int> after = before;
   after[winner] += 1;

@@ -363,7 +363,8 @@ std::unique_ptr<MatchApp> BuildMatchApp(engine::Engine& engine, const MatchAppOp
                   session->jammers.manager,
                   [bot] {
                     // A timed-out turn starts the party song's streak and the bot's anew.
-                    if (match::ElectionSoundScript::HasInstance()) match::ElectionSoundScript::Instance().Reset();
+                    if (match::ElectionSoundScript::HasInstance())
+                      match::ElectionSoundScript::Instance().Reset();
                     bot->Reset();
                   }},
                  serverLink);

@@ -47,12 +47,13 @@ bool ElectionSoundScript::HasInstance() {
 }
 
 void ElectionSoundScript::LoadGeneratedSongs() {
-  std::array<std::vector<engine::audio::AudioClipPtr>*, 4> songs = {&PTISongs, &PMLSongs,
-                                                                    &PPPSongs, &MQMSongs};
+  std::array<std::vector<engine::audio::AudioClipPtr>*, 4> songs = {&PTISongs, &PMLSongs, &PPPSongs,
+                                                                    &MQMSongs};
   for (std::size_t i = 0; i < election::kParties.size(); ++i) {
     songs[i]->clear();
     for (int n = 1; n <= election::kParties[i].songs; ++n)
-      if (auto clip = engine::audio::AudioClip::LoadSound(election::SongName(election::kParties[i], n)))
+      if (auto clip =
+              engine::audio::AudioClip::LoadSound(election::SongName(election::kParties[i], n)))
         songs[i]->push_back(std::move(clip));
   }
 }
@@ -64,9 +65,10 @@ void ElectionSoundScript::Awake() {
 
 void ElectionSoundScript::Start() {
   for (auto& list : songLists) list.clear();
-  CarromManager* carrom = links_.carrom != nullptr
-                              ? links_.carrom
-                              : (CarromManager::HasInstance() ? &CarromManager::Instance() : nullptr);
+  CarromManager* carrom =
+      links_.carrom != nullptr
+          ? links_.carrom
+          : (CarromManager::HasInstance() ? &CarromManager::Instance() : nullptr);
   if (carrom != nullptr)
     turnEnded_ = carrom->OnTurnEndedEvent.Subscribe(
         [this](const online::PlayerObject& player) { OnTurnEndedEvent(player); });
@@ -92,9 +94,9 @@ void ElectionSoundScript::OnTurnEndedEvent(const online::PlayerObject& player) {
 }
 
 std::vector<engine::audio::AudioClipPtr>* ElectionSoundScript::SongsOf(const std::string& code,
-                                                                      std::size_t& index) {
-  std::array<std::vector<engine::audio::AudioClipPtr>*, 4> songs = {&PTISongs, &PMLSongs,
-                                                                    &PPPSongs, &MQMSongs};
+                                                                       std::size_t& index) {
+  std::array<std::vector<engine::audio::AudioClipPtr>*, 4> songs = {&PTISongs, &PMLSongs, &PPPSongs,
+                                                                    &MQMSongs};
   for (std::size_t i = 0; i < election::kParties.size(); ++i) {
     if (election::kParties[i].code == code) {
       index = i;
@@ -109,7 +111,8 @@ void ElectionSoundScript::PlaySong(const online::PlayerObject& player) {
   if (root == nullptr || !root->IsElectionMode || ElectionAudioSource == nullptr || !SoundOn())
     return;
   std::size_t index = 0;
-  if (std::vector<engine::audio::AudioClipPtr>* songs = SongsOf(election::CodeOf(player.Party()), index)) {
+  if (std::vector<engine::audio::AudioClipPtr>* songs =
+          SongsOf(election::CodeOf(player.Party()), index)) {
     std::vector<engine::audio::AudioClipPtr>& bag = songLists[index];
     if (bag.empty()) bag = *songs;
     if (!bag.empty()) {

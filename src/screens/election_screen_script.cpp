@@ -1,6 +1,7 @@
 #include "screens/election_screen_script.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cctype>
 #include <charconv>
 
@@ -53,8 +54,8 @@ const Color kBarWell = Color::Rgba8(0x10, 0x24, 0x27);
 constexpr const char* kCounting = "Counting the votes...";
 constexpr const char* kCounted = "The parties' wins so far.";
 
-ui::Text& RowText(const std::string& name, engine::Transform& parent, Vec2 anchor, Vec2 at, Vec2 size,
-                  float fontSize, Color color, ui::TextAnchor align) {
+ui::Text& RowText(const std::string& name, engine::Transform& parent, Vec2 anchor, Vec2 at,
+                  Vec2 size, float fontSize, Color color, ui::TextAnchor align) {
   ui::Text& text = ui::CreateText(name, parent, anchor, at, size, "", fontSize, color, align);
   text.SetFontStyle(ui::FontStyle::Bold);
   text.SetRaycastTarget(false);
@@ -63,8 +64,8 @@ ui::Text& RowText(const std::string& name, engine::Transform& parent, Vec2 ancho
 
 ElectionBarScript& PartyRow(engine::Transform& parent, int index) {
   const float y = -(kListTop + kRowPitch * static_cast<float>(index) + kRowSize.y * 0.5f);
-  ui::Image& card = ui::CreateImage("PartyBar" + std::to_string(index), parent, {0.5f, 1.0f}, {0, y},
-                                    kRowSize, kRowCard, ui::shapes::RoundedRect(24));
+  ui::Image& card = ui::CreateImage("PartyBar" + std::to_string(index), parent, {0.5f, 1.0f},
+                                    {0, y}, kRowSize, kRowCard, ui::shapes::RoundedRect(24));
   card.SetType(ui::Image::Type::Sliced);
   card.SetRaycastTarget(false);
   engine::Transform& t = card.transform();
@@ -100,8 +101,9 @@ ElectionBarScript& PartyRow(engine::Transform& parent, int index) {
   bar.FillImage->SetFillAmount(0);
   bar.FillImage->SetRaycastTarget(false);
 
-  ui::ButtonParts play = ui::CreateButton("PlayButton", t, {1, 0.5f}, {-26 - kPlayButton.x * 0.5f, 0},
-                                          kPlayButton, "Play", theme::kPrimary, theme::kCream);
+  ui::ButtonParts play =
+      ui::CreateButton("PlayButton", t, {1, 0.5f}, {-26 - kPlayButton.x * 0.5f, 0}, kPlayButton,
+                       "Play", theme::kPrimary, theme::kCream);
   bar.BindButton(*play.button);
   return bar;
 }
@@ -125,6 +127,7 @@ ElectionScreenScript::~ElectionScreenScript() {
 }
 
 ElectionScreenScript& ElectionScreenScript::Instance() {
+  assert(instance != nullptr && "no election screen has been built");
   return *instance;
 }
 
@@ -152,8 +155,8 @@ void ElectionScreenScript::BuildContent() {
     bar.SetTitle(code);
     bar.SetWinCount(0);
     AddPartyFlag(code, bar);
-    buttons_.push_back(
-        bar.OnButtonPressedEvent.Subscribe([this](ElectionBarScript& b) { OnPlayButtonPressed(b); }));
+    buttons_.push_back(bar.OnButtonPressedEvent.Subscribe(
+        [this](ElectionBarScript& b) { OnPlayButtonPressed(b); }));
     PartiesListBars.push_back(&bar);
   }
   engine::ui::Text& hint =

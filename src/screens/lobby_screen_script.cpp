@@ -60,8 +60,8 @@ void LobbyScreenScript::BuildContent() {
   auto offline =
       widgets::Button("StandardOfflineButton", standard.transform(), {0.5f, 0.5f}, {0, -355},
                       "Play offline", widgets::ButtonStyle::Primary, {480, theme::kButtonHeight});
-  for (engine::ui::Image* image :
-       {two.background, four.background, election.background, teamUp.background, friends.background})
+  for (engine::ui::Image* image : {two.background, four.background, election.background,
+                                   teamUp.background, friends.background})
     Remember(image, StandardButtonsList);
 
   // The arcade panel.

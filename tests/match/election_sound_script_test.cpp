@@ -53,14 +53,15 @@ class ElectionSoundTest : public MatchTest {
   ElectionSoundScript* songs = nullptr;
 };
 
-TEST_F(ElectionSoundTest, ASongPlaysFromTheSecondTurnInARowOfOnePlayerAndAChangeOfShooterEndsTheStreak) {
+TEST_F(ElectionSoundTest,
+       ASongPlaysFromTheSecondTurnInARowOfOnePlayerAndAChangeOfShooterEndsTheStreak) {
   auto a = Voter("a", "PTI-Insaaf"), b = Voter("b", "PML");
   struct Step {
     const online::PlayerObject* next;
     bool song;
     int streak;
   };
-  const Step steps[] = {{a.get(), false, 0}, {a.get(), true, 1}, {a.get(), true, 2},
+  const Step steps[] = {{a.get(), false, 0}, {a.get(), true, 1},  {a.get(), true, 2},
                         {b.get(), false, 0}, {a.get(), false, 0}, {a.get(), true, 1}};
   int i = 0;
   for (const Step& step : steps) {
@@ -111,7 +112,8 @@ TEST_F(ElectionSoundTest, AResetStartsTheStreakFromTheRoomsTurnHolder) {
   StartOffline(2);
   const online::RoomObject& room = server().Room();
   ASSERT_FALSE(room.turnIndices.empty());
-  const auto holder = room.playersDictionary.Find(room.turnIndices[static_cast<std::size_t>(room.turnIndex)]);
+  const auto holder =
+      room.playersDictionary.Find(room.turnIndices[static_cast<std::size_t>(room.turnIndex)]);
   ASSERT_NE(holder, nullptr);
   songs->streak = 3;
   songs->prevPlayerId = "somebody else";

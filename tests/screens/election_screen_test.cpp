@@ -2,8 +2,6 @@
 // the alphabetical order), with each party's flag; a win count that is not a text counts 0;
 // a row's Play button chooses the party's striker, starts the election mode and asks for an
 // election room from the waiting screen; the lobby leads there.
-#include "screens/election_screen_script.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +15,7 @@
 #include "match/carrom_manager.h"
 #include "screens/coin_not_enough_popup_script.h"
 #include "screens/election_bar_script.h"
+#include "screens/election_screen_script.h"
 #include "screens/entry_screens.h"
 #include "screens/lobby_screen_script.h"
 #include "screens_test_support.h"
@@ -38,9 +37,12 @@ class ElectionScreenTest : public testing::ScreensScene {
     links.setupClassicScreen = [this] { journal.push_back("layout.classic"); };
     SetEntryLinks(*manager, links);
     ElectionScreenScript::ElectionLinks election;
-    election.sendStrikerId = [this](const std::string& id) { journal.push_back("election.striker:" + id); };
+    election.sendStrikerId = [this](const std::string& id) {
+      journal.push_back("election.striker:" + id);
+    };
     election.joinElectionRoom = [this](const std::string& party) {
-      journal.push_back("election.join:" + party + " on " + std::string(manager->CurrentScreenName()));
+      journal.push_back("election.join:" + party + " on " +
+                        std::string(manager->CurrentScreenName()));
     };
     Screen().SetElectionLinks(std::move(election));
     stats->SetGold(1000);
@@ -55,7 +57,8 @@ class ElectionScreenTest : public testing::ScreensScene {
   }
   std::vector<Row> Rows() {
     std::vector<Row> rows;
-    for (const ElectionBarScript* bar : Screen().PartiesListBars) rows.emplace_back(bar->Title(), bar->WinCount());
+    for (const ElectionBarScript* bar : Screen().PartiesListBars)
+      rows.emplace_back(bar->Title(), bar->WinCount());
     return rows;
   }
   // What the screen asked of the striker and the waiting screen, in order.
@@ -78,9 +81,10 @@ TEST_F(ElectionScreenTest, TheStatisticsFillTheRowsByWinsThenByNameWithEachParty
                                                      {{"partyName", "PPP"}, {"winCount", "5"}},
                                                      {{"partyName", "MQM"}, {"winCount", "0"}}})));
   EXPECT_EQ(Rows(), (std::vector<Row>{{"PPP", 5}, {"PTI", 5}, {"PML", 3}, {"MQM", 0}}));
-  const std::vector<engine::ui::SpritePtr> flags = {screen.PPPSprite, screen.PTISprite, screen.PMLSprite,
-                                                    screen.MQMSprite};
-  for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(screen.PartiesListBars[i]->MainSprite(), flags[i]) << i;
+  const std::vector<engine::ui::SpritePtr> flags = {screen.PPPSprite, screen.PTISprite,
+                                                    screen.PMLSprite, screen.MQMSprite};
+  for (std::size_t i = 0; i < 4; ++i)
+    EXPECT_EQ(screen.PartiesListBars[i]->MainSprite(), flags[i]) << i;
   EXPECT_EQ(screen.PartiesListBars[0]->WinCountText->text(), "5");
 }
 
@@ -120,7 +124,8 @@ TEST_F(ElectionScreenTest, AWinCountThatIsNotATextCountsNothingAndAnUnknownNameK
   EXPECT_EQ(Rows(), before);
 }
 
-TEST_F(ElectionScreenTest, PlayChoosesThePartysStrikerAndAsksForAnElectionRoomFromTheWaitingScreen) {
+TEST_F(ElectionScreenTest,
+       PlayChoosesThePartysStrikerAndAsksForAnElectionRoomFromTheWaitingScreen) {
   struct Case {
     std::string title;
     std::vector<std::string> journal;
@@ -162,7 +167,8 @@ TEST_F(ElectionScreenTest, WithoutTheFirstTablesFeeTheCoinsPopupShowsAndNothingI
   EXPECT_EQ(manager->CurrentScreenName(), names::ELECTION_SCREEN);
 }
 
-TEST_F(ElectionScreenTest, TheLobbysElectionCardLeadsToTheScreenInTheStandardModeWithTheClassicLayout) {
+TEST_F(ElectionScreenTest,
+       TheLobbysElectionCardLeadsToTheScreenInTheStandardModeWithTheClassicLayout) {
   root->SetCurrentGameMode(GameManager::ARCADE_MODE);
   manager->ShowScreen(names::LOBBY_SCREEN);
   root->SetCurrentGameMode(GameManager::STANDARD_MODE);

@@ -23,7 +23,8 @@ Voice LeadVoice(Lead kind, int midi, double length) {
     case Lead::Brass:  // a sawtooth's harmonics, the higher ones fading faster
       v.attack = 0.018;
       for (int h = 1; h <= 7; ++h)
-        v.partials.push_back({static_cast<double>(h), 1.0 / h, (length + 0.1) / (1.0 + 0.4 * (h - 1))});
+        v.partials.push_back(
+            {static_cast<double>(h), 1.0 / h, (length + 0.1) / (1.0 + 0.4 * (h - 1))});
       v.vibratoHz = 5.0;
       v.vibratoDepth = 0.003;
       break;
@@ -50,11 +51,11 @@ struct SongSpec {
   std::string name;
   double bpm;
   Lead lead;
-  int transpose;                                     // semitones added to every note
-  std::array<int, kBars> roots;                      // bass note of each bar
-  std::array<std::array<int, 3>, kBars> chords;      // off-beat chord of each bar
-  std::array<int, kBars * kEighthsPerBar> melody;    // eighth notes; kRest holds the last
-  bool drums;                                        // a kick and a snare-like noise
+  int transpose;                                   // semitones added to every note
+  std::array<int, kBars> roots;                    // bass note of each bar
+  std::array<std::array<int, 3>, kBars> chords;    // off-beat chord of each bar
+  std::array<int, kBars * kEighthsPerBar> melody;  // eighth notes; kRest holds the last
+  bool drums;                                      // a kick and a snare-like noise
 };
 
 void Kick(Buffer& b, double at) {
@@ -123,6 +124,8 @@ constexpr std::array<int, kBars> kRootsMinor = {45, 41, 43, 45};  // Am F G Am
 constexpr std::array<std::array<int, 3>, kBars> kChordsMinor = {
     {{57, 60, 64}, {57, 60, 65}, {59, 62, 67}, {57, 60, 64}}};
 
+// The melodies are laid out two bars a line, so each line reads as the music does.
+// clang-format off
 std::vector<SongSpec> Songs() {
   return {
       // PTI: bright brass over drums, fast, in D.
@@ -161,6 +164,7 @@ std::vector<SongSpec> Songs() {
         74, 76, 79, R, 81, R, 84, R, 79, R, 76, R, 72, R, R, R}, false},
   };
 }
+// clang-format on
 
 }  // namespace
 

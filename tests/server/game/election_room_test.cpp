@@ -58,8 +58,10 @@ TEST(ElectionRoomTest, TheWinnersPartyIsTakenOnceWhicheverWayTheMatchIsWon) {
     const char* party;  // the winner's
   };
   const Case cases[] = {
-      {"p1 clears his colour", [](Room& r) { ASSERT_FALSE(Report(r, "p1", 9, 2).Refused()); }, "PTI"},
-      {"p2 clears his colour", [](Room& r) { ASSERT_FALSE(Report(r, "p2", 9, 2).Refused()); }, "PML"},
+      {"p1 clears his colour", [](Room& r) { ASSERT_FALSE(Report(r, "p1", 9, 2).Refused()); },
+       "PTI"},
+      {"p2 clears his colour", [](Room& r) { ASSERT_FALSE(Report(r, "p2", 9, 2).Refused()); },
+       "PML"},
       {"p1 leaves", [](Room& r) { ASSERT_FALSE(r.Leave(1).Refused()); }, "PML"},
       {"p2 leaves", [](Room& r) { ASSERT_FALSE(r.Leave(2).Refused()); }, "PTI"},
   };

@@ -27,6 +27,7 @@
 #include "server/game/value_checks.h"
 #include "server/limits.h"
 #include "server/socketio/socket_io_server.h"
+#include "server/store/election_parties.h"
 
 namespace server::game {
 
@@ -78,6 +79,12 @@ struct RoomHandle {
   bool closed = false;
   bool privateRoom = false;  // a friend's challenge: its own start message
 };
+
+// The requests that ask the matchmaker for a room.
+bool IsJoin(const std::string& command) {
+  return command == "Join2PlayersRoom" || command == "Join4PlayersRoom" ||
+         command == "JoinElectionRoom";
+}
 
 // The requests that a seated player sends to his room.
 bool IsRoomRequest(const std::string& command) {
@@ -281,6 +288,8 @@ struct GameServer::Impl {
   // On the room's strand, after anything that may have started a turn or ended the match.
   void AfterChange(const std::shared_ptr<RoomHandle>& handle) {
     BookCoins(handle->room.Id(), handle->room.TakeCoinEntries());
+    if (std::optional<std::string> party = handle->room.TakePartyWin())
+      BookPartyWin(handle->room.Id(), *party);
     if (handle->closed) return;
     if (handle->room.IsOver()) return CloseRoom(handle);
     if (handle->room.Match().gameMode != 0 || handle->armedEpoch == handle->room.TurnEpoch())
@@ -301,6 +310,18 @@ struct GameServer::Impl {
           engine::log::Warning(kTag, "room {}: account {}: {} not booked: {}", roomId,
                                entry.account, entry.what, store::StatusName(booked.status));
         }
+      }
+    });
+  }
+
+  void BookPartyWin(const std::string& roomId, const std::string& party) {
+    asio::post(io, [this, roomId, party] {
+      const store::Status status = store.AddPartyWin(party);
+      if (status == store::Status::Ok) {
+        engine::log::Info(kTag, "room {}: a win for party {} booked", roomId, party);
+      } else {
+        engine::log::Warning(kTag, "room {}: the win for party {} not booked: {}", roomId, party,
+                             store::StatusName(status));
       }
     });
   }
@@ -501,8 +522,7 @@ struct GameServer::Impl {
         seat.handshakeKey = connection.handshakeKey;
         seat.account = connection.account;
         roomId = connection.roomId;
-        if (!roomId.empty() && (command == "Join2PlayersRoom" || command == "Join4PlayersRoom"))
-          refusal = "already in a room";
+        if (!roomId.empty() && IsJoin(command)) refusal = "already in a room";
       }
     }
     if (!refusal.empty()) return Refuse(id, command, refusal);
@@ -515,7 +535,7 @@ struct GameServer::Impl {
       return Apply(id, command,
                    friends.Request(caller, command, request->actionData, SteadyClock::now()));
     }
-    if (command == "Join2PlayersRoom" || command == "Join4PlayersRoom") {
+    if (IsJoin(command)) {
       Apply(id, command, friends.LeavePrivateRoom(id));  // he is no longer waiting for friends
       return Join(id, command, request->actionData, std::move(seat));
     }
@@ -529,6 +549,9 @@ struct GameServer::Impl {
     }
     if (command == "Reconnect") return Reconnect(id, roomId, request->actionData, std::move(seat));
     if (IsRoomRequest(command)) {
+      // A striker chosen in the menus (the shop, an election party) has nobody to tell
+      // yet: the next join carries it.
+      if (command == "OnStrikerIdUpdated" && roomId.empty()) return;
       if (roomId.empty()) {
         // The client goes back to the lobby: its room ended while it was away.
         socket->Send(id, "RoomDoesntExist", {{"id", seat.id}});
@@ -545,15 +568,27 @@ struct GameServer::Impl {
     match.players = command == "Join4PlayersRoom" ? 4 : 2;
     std::int64_t table = 0;
     std::int64_t mode = 0;
-    if (!ReadInt(data, "roomCategory", 0, limits::kGameTables - 1, table))
-      return Refuse(id, command, "roomCategory is not a table number");
-    if (match.players == 2 && !ReadInt(data, "gameMode", 0, 1, mode))
-      return Refuse(id, command, "gameMode is neither 0 nor 1");
+    std::optional<std::string> party;
+    if (command == "JoinElectionRoom") {
+      // Two players of any parties on the first table; the party must be one of the
+      // election's, since its wins are counted under that name.
+      match.election = true;
+      std::string code;
+      if (!ReadText(data, "party", limits::kGameShortTextBytes, code) ||
+          !(party = store::ElectionParty(code)))
+        return Refuse(id, command, "party is not a party of the election");
+    } else {
+      if (!ReadInt(data, "roomCategory", 0, limits::kGameTables - 1, table))
+        return Refuse(id, command, "roomCategory is not a table number");
+      if (match.players == 2 && !ReadInt(data, "gameMode", 0, 1, mode))
+        return Refuse(id, command, "gameMode is neither 0 nor 1");
+    }
     match.table = static_cast<int>(table);
     match.gameMode = static_cast<int>(mode);
     std::string reason;
     std::optional<Seat> described = SeatFromJoin(data, reason);
     if (!described) return Refuse(id, command, reason);
+    if (party) described->party = *party;
     described->connection = seat.connection;
     described->id = std::move(seat.id);
     described->token = std::move(seat.token);
@@ -564,8 +599,9 @@ struct GameServer::Impl {
       std::optional<RoomToMake> room =
           matchmaker.Join(match, std::move(joined), SteadyClock::now(), queued);
       if (!queued) return Refuse(id, "join", "already waiting for a room");
-      engine::log::Info(kTag, "connection {}: waits for a {}-player room, table {}, mode {}", id,
-                        match.players, match.table, match.gameMode);
+      engine::log::Info(kTag, "connection {}: waits for a {}-player {}room, table {}, mode {}", id,
+                        match.players, match.election ? "election " : "", match.table,
+                        match.gameMode);
       if (room) MakeRoom(std::move(*room));
       UpdateWaiting();
       ArmBotTimer();
@@ -624,8 +660,9 @@ struct GameServer::Impl {
           it->second->roomId = *id;
       }
     }
-    engine::log::Info(kTag, "room {}: {} players ({} bots), table {}, mode {}", *id,
-                      made.match.players, bots, made.match.table, made.match.gameMode);
+    engine::log::Info(kTag, "room {}: {} players ({} bots), table {}, mode {}{}", *id,
+                      made.match.players, bots, made.match.table, made.match.gameMode,
+                      made.match.election ? ", election" : "");
     asio::post(handle->strand, [this, handle] { StartGame(handle); });
   }
 

@@ -86,6 +86,10 @@ bool Room::SameSide(std::size_t a, std::size_t b) const {
 }
 
 void Room::SettleMatch(std::optional<std::size_t> winner) {
+  // The election counts the win for the winner's party, as the server decided it.
+  if (match_.election && !std::exchange(partyWinDecided_, true) && winner &&
+      !seats_[*winner].bd && !seats_[*winner].party.empty())
+    partyWin_ = seats_[*winner].party;
   for (std::size_t i = 0; i < seats_.size(); ++i) {
     if (booked_[i]) continue;
     booked_[i] = true;

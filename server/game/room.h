@@ -70,6 +70,9 @@ class Room {
   const Referee* RoomReferee() const { return referee_.get(); }
   /// The bookings made since the last call (the fees from the start on), for the store.
   std::vector<CoinEntry> TakeCoinEntries() { return std::exchange(coins_, {}); }
+  /// An election room's winning party once its match is decided (once per room; none
+  /// when a bot or nobody won), for the store.
+  std::optional<std::string> TakePartyWin() { return std::exchange(partyWin_, std::nullopt); }
 
   /// The room object: "id", "isClosed", "turnIndex", "turnCount" (the last turn report
   /// counted), "turnIndices", "players", "data" and
@@ -145,6 +148,8 @@ class Room {
   nlohmann::json lastStrike_;
   std::unique_ptr<Referee> referee_;
   std::vector<CoinEntry> coins_;
+  std::optional<std::string> partyWin_;  // waiting for TakePartyWin
+  bool partyWinDecided_ = false;          // the room's winner was settled once
   std::vector<bool> booked_;             // per seat: the end of the match is booked for him
   std::int64_t refereedTurnCount_ = -1;  // turnCount_ when the referee played the last strike
   // A strike that came before the turn report it waits for (see Strike), then the shots and

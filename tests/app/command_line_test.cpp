@@ -34,6 +34,7 @@ TEST(CommandLine, RejectsBadInputWithOneLine) {
       {"--set", "=value"},
       {"--players", "3"},             // only two or four sit at a board
       {"--matches", "0"},
+      {"--election", "XYZ"},          // not a party of the election
   };
   for (const auto& args : bad) {
     ParseResult r = ParseCommandLine(args);
@@ -87,6 +88,9 @@ TEST(CommandLine, FlagsThatWouldDoNothingOrNeverEndAreRefused) {
       {{"--players", "4"}, "--players needs --autoplay"},
       {{"--headless", "--frames", "9", "--players", "4"}, "--players needs --autoplay"},
       {{"--after", "2"}, "--after needs --screenshot"},
+      {{"--headless", "--autoplay", "--election", "PTI"}, "--election needs --online"},
+      {{"--headless", "--autoplay", "--online", "--election", "PTI", "--mode", "arcade"},
+       "--election does nothing with --mode"},
       {{"--sandbox", "--pull", "0.5"}, "--pull needs --aim"},
       {{"--striker-shift", "1"}, "--striker-shift needs --aim"},
       {{"--headless", "--frames", "9", "--size", "720x1280"},

@@ -10,6 +10,7 @@
 #include "app/board_view.h"
 #include "app/device_platform.h"
 #include "app/bot_player.h"
+#include "app/friend_screens_setup.h"
 #include "app/game_server_link.h"
 #include "app/local_seat_autoplay.h"
 #include "app/replay_setup.h"
@@ -146,6 +147,7 @@ class Session : public MatchApp {
   std::unique_ptr<AccountSession> account;
   match::MatchScene scene;
   std::unique_ptr<GameServerLink> serverLink;
+  FriendScreensParts friends;
   BoardView view;
   std::unique_ptr<shot::MatchTouchContext> touch;
   screens::GameScreenParts gameScreen;
@@ -338,7 +340,12 @@ std::unique_ptr<MatchApp> BuildMatchApp(engine::Engine& engine, const MatchAppOp
     if (auto* replay = dynamic_cast<screens::ReplayScreenScript*>(links.manager->ReplayScreen))
       replay->OnContinueButtonPressed();
   };
+  FriendScreensOptions friends;
+  friends.setupClassicScreen = [gameUI = game.gameUI] { gameUI->SetupClassicScreen(); };
+  friends.setupArcadeScreen = [gameUI = game.gameUI] { gameUI->SetupArcadeScreen(); };
+  session->friends = MakeFriendScreens(*scene.server, std::move(friends), setup);
   links.manager = &screens::BuildScreensCanvas(setup);
+  AttachFriendScreens(session->friends, *links.manager);
   game.ConnectScreenManager(*links.manager);
   session->tutorial = AttachTutorial(engine, *links.manager, scene, game, *session->view.camera);
   screens::EntryLinks entry;

@@ -47,22 +47,36 @@ std::optional<int> IntMember(const Json& object, const char* name) {
 
 }  // namespace
 
+struct ChallengeInvitationPlayer::Side {
+  ChallengeInvitationPlayer first;
+  ChallengeInvitationPlayer second;
+};
+
+ChallengeInvitationPlayer::Ref ChallengeInvitationPlayer::Partner() const {
+  std::shared_ptr<Side> side = side_.lock();
+  if (side == nullptr || partner_ == nullptr) return nullptr;
+  return Ref(side, partner_);  // shares the side's ownership
+}
+
 ChallengeInvitationPlayer::Ref ChallengeInvitationPlayer::FromJson(const Json& value) {
   std::optional<std::string> id = StringMember(value, "fbId");
   std::optional<std::string> name = StringMember(value, "fbName");
   if (!id || !name) return nullptr;
-  auto player = std::make_shared<ChallengeInvitationPlayer>();
-  player->FBId = *id;
-  player->Name = *name;
+  auto side = std::make_shared<Side>();
+  ChallengeInvitationPlayer& player = side->first;
+  player.FBId = *id;
+  player.Name = *name;
+  player.side_ = side;
   std::optional<std::string> partnerId = StringMember(value, "partnerId");
   if (partnerId && !partnerId->empty()) {
-    auto partner = std::make_shared<ChallengeInvitationPlayer>();
-    partner->FBId = *partnerId;
-    partner->Name = StringMember(value, "partnerName").value_or("");
-    partner->partnerOf = player;
-    player->partner = std::move(partner);
+    ChallengeInvitationPlayer& partner = side->second;
+    partner.FBId = *partnerId;
+    partner.Name = StringMember(value, "partnerName").value_or("");
+    partner.side_ = side;
+    partner.partner_ = &player;
+    player.partner_ = &partner;
   }
-  return player;
+  return Ref(side, &player);
 }
 
 std::optional<ChallengeInvitation> ReadChallengeInvitation(const Json& data, const std::string& ownFBId,

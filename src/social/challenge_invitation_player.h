@@ -20,16 +20,18 @@ struct ChallengeInvitationPlayer {
   std::string Name;
   std::string FBId;
 
-  /// The partner, either way round; nullptr in two-player challenges.
-  Ref Partner() const { return partner ? partner : partnerOf.lock(); }
+  /// The partner, either way round; nullptr in two-player challenges. A player and his
+  /// partner are kept together: either record keeps the other alive.
+  Ref Partner() const;
 
   /// A player from {"fbId", "fbName"} and, when present, {"partnerId", "partnerName"},
   /// the partner linked back to him; nullptr when "fbId" or "fbName" is not a string.
   static Ref FromJson(const engine::json::Json& value);
 
  private:
-  Ref partner;                                      // owned by the player named first
-  std::weak_ptr<ChallengeInvitationPlayer> partnerOf;  // the link back
+  struct Side;
+  std::weak_ptr<Side> side_;                      // owns both records of a side
+  ChallengeInvitationPlayer* partner_ = nullptr;  // the other record of the side
 };
 
 /// What the challenge popup shows: its kind, the players in its arguments' order, the mode

@@ -92,11 +92,6 @@ void ChallengeScreenScript::BuildContent(Links links) {
   TablesPanel->SetActive(false);
 }
 
-void ChallengeScreenScript::Start() {
-  for (int i : {1, 0})
-    if (screens::TableSelectionButtonScript* table = Tables[static_cast<std::size_t>(i)]) table->SetIsLocked(false);
-}
-
 void ChallengeScreenScript::SetVisible(bool value) {
   screens::NamedPanelScript::SetVisible(value);
   if (value && ModesPanel != nullptr) ShowModesPanel();
@@ -133,6 +128,10 @@ void ChallengeScreenScript::ShowTablesPanel(int mode) {
   screenIndex = 1;
   ModesPanel->SetActive(false);
   TablesPanel->SetActive(true);
+  // The first two tables are open to everyone. (The cards wake, and lock, when their panel
+  // first comes on: only then can they be opened.)
+  for (int i : {1, 0})
+    if (screens::TableSelectionButtonScript* table = Tables[static_cast<std::size_t>(i)]) table->SetIsLocked(false);
 }
 
 void ChallengeScreenScript::OnTableSelected(int index) {

@@ -66,9 +66,6 @@ class ChallengeScreenScript : public screens::NamedPanelScript {
   void ShowTablesPanel(int mode);
   void OnTableSelected(int index);
 
- protected:
-  void Start() override;
-
  private:
   void ShowModesPanel();
 

@@ -21,17 +21,20 @@ ImageLoaderScript& ImageLoaderScript::Create(const std::string& name, engine::Tr
                                     engine::Color::Black().WithAlpha(0.35f), ui::shapes::Circle(ring));
   seat.SetRaycastTarget(false);
   ui::RectTransform& picture = ui::CreateRect("Picture", t, {0.5f, 0.5f}, {0, 0}, engine::Vec2(diameter));
-  picture.gameObject().AddComponent<ui::RawImage>().SetRaycastTarget(false);
+  ui::RawImage& raw = picture.gameObject().AddComponent<ui::RawImage>();
+  raw.SetRaycastTarget(false);
   ui::Image& edge = ui::CreateImage("Ring", t, {0.5f, 0.5f}, {0, 0}, engine::Vec2(ring), screens::theme::kGold,
                                     ui::shapes::Ring(ring, 6));
   edge.SetRaycastTarget(false);
   auto& loader = picture.gameObject().AddComponent<ImageLoaderScript>(pictures);
+  // Under a hidden screen the component wakes only when the screen first shows.
+  loader.image = &raw;
   loader.Reset();
   return loader;
 }
 
 void ImageLoaderScript::Awake() {
-  image = gameObject().GetComponent<ui::RawImage>();
+  if (image == nullptr) image = gameObject().GetComponent<ui::RawImage>();
 }
 
 engine::TexturePtr ImageLoaderScript::texture() const { return image != nullptr ? image->texture() : nullptr; }

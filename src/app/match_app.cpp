@@ -14,6 +14,7 @@
 #include "app/local_seat_autoplay.h"
 #include "app/replay_setup.h"
 #include "app/scene_camera.h"
+#include "app/social_setup.h"
 #include "app/striker_shop_setup.h"
 #include "app/tutorial_link.h"
 #include "engine/engine.h"
@@ -153,6 +154,7 @@ class Session : public MatchApp {
   std::unique_ptr<TutorialLink> tutorial;
   screens::JammerParts jammers;
   StrikerShop strikers;
+  SocialParts social;
 };
 
 // Deactivates its object in its first frame, after the components made before it have
@@ -319,6 +321,10 @@ std::unique_ptr<MatchApp> BuildMatchApp(engine::Engine& engine, const MatchAppOp
   setup.services.banner = &screens::AdService::Create();
   setup.services.replay = session->replays.recorder.get();
   setup.services.room = &serverLink;
+  // The social login: the root's FB, the push token, and the screens' view of them.
+  session->social = AddSocial(*scene.server, &db, nullptr, nullptr);
+  scene.root->FB = session->social.fb;
+  setup.services.social = session->social.screens.get();
   // The scene camera: each menu's view of the board, once the game screen has measured
   // itself (its start-up turns the camera through the seats' views) and never while a
   // replay moves the camera.
@@ -340,6 +346,7 @@ std::unique_ptr<MatchApp> BuildMatchApp(engine::Engine& engine, const MatchAppOp
   };
   links.manager = &screens::BuildScreensCanvas(setup);
   game.ConnectScreenManager(*links.manager);
+  AttachSocialScreens(session->social, *links.manager);
   session->tutorial = AttachTutorial(engine, *links.manager, scene, game, *session->view.camera);
   screens::EntryLinks entry;
   entry.root = scene.root;
@@ -348,6 +355,7 @@ std::unique_ptr<MatchApp> BuildMatchApp(engine::Engine& engine, const MatchAppOp
   entry.setupArcadeScreen = [gameUI] { gameUI->SetupArcadeScreen(); };
   entry.openURL = [](const std::string& url) { engine::platform::OpenURL(url); };
   entry.server = &serverLink;
+  entry.social = session->social.fb;
   AppDevicePlatform* platform = session->platform.get();
   entry.setBackgroundCameraDepth = [platform](int depth) { platform->SetBackgroundCameraDepth(depth); };
   screens::ScreenManagerScript* manager = links.manager;

@@ -1,0 +1,57 @@
+#include "app/social_setup.h"
+
+#include "engine/game_object.h"
+#include "online/db_script.h"
+#include "online/server_manager.h"
+#include "screens/exit_alert_script.h"
+#include "screens/player_stats_header_script.h"
+#include "screens/screen_manager_script.h"
+#include "social/fb_login_popup_script.h"
+#include "social/fb_script.h"
+#include "social/fire_base_script.h"
+#include "social/social_screens_link.h"
+#include "social/social_sdk.h"
+
+namespace app {
+
+SocialParts::SocialParts() = default;
+SocialParts::~SocialParts() = default;
+SocialParts::SocialParts(SocialParts&&) noexcept = default;
+SocialParts& SocialParts::operator=(SocialParts&&) noexcept = default;
+
+SocialParts AddSocial(online::ServerManager& server, online::DBScript* db,
+                      std::unique_ptr<social::SocialSdk> sdk,
+                      std::unique_ptr<social::PushMessaging> push) {
+  SocialParts parts;
+  parts.sdk = std::move(sdk);
+  parts.push = std::move(push);
+  social::FBScript::Links links;
+  links.sdk = parts.sdk.get();
+  links.setFBId = [&server](const std::string& id, const std::string& name) { server.SetFBId(id, name); };
+  links.notifyFriendsAboutLogin = [&server](const std::vector<std::string>& ids) {
+    server.NotifyFBFriendsAboutLogin(ids);
+  };
+  if (db != nullptr) {
+    links.registerUser = [db](const engine::json::Json& player) { db->RegisterUser(player); };
+    links.attach = [db](engine::json::Json friends) { db->FB(std::move(friends)); };
+  }
+  parts.fb = &engine::GameObject::Create("FB").AddComponent<social::FBScript>(std::move(links));
+  parts.fireBase =
+      &engine::GameObject::Create("FireBase").AddComponent<social::FireBaseScript>(parts.push.get());
+  parts.screens = std::make_unique<social::SocialScreensLink>(*parts.fb);
+  return parts;
+}
+
+void AttachSocialScreens(SocialParts& parts, screens::ScreenManagerScript& manager) {
+  if (parts.fb == nullptr || parts.screens == nullptr) return;
+  auto& popup = social::FBLoginPopupScript::Create(manager.transform(), parts.fb, [&manager] {
+    if (manager.StatsHeader != nullptr) manager.StatsHeader->SetVisible(true);
+  });
+  // The exit confirmation stays the topmost popup.
+  if (manager.ExitPopup != nullptr)
+    popup.transform().SetSiblingIndex(manager.ExitPopup->transform().GetSiblingIndex());
+  manager.FBLoginPopup = &popup;
+  parts.screens->SetLoginPopup(&popup);
+}
+
+}  // namespace app

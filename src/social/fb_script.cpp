@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/time.h"
 #include "profile/player_stats.h"
@@ -63,6 +64,7 @@ std::string FBScript::FBAccessToken() const {
 }
 
 void FBScript::OnHideUnity(bool isGameShown) {
+  if (!engine::Engine::HasInstance()) return;
   engine::Time::SetTimeScale(isGameShown ? 1.0f : 0.0f);
 }
 

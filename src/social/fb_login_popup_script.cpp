@@ -17,7 +17,7 @@ namespace {
 namespace theme = screens::theme;
 namespace widgets = screens::widgets;
 
-constexpr engine::Vec2 kCardSize{620, 640};
+constexpr engine::Vec2 kCardSize{620, 720};
 constexpr float kBarWidth = 400.0f;
 constexpr float kRunnerWidth = 120.0f;
 
@@ -28,9 +28,9 @@ void FriendsEmblem(engine::Transform& card) {
     float size;
     engine::Color colour;
   };
-  const Disc discs[] = {{{-78, -190}, 78, theme::kSecondary},
-                        {{78, -190}, 78, theme::kSecondary},
-                        {{0, -178}, 104, theme::kGold}};
+  const Disc discs[] = {{{-78, -160}, 78, theme::kSecondary},
+                        {{78, -160}, 78, theme::kSecondary},
+                        {{0, -148}, 104, theme::kGold}};
   for (const Disc& d : discs) {
     engine::ui::Image& ring = engine::ui::CreateImage("EmblemRing", card, {0.5f, 1.0f}, d.at,
                                                       {d.size + 10, d.size + 10}, theme::kPanelSolid,
@@ -54,14 +54,14 @@ FBLoginPopupScript& FBLoginPopupScript::Create(engine::Transform& parent, FBScri
   script.showStatsHeader_ = std::move(showStatsHeader);
   engine::Transform& card = *popup.card;
   // The title sits under the emblem.
-  engine::ui::RectOf(*popup.title).SetAnchoredPosition({0, -290});
+  engine::ui::RectOf(*popup.title).SetAnchoredPosition({0, -255});
   FriendsEmblem(card);
-  widgets::Label("FBLoginText", card, {0.5f, 1.0f}, {0, -380}, {540, 110},
-                 "Sign in to challenge your friends, team up with them and see who is online.",
+  widgets::Label("FBLoginText", card, {0.5f, 1.0f}, {0, -345}, {540, 120},
+                 "Sign in to challenge your friends and team up with them.",
                  theme::kBodySize);
 
   engine::ui::RectTransform& buttons =
-      engine::ui::CreateRect("ButtonsPanel", card, {0.5f, 0.0f}, {0, 150}, {560, 240});
+      engine::ui::CreateRect("ButtonsPanel", card, {0.5f, 0.0f}, {0, 160}, {560, 240});
   script.ButtonsPanel = &buttons.gameObject();
   auto login = widgets::Button("FBLoginButton", buttons.transform(), {0.5f, 1.0f}, {0, -52},
                                "Sign in with friends", widgets::ButtonStyle::Primary,
@@ -72,7 +72,7 @@ FBLoginPopupScript& FBLoginPopupScript::Create(engine::Transform& parent, FBScri
   script.CancelButton = cancel.button;
 
   engine::ui::RectTransform& bar =
-      engine::ui::CreateRect("LoadingBar", card, {0.5f, 0.0f}, {0, 150}, {kBarWidth, 120});
+      engine::ui::CreateRect("LoadingBar", card, {0.5f, 0.0f}, {0, 220}, {kBarWidth, 120});
   script.LoadingBar = &bar.gameObject();
   engine::ui::Text& status = widgets::Label("FBLoadingText", bar.transform(), {0.5f, 1.0f}, {0, -30},
                                             {kBarWidth, 44}, "Signing in...", theme::kSmallSize);

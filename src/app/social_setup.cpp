@@ -31,11 +31,14 @@ SocialParts AddSocial(online::ServerManager& server, online::DBScript* db,
   links.notifyFriendsAboutLogin = [&server](const std::vector<std::string>& ids) {
     server.NotifyFBFriendsAboutLogin(ids);
   };
+  if (db != nullptr) links.registerUser = [db](const engine::json::Json& player) { db->RegisterUser(player); };
+  parts.fb = &engine::GameObject::Create("FB").AddComponent<social::FBScript>(links);
   if (db != nullptr) {
-    links.registerUser = [db](const engine::json::Json& player) { db->RegisterUser(player); };
-    links.attach = [db](engine::json::Json friends) { db->FB(std::move(friends)); };
+    // The attach carries the network's access token: the backend asks the network whose it is.
+    social::FBScript* fb = parts.fb;
+    links.attach = [db, fb](engine::json::Json friends) { db->FB(std::move(friends), fb->FBAccessToken()); };
+    parts.fb->SetLinks(std::move(links));
   }
-  parts.fb = &engine::GameObject::Create("FB").AddComponent<social::FBScript>(std::move(links));
   parts.fireBase =
       &engine::GameObject::Create("FireBase").AddComponent<social::FireBaseScript>(parts.push.get());
   parts.screens = std::make_unique<social::SocialScreensLink>(*parts.fb);

@@ -10,6 +10,7 @@
 #include "app/board_view.h"
 #include "app/device_platform.h"
 #include "app/bot_player.h"
+#include "app/friend_screens_setup.h"
 #include "app/game_server_link.h"
 #include "app/local_seat_autoplay.h"
 #include "app/replay_setup.h"
@@ -147,6 +148,7 @@ class Session : public MatchApp {
   std::unique_ptr<AccountSession> account;
   match::MatchScene scene;
   std::unique_ptr<GameServerLink> serverLink;
+  FriendScreensParts friends;
   BoardView view;
   std::unique_ptr<shot::MatchTouchContext> touch;
   screens::GameScreenParts gameScreen;
@@ -321,10 +323,9 @@ std::unique_ptr<MatchApp> BuildMatchApp(engine::Engine& engine, const MatchAppOp
   setup.services.banner = &screens::AdService::Create();
   setup.services.replay = session->replays.recorder.get();
   setup.services.room = &serverLink;
-  // The social login: the root's FB, the push token, and the screens' view of them.
+  // The social login: the root's FB and the push token; the friend screens show its state.
   session->social = AddSocial(*scene.server, &db, nullptr, nullptr);
   scene.root->FB = session->social.fb;
-  setup.services.social = session->social.screens.get();
   // The scene camera: each menu's view of the board, once the game screen has measured
   // itself (its start-up turns the camera through the seats' views) and never while a
   // replay moves the camera.
@@ -344,7 +345,15 @@ std::unique_ptr<MatchApp> BuildMatchApp(engine::Engine& engine, const MatchAppOp
     if (auto* replay = dynamic_cast<screens::ReplayScreenScript*>(links.manager->ReplayScreen))
       replay->OnContinueButtonPressed();
   };
+  FriendScreensOptions friends;
+  friends.setupClassicScreen = [gameUI = game.gameUI] { gameUI->SetupClassicScreen(); };
+  friends.setupArcadeScreen = [gameUI = game.gameUI] { gameUI->SetupArcadeScreen(); };
+  friends.identity = session->social.fb;
+  friends.showLoginPopup = [social = &session->social] { ShowSocialLoginPopup(*social); };
+  friends.graphHost = GraphHostOf(session->social);
+  session->friends = MakeFriendScreens(*scene.server, std::move(friends), setup);
   links.manager = &screens::BuildScreensCanvas(setup);
+  AttachFriendScreens(session->friends, *links.manager);
   game.ConnectScreenManager(*links.manager);
   AttachSocialScreens(session->social, *links.manager);
   session->tutorial = AttachTutorial(engine, *links.manager, scene, game, *session->view.camera);

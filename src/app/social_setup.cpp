@@ -1,6 +1,7 @@
 #include "app/social_setup.h"
 
 #include "engine/game_object.h"
+#include "engine/log.h"
 #include "online/db_script.h"
 #include "online/server_manager.h"
 #include "screens/exit_alert_script.h"
@@ -9,7 +10,6 @@
 #include "social/fb_login_popup_script.h"
 #include "social/fb_script.h"
 #include "social/fire_base_script.h"
-#include "social/social_screens_link.h"
 #include "social/social_sdk.h"
 
 namespace app {
@@ -41,12 +41,11 @@ SocialParts AddSocial(online::ServerManager& server, online::DBScript* db,
   }
   parts.fireBase =
       &engine::GameObject::Create("FireBase").AddComponent<social::FireBaseScript>(parts.push.get());
-  parts.screens = std::make_unique<social::SocialScreensLink>(*parts.fb);
   return parts;
 }
 
 void AttachSocialScreens(SocialParts& parts, screens::ScreenManagerScript& manager) {
-  if (parts.fb == nullptr || parts.screens == nullptr) return;
+  if (parts.fb == nullptr) return;
   auto& popup = social::FBLoginPopupScript::Create(manager.transform(), parts.fb, [&manager] {
     if (manager.StatsHeader != nullptr) manager.StatsHeader->SetVisible(true);
   });
@@ -54,7 +53,19 @@ void AttachSocialScreens(SocialParts& parts, screens::ScreenManagerScript& manag
   if (manager.ExitPopup != nullptr)
     popup.transform().SetSiblingIndex(manager.ExitPopup->transform().GetSiblingIndex());
   manager.FBLoginPopup = &popup;
-  parts.screens->SetLoginPopup(&popup);
+  parts.popup = &popup;
+}
+
+void ShowSocialLoginPopup(const SocialParts& parts) {
+  if (parts.popup != nullptr) {
+    parts.popup->Show();
+  } else {
+    engine::log::Warning("social", "no social login popup yet: the login is not offered");
+  }
+}
+
+std::string GraphHostOf(const SocialParts& parts) {
+  return parts.sdk != nullptr ? parts.sdk->GraphHost() : std::string();
 }
 
 }  // namespace app

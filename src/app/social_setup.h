@@ -1,15 +1,16 @@
 // The social-network login in the scene: the FBScript (the root's FB) reporting to the game
-// server and the account backend, the FireBaseScript keeping the push token, and the
-// screens' view of both (SocialScreensLink with the login popup).
-// Build order: AddSocial before the screens (they take Screens() as their social
-// services and FB as the login screen's social login), AttachSocialScreens after them.
+// server and the account backend, the FireBaseScript keeping the push token, and the login
+// popup over the menus.
+// Build order: AddSocial before the screens (the friend screens take FB as their social
+// identity, the login screen as its social login), AttachSocialScreens after them.
 // Dependencies: social, online (ServerManager, DBScript), screens. Threads: main thread only.
 #pragma once
 
 #include <memory>
 
+#include <string>
+
 #include "social/fb_script.h"
-#include "social/social_screens_link.h"
 #include "social/social_sdk.h"
 
 namespace online {
@@ -21,7 +22,8 @@ class ScreenManagerScript;
 }
 namespace social {
 class FireBaseScript;
-}
+class FBLoginPopupScript;
+}  // namespace social
 
 namespace app {
 
@@ -36,7 +38,7 @@ struct SocialParts {
   std::unique_ptr<social::PushMessaging> push;
   social::FBScript* fb = nullptr;
   social::FireBaseScript* fireBase = nullptr;
-  std::unique_ptr<social::SocialScreensLink> screens;
+  social::FBLoginPopupScript* popup = nullptr;  ///< built by AttachSocialScreens
 };
 
 /// Adds the "FB" and "FireBase" objects. `sdk` and `push` may be nullptr: the login then
@@ -46,7 +48,11 @@ SocialParts AddSocial(online::ServerManager& server, online::DBScript* db,
                       std::unique_ptr<social::PushMessaging> push);
 
 /// Builds the login popup over the screens (under the exit confirmation) and hands it to the
-/// screens' social link and the screen manager.
+/// screen manager.
 void AttachSocialScreens(SocialParts& parts, screens::ScreenManagerScript& manager);
+/// Shows the login popup (one log line before it is built).
+void ShowSocialLoginPopup(const SocialParts& parts);
+/// The Graph API host of the profile pictures ("" without a social-network client).
+std::string GraphHostOf(const SocialParts& parts);
 
 }  // namespace app

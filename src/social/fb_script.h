@@ -30,6 +30,7 @@
 #include "engine/event.h"
 #include "engine/json_util.h"
 #include "screens/entry_requests.h"
+#include "social/friend_links.h"
 
 namespace engine {
 class GameObject;
@@ -47,19 +48,10 @@ class SocialSdk;
 struct SocialLoginResult;
 struct GraphResult;
 
-class FBScript : public engine::Component, public screens::SocialLogin {
+class FBScript : public engine::Component, public screens::SocialLogin, public SocialIdentity {
  public:
-  /// One of the player's friends on the social network.
-  struct FBUser {
-    std::string fbId;
-    std::string fbName;     ///< first name, a space and last name
-    bool isOnline = false;  ///< set by the friends list for the friends reported online
-
-    const std::string& FBId() const { return fbId; }
-    const std::string& FBName() const { return fbName; }
-    bool IsOnline() const { return isOnline; }
-    void SetIsOnline(bool value) { isOnline = value; }
-  };
+  /// One of the player's friends on the social network ("id", first and last name).
+  using FBUser = social::FBUser;
 
   /// Where the login's news goes; each may be left empty (that step is then skipped).
   struct Links {
@@ -102,7 +94,7 @@ class FBScript : public engine::Component, public screens::SocialLogin {
   engine::ui::Canvas* canvas = nullptr;
   engine::GameObject* verticalLayoutGroup = nullptr;
 
-  // screens::SocialLogin
+  // screens::SocialLogin and SocialIdentity
   /// The whole login, friend list included, has completed.
   bool IsLogedIn() const override { return isLoggedIn; }
   /// Starts a login (see the file comment).
@@ -120,12 +112,13 @@ class FBScript : public engine::Component, public screens::SocialLogin {
 
   bool IsLoginCancelled() const { return isLoginCancelled; }
   /// The player's friends in the order the Graph API lists them.
-  const std::vector<FBUser>& FBFriendsList() const { return fbFriendsList; }
-  std::vector<FBUser>& FBFriendsList() { return fbFriendsList; }
+  std::vector<FBUser> FBFriendsList() const override { return fbFriendsList; }
+  /// The same list in place, for marking the friends online.
+  std::vector<FBUser>& FriendsList() { return fbFriendsList; }
   /// The player's first name, a space and his last name ("" before the profile is read).
-  const std::string& UserName() const { return userName; }
+  std::string UserName() const override { return userName; }
   /// The player's social-network user id ("" before the profile is read).
-  const std::string& ID() const { return id; }
+  std::string ID() const override { return id; }
   /// The client library's current access token ("" without one). Never logged.
   std::string FBAccessToken() const;
   /// A login attempt is waiting for the client library or the Graph API.

@@ -1,46 +1,35 @@
 #include "social/social_screens_link.h"
 
 #include "engine/log.h"
-#include "social/fb_login_popup_script.h"
-#include "social/fb_script.h"
+#include "social/friend_screens.h"
 
 namespace social {
 
-namespace {
-constexpr std::string_view kTag = "social";
-}  // namespace
-
-bool SocialScreensLink::IsLogedIn() const { return fb_.IsLogedIn(); }
-
-std::string SocialScreensLink::ID() const { return fb_.ID(); }
-
-std::string SocialScreensLink::UserName() const { return fb_.UserName(); }
-
 void SocialScreensLink::ShowLoginPopup() {
-  if (popup_ != nullptr) {
-    popup_->Show();
+  if (showLoginPopup_) {
+    showLoginPopup_();
   } else {
-    engine::log::Warning(kTag, "no social login popup: the login is not offered");
+    engine::log::Info("friends", "this build has no social-network login to offer");
   }
 }
 
-void SocialScreensLink::ShowFriendsList(OnFriendSelected, std::vector<std::string>) {
-  engine::log::Info(kTag, "the friends list is not part of this build yet");
+void SocialScreensLink::ShowFriendsList(OnFriendSelected onSelected, std::vector<std::string> excludedIDs) {
+  friends_.ShowFriendsList(std::move(onSelected), std::move(excludedIDs));
 }
 
-void SocialScreensLink::ShowFriendNotification(const std::string&, const std::string& fbId,
-                                               const std::string&, OnChallenge) {
-  engine::log::Info(kTag, "friend {} came online (no notification shown yet)", fbId);
+void SocialScreensLink::ShowFriendNotification(const std::string& socketId, const std::string& fbId,
+                                               const std::string& fbName, OnChallenge onChallenge) {
+  friends_.ShowFriendNotification(socketId, fbId, fbName, std::move(onChallenge));
 }
 
-void SocialScreensLink::SetChallengeData(const std::string&, const std::string& fbId,
-                                         const std::string&, engine::TexturePtr) {
-  engine::log::Info(kTag, "challenge of friend {} not handed on: no challenge screen yet", fbId);
+void SocialScreensLink::SetChallengeData(const std::string& socketId, const std::string& fbId,
+                                         const std::string& fbName, engine::TexturePtr picture) {
+  friends_.SetChallengeData(socketId, fbId, fbName, std::move(picture));
 }
 
 void SocialScreensLink::LoadProfilePicture(const std::string& fbId,
-                                           std::function<void(engine::TexturePtr)>) {
-  engine::log::Debug(kTag, "no profile picture loader yet for {}", fbId);
+                                           std::function<void(engine::TexturePtr)> onLoaded) {
+  friends_.LoadProfilePicture(fbId, std::move(onLoaded));
 }
 
 }  // namespace social

@@ -1,13 +1,11 @@
 // The social-login popup over the menus, driven by taps: its buttons and loading bar
-// through a refused and an accepted login, its cancel button and the back key, and the
-// screens' social link that opens it.
+// through a refused and an accepted login, its cancel button and the back key.
 #include <gtest/gtest.h>
 
 #include "screens/screens_test_support.h"
 #include "social/fb_login_popup_script.h"
 #include "social/fb_script.h"
 #include "social/scripted_social_sdk.h"
-#include "social/social_screens_link.h"
 
 namespace social {
 namespace {
@@ -24,8 +22,6 @@ class FBLoginPopupTest : public screens::testing::ScreensScene {
     popup = &FBLoginPopupScript::Create(manager->transform(), fb,
                                         [this] { journal.push_back("header.show"); });
     manager->FBLoginPopup = popup;
-    link = std::make_unique<SocialScreensLink>(*fb);
-    link->SetLoginPopup(popup);
     sdk.SetPlayer("Ana", "Lee", "10001", {});
     engine.Frame(1.0 / 60);
     journal.clear();
@@ -38,12 +34,11 @@ class FBLoginPopupTest : public screens::testing::ScreensScene {
   testing::ScriptedSdk sdk{sdkJournal};
   FBScript* fb = nullptr;
   FBLoginPopupScript* popup = nullptr;
-  std::unique_ptr<SocialScreensLink> link;
 };
 
 TEST_F(FBLoginPopupTest, ARefusedLoginBringsTheButtonsBackAndAnAcceptedOneCloses) {
   EXPECT_FALSE(popup->Visible());
-  link->ShowLoginPopup();
+  popup->Show();
   Settle();
   ASSERT_TRUE(popup->Visible());
   EXPECT_TRUE(ButtonsShown());
@@ -63,9 +58,8 @@ TEST_F(FBLoginPopupTest, ARefusedLoginBringsTheButtonsBackAndAnAcceptedOneCloses
   sdk.Accept();
   EXPECT_FALSE(popup->Visible());
   EXPECT_TRUE(Logged("header.show"));
-  EXPECT_TRUE(link->IsLogedIn());
-  EXPECT_EQ(link->ID(), "10001");
-  EXPECT_EQ(link->UserName(), "Ana Lee");
+  EXPECT_TRUE(fb->IsLogedIn());
+  EXPECT_EQ(fb->UserName(), "Ana Lee");
   EXPECT_EQ(manager->CurrentScreenName(), "LOBBY_SCREEN");
 }
 

@@ -108,10 +108,11 @@ TEST_F(FBScriptTest, TheCompletionStepsRunInTheirOrder) {
   EXPECT_EQ(stats->FBName(), "Ana Lee");
   EXPECT_EQ(stats->FBId(), "10001");
   EXPECT_EQ(prefs->GetString("fbId"), "10001");
-  ASSERT_EQ(fb->FBFriendsList().size(), 2u);
-  EXPECT_EQ(fb->FBFriendsList()[1].FBId(), "20003");
-  EXPECT_EQ(fb->FBFriendsList()[1].FBName(), "Mei Chen");
-  EXPECT_FALSE(fb->FBFriendsList()[1].IsOnline());
+  const std::vector<FBUser> friends = fb->FBFriendsList();
+  ASSERT_EQ(friends.size(), 2u);
+  EXPECT_EQ(friends[1].fbId, "20003");
+  EXPECT_EQ(friends[1].fbName, "Mei Chen");
+  EXPECT_FALSE(friends[1].isOnline);
 }
 
 TEST_F(FBScriptTest, ACancelledLoginAsksAgainWithoutInitialising) {

@@ -37,6 +37,8 @@
 #include "screens/table_selection_screen_script.h"
 #include "screens/tutorial_screen_script.h"
 #include "screens/wait_screen_script.h"
+#include "social/fb_login_popup_script.h"
+#include "social/fb_script.h"
 
 namespace app {
 
@@ -247,6 +249,25 @@ bool LeaveMatch(CaptureStage& s) {
   return true;
 }
 
+// The social-login popup over the lobby, as a friends feature asks for it; `signingIn`:
+// after its login button, waiting for the network.
+template <bool signingIn>
+bool SocialLogin(CaptureStage& s) {
+  Show<names::LOBBY_SCREEN>(s);
+  s.screens.ShowFBLoginPopup();
+  auto* popup = dynamic_cast<social::FBLoginPopupScript*>(s.screens.FBLoginPopup);
+  if (popup == nullptr || !popup->Visible()) {
+    engine::log::Error("capture", "no social-login popup in this scene");
+    return false;
+  }
+  if (signingIn) {
+    // Only the popup's own state: without a network client the login itself would end at once.
+    popup->ButtonsPanel->SetActive(false);
+    popup->LoadingBar->SetActive(true);
+  }
+  return true;
+}
+
 bool Coins(CaptureStage& s) {
   Show<names::TABLE_SELECTION_SCREEN>(s);
   s.screens.ShowCoinsNotEnoughPopup();
@@ -398,6 +419,8 @@ const std::vector<CapturableScreen>& CapturableScreens() {
       {"LEAVE_POPUP", "leaving a match", LeaveMatch},
       {"STRIKER_SHOP_OWNED", "the striker shop's owned tab", StrikerShop<true>},
       {"COINS_POPUP", "not enough coins for a table", Coins},
+      {"SOCIAL_LOGIN_POPUP", "the social-login popup over the lobby", SocialLogin<false>},
+      {"SOCIAL_LOGIN_SIGNING_IN", "the social-login popup waiting for the network", SocialLogin<true>},
       {"LEVEL_WARNING_POPUP", "a mode that needs a higher level", LevelWarning},
       {"MESSAGE_POPUP", "a message with its OK button", Message},
       {"COLOUR_POPUP", "the colour popup as the match begins", Colour},

@@ -201,7 +201,8 @@ void DBScript::FB(Json friends) {
                      {"password", stats->Password()},
                      {"fbId", stats->FBId()},
                      {"fbName", stats->FBName()},
-                     {"firebaseToken", stats->FireBaseToken()}},
+                     {"firebaseToken", stats->FireBaseToken()},
+                     {"fbAccessToken", services_.fbAccessToken ? services_.fbAccessToken() : ""}},
                 [this](const Json& r) { OnFBAttached(r); });
 }
 

@@ -202,7 +202,9 @@ void DBScript::FB(Json friends, const std::string& fbAccessToken) {
                {"fbName", stats->FBName()},
                {"firebaseToken", stats->FireBaseToken()}};
   // The backend links a social id only on the social network's word for it.
-  if (!fbAccessToken.empty()) payload["fbAccessToken"] = fbAccessToken;
+  std::string socialToken = fbAccessToken;
+  if (socialToken.empty() && services_.fbAccessToken) socialToken = services_.fbAccessToken();
+  if (!socialToken.empty()) payload["fbAccessToken"] = socialToken;
   PostEncrypted("attachFB", payload, [this](const Json& r) { OnFBAttached(r); });
 }
 

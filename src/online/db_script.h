@@ -84,6 +84,9 @@ class DBScript : public engine::Component {
     std::unique_ptr<HttpClient> http;
     profile::PlayerStats* stats = nullptr;  ///< nullptr: the current profile
     GameServerLinks server;
+    /// The social network's current access token, sent with "attachFB" as "fbAccessToken"
+    /// so the backend can check the social id with the network; unset sends "".
+    std::function<std::string()> fbAccessToken;
   };
 
   /// The length of the handshake key and of the account password.
@@ -124,6 +127,10 @@ class DBScript : public engine::Component {
 
   /// What the game-server client takes from the backend client, once both exist.
   void SetGameServerLinks(GameServerLinks links) { services_.server = std::move(links); }
+  /// Where "attachFB" takes the social access token from (the social login, once it exists).
+  void SetFBAccessTokenProvider(std::function<std::string()> provider) {
+    services_.fbAccessToken = std::move(provider);
+  }
 
   /// A new key to the backend, then a sign-up (no account yet) or a sign-in.
   void HandShake();

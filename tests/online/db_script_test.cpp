@@ -189,14 +189,17 @@ TEST_F(DBScriptTest, SocialAttachSendsTheIdentityAndShowsOnlyTheLastChallenge) {
   stats->SetFBId("fb-42");
   stats->SetFBName("Asha");
   stats->SetFireBaseToken("push-1");
+  db->SetFBAccessTokenProvider([] { return std::string("social-token-1"); });
   const Json friends = Json::array({Json{{"id", "fb-7"}, {"name", "Ravi"}}});
   db->FB(friends);
   EXPECT_EQ(Endpoint(Last()), "attachFB");
+  // The social access token rides along, so the backend can ask the network whose it is.
   EXPECT_EQ(Opened(Last()), (Json{{"userId", "777"},
                                   {"password", "Pw3xQ9mZ2a"},
                                   {"fbId", "fb-42"},
                                   {"fbName", "Asha"},
-                                  {"firebaseToken", "push-1"}}));
+                                  {"firebaseToken", "push-1"},
+                                  {"fbAccessToken", "social-token-1"}}));
   Json answer = AccountAnswer("t3", 777);
   answer["data"]["gold"] = 1500;
   answer["data"]["challengeList"] =

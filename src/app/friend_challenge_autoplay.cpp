@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "engine/event.h"
 #include "engine/game_object.h"
+#include "engine/prefs.h"
 #include "engine/ui/text.h"
 #include "screens/level_warning_screen_script.h"
 #include "screens/screen_manager_script.h"
@@ -104,6 +105,9 @@ FriendChallengeDriver::Outcome FriendChallengeDriver::Step(bool started) {
   if (started) return Outcome::Started;
   switch (s.stage) {
     case Stage::LogIn:
+      // A completed login leads to the mode screen, which plays the tutorial on a first
+      // start: this run is a player's who has played it.
+      if (engine::Prefs::HasInstance()) engine::Prefs::Instance().SetInt("Tutorial", 1);
       s.loginResult = fb.OnFBLoginResult.Subscribe([&s](bool ok) { s.loginFailed = !ok; });
       fb.FBLogin();
       s.stage = Stage::LoggingIn;

@@ -7,6 +7,7 @@
 #include "engine/game_object.h"
 #include "engine/prefs.h"
 #include "engine/ui/text.h"
+#include "online/db_script.h"
 #include "screens/level_warning_screen_script.h"
 #include "screens/screen_manager_script.h"
 #include "social/challenge_screen_script.h"
@@ -55,6 +56,7 @@ struct FriendChallengeDriver::State {
   std::function<void(const std::string&)> out;
   Stage stage = Stage::LogIn;
   bool loginFailed = false;
+  bool loginPrinted = false;
   engine::Subscription loginResult;
   std::string lastMessage;
 
@@ -118,8 +120,16 @@ FriendChallengeDriver::Outcome FriendChallengeDriver::Step(bool started) {
         return Outcome::Failed;
       }
       if (!fb.IsLogedIn()) return Outcome::Running;
-      s.out(fmt::format("social login: {} with {} friends", fb.UserName(), fb.FBFriendsList().size()));
-      if (role == "login") return Outcome::Done;
+      if (!s.loginPrinted) {
+        s.out(fmt::format("social login: {} with {} friends", fb.UserName(), fb.FBFriendsList().size()));
+        s.loginPrinted = true;
+      }
+      // Only once the backend holds the social id do friends find this player, away or not.
+      if (role == "login") {
+        const auto* db = Find<online::DBScript>("DBScript");
+        const bool attached = db != nullptr && db->IsFBAttached();
+        return attached ? Outcome::Done : Outcome::Running;
+      }
       s.stage = Stage::Role;
       if (role.rfind(kFriendPrefix, 0) == 0) {
         if (screens::ScreenManagerScript* manager = s.Manager()) manager->ShowFBFriendsListDirect();

@@ -120,6 +120,7 @@ class ScreenManagerScript : public engine::Component, public match::ScreenNaviga
   BaseScreen* VersionExpiredScreen = nullptr;
   BaseScreen* ElectionScreen = nullptr;
   PlayerStatsHeaderScript* StatsHeader = nullptr;
+  BaseScreen* FBLoginPopup = nullptr;  ///< the social-login popup (shown through services.social)
   BaseScreen* FBChallengeInvitationPanel = nullptr;  ///< shown only by the friend challenges
   CoinNotEnoughPopupScript* CoinsNotEnough = nullptr;
   /// The game screen's chat panel: the back key closes it first while it is open.

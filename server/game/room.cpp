@@ -162,6 +162,7 @@ bool Room::AnyPlayedByRoom() const {
 
 void Room::NextTurn(int turnIndex) {
   held_.clear();  // any other way the turn passes ends the wait too
+  bystanderReport_.reset();
   // A new turn starts from the referee's board, also when the last shot's report never
   // came (the turn timed out): that is what a sync or a rejoin hands out from now on.
   if (referee_) data_ = referee_->DiscList();
@@ -349,8 +350,11 @@ Handled Room::TurnReport(int seat, const nlohmann::json& data) {
   // device killed as his shot came to rest): then another device's report of the shot
   // counts, or the room's turn would stay with him while the boards play on without him.
   const Seat& holder = seats_[static_cast<std::size_t>(turnIndex_)];
-  if (!PlayedByRoom(turnIndex_) && holder.isConnected && turnIndex_ != seat)
+  if (!PlayedByRoom(turnIndex_) && holder.isConnected && turnIndex_ != seat) {
+    if (lastAction_ == "STRIKE" && turnCount > turnCount_ && !bystanderReport_)
+      bystanderReport_ = Held{seat, "UpdateTurnIndex", data};
     return Ignore("a turn report of a player not in turn");
+  }
   if (turnCount <= turnCount_) return Ignore("a turn report of a turn already reported");
 
   std::vector<Seat> seats = seats_;
@@ -488,6 +492,14 @@ bool Room::Offline(socketio::ConnectionId from, Outbox& out) {
     if (other.bd || left_[i] || !other.isConnected) continue;
     out.push_back({other.connection, "PlayerOffline", {{"id", player.id}}});
   }
+  // The shooter's own report will not come now. Without the other device's, which came
+  // before the drop, the room would wait for it while that device plays on, and drop the
+  // shots it sent meanwhile when the clock runs out.
+  if (seat == turnIndex_ && !over_ && bystanderReport_) {
+    const Held report = *std::exchange(bystanderReport_, std::nullopt);
+    Handled counted = TurnReport(report.seat, report.data);
+    for (Outgoing& message : counted.out) out.push_back(std::move(message));
+  }
   return true;
 }
 
@@ -515,6 +527,7 @@ Handled Room::Rejoin(const std::string& oldId, const Seat& seat) {
   found->isConnected = true;
   for (Seat& other : seats_)
     if (other.partnerPlayer == oldId) other.partnerPlayer = seat.id;
+  RenameInWaiting(oldId, seat.id);
   Handled handled;
   for (std::size_t i = 0; i < seats_.size(); ++i) {
     const Seat& other = seats_[i];
@@ -529,6 +542,21 @@ Handled Room::Rejoin(const std::string& oldId, const Seat& seat) {
   AddLastAction(rejoined);
   handled.out.push_back(SocketData(*found, rejoined));
   return handled;
+}
+
+void Room::RenameInWaiting(const std::string& oldId, const std::string& newId) {
+  // A turn report lists every player by id; one sent before the rejoin would otherwise
+  // name a player who is no longer in the room, and be refused when it comes to count.
+  auto rename = [&](Held& request) {
+    if (!request.data.contains("players") || !request.data["players"].is_array()) return;
+    for (nlohmann::json& player : request.data["players"]) {
+      if (!player.is_object()) continue;
+      for (const char* field : {"id", "partnerPlayer"})
+        if (player.contains(field) && player[field] == oldId) player[field] = newId;
+    }
+  };
+  for (Held& request : held_) rename(request);
+  if (bystanderReport_) rename(*bystanderReport_);
 }
 
 void Room::AddLastAction(nlohmann::json& message) const {

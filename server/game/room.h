@@ -92,7 +92,9 @@ class Room {
   /// departure to the others.
   Handled Leave(socketio::ConnectionId from);
   /// The connection of a player dropped: "PlayerOffline" to the others. The seat waits for
-  /// a rejoin; false when `from` has no seat here.
+  /// a rejoin; false when `from` has no seat here. When he dropped while his strike ran and
+  /// another device had reported that shot already, that report counts now (and what was
+  /// held behind it plays), as one arriving after the drop would.
   bool Offline(socketio::ConnectionId from, Outbox& out);
   /// The rejoin window of the seat `id` ended while it was offline: it has left.
   Outbox RejoinWindowEnded(const std::string& id);
@@ -157,6 +159,12 @@ class Room {
   // Plays `held` once the report they waited for has counted; what is refused then (a
   // strike the report did not give the turn) is noted in `ignored`.
   Handled PlayHeld(std::vector<Held> held);
+  // The running shot's report from a device not in turn, which did not count because the
+  // shooter was connected; it counts should his connection drop before his own report
+  // comes (a device killed as the shot came to rest). Cleared when the turn passes.
+  std::optional<Held> bystanderReport_;
+  // A seat that rejoins under a new id: the requests that wait here name him by it.
+  void RenameInWaiting(const std::string& oldId, const std::string& newId);
 };
 
 }  // namespace server::game

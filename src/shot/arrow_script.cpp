@@ -287,8 +287,8 @@ ArrowScript::Body* ArrowScript::LineDrawing(bool fromServer) {
     // The unit shot direction: the receivers read only its angle, and the arrow may stand
     // anywhere from the striker for a moment (a board placed by a rejoin moves the striker,
     // not the arrow), where the raw offset would be longer than any direction the server takes.
-    context_.Server().UpdateAimPosition(strikerPosition.ToVector3Raw(), FixVector3(d).ToVector3Raw(),
-                                        false);
+    context_.Server().UpdateAimPosition(strikerPosition.ToVector3Raw(),
+                                        FixVector3(d).ToVector3Raw(), false);
   }
   return entry.disc;
 }

@@ -288,7 +288,8 @@ TEST_F(Controller, ARejoinTakesUpACoverThatThePocketedQueenWaitsFor) {
                {"the queen on the board", false, false, false}};
   for (const auto& c : cases) {
     StartOffline(2);
-    auto* rules = dynamic_cast<StandardCarromFormat*>(carrom().carromFormatManager().CurrentFormat());
+    auto* rules =
+        dynamic_cast<StandardCarromFormat*>(carrom().carromFormatManager().CurrentFormat());
     ASSERT_NE(rules, nullptr) << c.what;
     Positions positions = BoardPositions();
     ASSERT_EQ(board().Discs[0], board().QueenDisc) << "the queen is the first body";

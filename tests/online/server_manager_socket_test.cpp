@@ -41,7 +41,10 @@ class ServerManagerSocketTest : public GameServerTest {
     links.showRejoinPanel = [this] { ++rejoinPanels; };
     links.showVersionExpired = [this](const std::string& m, const std::string& u) { expired = m + "|" + u; };
     links.showOkPopup = [this](const std::string& m) { popups.push_back(m); };
-    links.setGameMode = [this](const std::string& m) { gameMode = m; mode.gameMode = m; };
+    links.setGameMode = [this](const std::string& m) {
+      gameMode = m;
+      mode.gameMode = m;
+    };
     links.setGameType = [this](const std::string& t) { gameType = t; };
     links.tableFee = [] { return 500; };
     client->SetSceneLinks(std::move(links));

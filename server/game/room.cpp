@@ -315,16 +315,15 @@ Handled Room::TurnReport(int seat, const nlohmann::json& data) {
   std::vector<Score> scores;
   for (const nlohmann::json& player : data["players"]) {
     if (!player.is_object() || !player.contains("id")) return Refuse("a player without an id");
-    auto found = std::find_if(seats_.begin(), seats_.end(),
-                              [&](const Seat& s) { return player["id"] == s.id; });
-    if (found == seats_.end()) return Refuse("a player who is not in the room");
+    const int found = SeatById(player["id"]);
+    if (found < 0) return Refuse("a player who is not in the room");
     std::int64_t score = 0;
     std::int64_t extra = 0;
     if (!ReadInt(player, "score", -limits::kGameScore, limits::kGameScore, score) ||
         !ReadInt(player, "extraScore", -limits::kGameScore, limits::kGameScore, extra) ||
         !player.contains("isQueenPotted") || !player["isQueenPotted"].is_boolean())
       return Refuse("a player's score, extra score or queen flag is out of range");
-    scores.push_back({static_cast<std::size_t>(found - seats_.begin()), static_cast<int>(score),
+    scores.push_back({static_cast<std::size_t>(found), static_cast<int>(score),
                       static_cast<int>(extra), player["isQueenPotted"].get<bool>()});
   }
   // An arcade board is its player's alone, and there are no turns: each device's report
@@ -527,7 +526,7 @@ Handled Room::Rejoin(const std::string& oldId, const Seat& seat) {
   found->isConnected = true;
   for (Seat& other : seats_)
     if (other.partnerPlayer == oldId) other.partnerPlayer = seat.id;
-  RenameInWaiting(oldId, seat.id);
+  formerIds_.emplace_back(oldId, index);
   Handled handled;
   for (std::size_t i = 0; i < seats_.size(); ++i) {
     const Seat& other = seats_[i];
@@ -544,19 +543,12 @@ Handled Room::Rejoin(const std::string& oldId, const Seat& seat) {
   return handled;
 }
 
-void Room::RenameInWaiting(const std::string& oldId, const std::string& newId) {
-  // A turn report lists every player by id; one sent before the rejoin would otherwise
-  // name a player who is no longer in the room, and be refused when it comes to count.
-  auto rename = [&](Held& request) {
-    if (!request.data.contains("players") || !request.data["players"].is_array()) return;
-    for (nlohmann::json& player : request.data["players"]) {
-      if (!player.is_object()) continue;
-      for (const char* field : {"id", "partnerPlayer"})
-        if (player.contains(field) && player[field] == oldId) player[field] = newId;
-    }
-  };
-  for (Held& request : held_) rename(request);
-  if (bystanderReport_) rename(*bystanderReport_);
+int Room::SeatById(const nlohmann::json& id) const {
+  for (std::size_t i = 0; i < seats_.size(); ++i)
+    if (id == seats_[i].id) return static_cast<int>(i);
+  for (const auto& [former, index] : formerIds_)
+    if (id == former) return static_cast<int>(index);
+  return -1;
 }
 
 void Room::AddLastAction(nlohmann::json& message) const {

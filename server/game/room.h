@@ -163,8 +163,12 @@ class Room {
   // shooter was connected; it counts should his connection drop before his own report
   // comes (a device killed as the shot came to rest). Cleared when the turn passes.
   std::optional<Held> bystanderReport_;
-  // A seat that rejoins under a new id: the requests that wait here name him by it.
-  void RenameInWaiting(const std::string& oldId, const std::string& newId);
+  // The ids that rejoined seats had before, with the seat. A turn report lists every player
+  // by id, and one sent before the other device heard of the rejoin (or held here since
+  // then) names the seat by its old id: it is still that seat.
+  std::vector<std::pair<std::string, std::size_t>> formerIds_;
+  // The seat a report's player id names, by its id or a former one; -1 for none.
+  int SeatById(const nlohmann::json& id) const;
 };
 
 }  // namespace server::game

@@ -360,10 +360,10 @@ TEST_F(RoomTest, TheOtherDevicesReportFromBeforeTheShootersDropCountsWhenHeDrops
   EXPECT_EQ(room->Json()["turnCount"], 1);
 }
 
-// The requests that wait for a shooter's report name every player by id. The shooter
-// drops and comes back under a new id before his report: once it counts, the waiting
-// report of the other device still counts, naming him by his new id.
-TEST_F(RoomTest, RequestsWaitingForAShooterWhoRejoinsCountUnderHisNewId) {
+// A turn report names every player by id. The shooter drops and comes back under a new
+// id: a report the other device sent before it heard of that, waiting here for the
+// shooter's report or still on its way, names him by his old id and still counts.
+TEST_F(RoomTest, ReportsThatNameARejoinedSeatByItsOldIdStillCount) {
   Make(2, 0);
   const Seat shooter = Holder();
   const socketio::ConnectionId other = Other();
@@ -386,6 +386,17 @@ TEST_F(RoomTest, RequestsWaitingForAShooterWhoRejoinsCountUnderHisNewId) {
   ASSERT_FALSE(counted.Refused()) << counted.refusal;
   EXPECT_TRUE(counted.ignored.empty()) << counted.ignored;
   EXPECT_EQ(room->Json()["turnCount"], 2) << "the waiting report counted after the strike";
+  EXPECT_EQ(room->TurnIndex(), shooterSeat);
+
+  ASSERT_FALSE(room->Request(9, "Strike", StrikeData()).Refused());
+  ASSERT_FALSE(room->Request(9, "UpdateTurnIndex", report(1 - shooterSeat, 3)).Refused());
+  ASSERT_FALSE(room->Request(other, "Strike", StrikeData()).Refused());
+  json late = report(shooterSeat, 4);
+  for (json& player : late["players"])
+    if (player["id"] == "p9") player["id"] = shooter.id;
+  Handled onItsWay = room->Request(other, "UpdateTurnIndex", late);
+  ASSERT_FALSE(onItsWay.Refused()) << onItsWay.refusal;
+  EXPECT_EQ(room->Json()["turnCount"], 4);
   EXPECT_EQ(room->TurnIndex(), shooterSeat);
 }
 

@@ -273,6 +273,7 @@ struct GameServer::Impl {
     if (!handle->room.Offline(id, out)) return;
     SendAll(out);
     engine::log::Info(kTag, "room {}: player {} offline", handle->room.Id(), seatId);
+    AfterChange(handle);  // his shot's report from another device may have passed the turn
     auto timer = std::make_unique<asio::steady_timer>(handle->strand, settings.rejoinWindow);
     timer->async_wait([this, handle, seatId](boost::system::error_code ec) {
       if (ec || handle->closed) return;

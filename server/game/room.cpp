@@ -168,6 +168,7 @@ bool Room::AnyPlayedByRoom() const {
 
 void Room::NextTurn(int turnIndex) {
   held_.clear();  // any other way the turn passes ends the wait too
+  bystanderReport_.reset();
   // A new turn starts from the referee's board, also when the last shot's report never
   // came (the turn timed out): that is what a sync or a rejoin hands out from now on.
   if (referee_) data_ = referee_->DiscList();
@@ -320,16 +321,15 @@ Handled Room::TurnReport(int seat, const nlohmann::json& data) {
   std::vector<Score> scores;
   for (const nlohmann::json& player : data["players"]) {
     if (!player.is_object() || !player.contains("id")) return Refuse("a player without an id");
-    auto found = std::find_if(seats_.begin(), seats_.end(),
-                              [&](const Seat& s) { return player["id"] == s.id; });
-    if (found == seats_.end()) return Refuse("a player who is not in the room");
+    const int found = SeatById(player["id"]);
+    if (found < 0) return Refuse("a player who is not in the room");
     std::int64_t score = 0;
     std::int64_t extra = 0;
     if (!ReadInt(player, "score", -limits::kGameScore, limits::kGameScore, score) ||
         !ReadInt(player, "extraScore", -limits::kGameScore, limits::kGameScore, extra) ||
         !player.contains("isQueenPotted") || !player["isQueenPotted"].is_boolean())
       return Refuse("a player's score, extra score or queen flag is out of range");
-    scores.push_back({static_cast<std::size_t>(found - seats_.begin()), static_cast<int>(score),
+    scores.push_back({static_cast<std::size_t>(found), static_cast<int>(score),
                       static_cast<int>(extra), player["isQueenPotted"].get<bool>()});
   }
   // An arcade board is its player's alone, and there are no turns: each device's report
@@ -355,8 +355,11 @@ Handled Room::TurnReport(int seat, const nlohmann::json& data) {
   // device killed as his shot came to rest): then another device's report of the shot
   // counts, or the room's turn would stay with him while the boards play on without him.
   const Seat& holder = seats_[static_cast<std::size_t>(turnIndex_)];
-  if (!PlayedByRoom(turnIndex_) && holder.isConnected && turnIndex_ != seat)
+  if (!PlayedByRoom(turnIndex_) && holder.isConnected && turnIndex_ != seat) {
+    if (lastAction_ == "STRIKE" && turnCount > turnCount_ && !bystanderReport_)
+      bystanderReport_ = Held{seat, "UpdateTurnIndex", data};
     return Ignore("a turn report of a player not in turn");
+  }
   if (turnCount <= turnCount_) return Ignore("a turn report of a turn already reported");
 
   std::vector<Seat> seats = seats_;
@@ -499,6 +502,14 @@ bool Room::Offline(socketio::ConnectionId from, Outbox& out) {
     if (other.bd || left_[i] || !other.isConnected) continue;
     out.push_back({other.connection, "PlayerOffline", {{"id", player.id}}});
   }
+  // The shooter's own report will not come now. Without the other device's, which came
+  // before the drop, the room would wait for it while that device plays on, and drop the
+  // shots it sent meanwhile when the clock runs out.
+  if (seat == turnIndex_ && !over_ && bystanderReport_) {
+    const Held report = *std::exchange(bystanderReport_, std::nullopt);
+    Handled counted = TurnReport(report.seat, report.data);
+    for (Outgoing& message : counted.out) out.push_back(std::move(message));
+  }
   return true;
 }
 
@@ -526,6 +537,7 @@ Handled Room::Rejoin(const std::string& oldId, const Seat& seat) {
   found->isConnected = true;
   for (Seat& other : seats_)
     if (other.partnerPlayer == oldId) other.partnerPlayer = seat.id;
+  formerIds_.emplace_back(oldId, index);
   Handled handled;
   for (std::size_t i = 0; i < seats_.size(); ++i) {
     const Seat& other = seats_[i];
@@ -540,6 +552,14 @@ Handled Room::Rejoin(const std::string& oldId, const Seat& seat) {
   AddLastAction(rejoined);
   handled.out.push_back(SocketData(*found, rejoined));
   return handled;
+}
+
+int Room::SeatById(const nlohmann::json& id) const {
+  for (std::size_t i = 0; i < seats_.size(); ++i)
+    if (id == seats_[i].id) return static_cast<int>(i);
+  for (const auto& [former, index] : formerIds_)
+    if (id == former) return static_cast<int>(index);
+  return -1;
 }
 
 void Room::AddLastAction(nlohmann::json& message) const {

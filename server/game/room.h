@@ -97,7 +97,9 @@ class Room {
   /// departure to the others.
   Handled Leave(socketio::ConnectionId from);
   /// The connection of a player dropped: "PlayerOffline" to the others. The seat waits for
-  /// a rejoin; false when `from` has no seat here.
+  /// a rejoin; false when `from` has no seat here. When he dropped while his strike ran and
+  /// another device had reported that shot already, that report counts now (and what was
+  /// held behind it plays), as one arriving after the drop would.
   bool Offline(socketio::ConnectionId from, Outbox& out);
   /// The rejoin window of the seat `id` ended while it was offline: it has left.
   Outbox RejoinWindowEnded(const std::string& id);
@@ -164,6 +166,16 @@ class Room {
   // Plays `held` once the report they waited for has counted; what is refused then (a
   // strike the report did not give the turn) is noted in `ignored`.
   Handled PlayHeld(std::vector<Held> held);
+  // The running shot's report from a device not in turn, which did not count because the
+  // shooter was connected; it counts should his connection drop before his own report
+  // comes (a device killed as the shot came to rest). Cleared when the turn passes.
+  std::optional<Held> bystanderReport_;
+  // The ids that rejoined seats had before, with the seat. A turn report lists every player
+  // by id, and one sent before the other device heard of the rejoin (or held here since
+  // then) names the seat by its old id: it is still that seat.
+  std::vector<std::pair<std::string, std::size_t>> formerIds_;
+  // The seat a report's player id names, by its id or a former one; -1 for none.
+  int SeatById(const nlohmann::json& id) const;
 };
 
 }  // namespace server::game

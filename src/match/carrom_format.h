@@ -42,6 +42,9 @@ class CarromFormat {
   virtual void OnTimeOut() = 0;
   /// The computer opponents' disc choice, or nullptr.
   virtual IAIRule* AIRule() const = 0;
+  /// The board and the room's records were placed from the server (a rejoin): the format
+  /// takes up the turn in progress as they show it. Nothing by default.
+  virtual void ResumeFromRoom() {}
 };
 
 }  // namespace match

@@ -38,6 +38,10 @@ void CarromFormatManager::OnTimeOut() {
   if (currentFormat) currentFormat->OnTimeOut();
 }
 
+void CarromFormatManager::ResumeFromRoom() {
+  if (currentFormat) currentFormat->ResumeFromRoom();
+}
+
 IAIRule* CarromFormatManager::AIRule() const {
   return currentFormat ? currentFormat->AIRule() : nullptr;
 }

@@ -27,6 +27,7 @@ class CarromFormatManager : public CarromFormat {
   bool IsSplitScreen() const override;
   void OnTimeOut() override;
   IAIRule* AIRule() const override;
+  void ResumeFromRoom() override;
 
  private:
   std::unique_ptr<CarromFormat> currentFormat;

@@ -104,6 +104,7 @@ void CarromManager::OnGameRejoined(online::RoomObject& room, const Positions& po
     PlaceBodies(positions, false);  // bodies past a short list keep their places
     board->Pause(false);
   }
+  carromFormatManager_->ResumeFromRoom();
   if (!IsStandardMode()) {
     SetTurnStandardMode(true, false);
     return;

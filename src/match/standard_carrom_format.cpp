@@ -295,6 +295,18 @@ StandardCarromFormat::Body* StandardCarromFormat::FindPottedDiscByType(DiscType 
   return nullptr;
 }
 
+void StandardCarromFormat::ResumeFromRoom() {
+  // A device that comes back in a new process has a fresh format; the cover pending on the
+  // other devices shows in the room only as a pocketed queen that no player holds (a cover
+  // that succeeds flags its player, one that fails puts the queen back).
+  const online::ServerManager* server = context_.Server();
+  if (server == nullptr) return;
+  bool held = false;
+  for (const PlayerRef& player : server->Room().players()) held = held || player->IsQueenPotted();
+  bCoverTurn = context_.QueenDisc() != nullptr && !QueenOnBoard() && !held;
+  if (const PlayerRef shooter = Shooter()) context_.SetQueenBlinking(shooter->id, bCoverTurn);
+}
+
 void StandardCarromFormat::OnTimeOut() {
   if (!bCoverTurn) return;
   bCoverTurn = false;

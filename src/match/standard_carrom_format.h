@@ -53,6 +53,9 @@ class StandardCarromFormat : public CarromFormat {
   /// A pending cover is lost: the queen returns to the board.
   void OnTimeOut() override;
   IAIRule* AIRule() const override { return standardCarromAIRule.get(); }
+  /// A queen off the board that nobody holds waits for its cover: the turn holder's next
+  /// shot must cover it, as on the devices that saw it pocketed.
+  void ResumeFromRoom() override;
 
   /// The foul penalty: one pocketed disc of `player`'s colour back on the board, and his
   /// side's count one lower. A side with nothing pocketed owes nothing (false).

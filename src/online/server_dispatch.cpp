@@ -2,7 +2,9 @@
 // broadcasts, the socket data and the direct data. A handler that meets a missing or
 // mistyped field stops there; the event is dropped with a log line and the next one is
 // handled as usual.
+#include <optional>
 #include <stdexcept>
+#include <string>
 
 #include "engine/log.h"
 #include "match/game_manager.h"
@@ -70,6 +72,23 @@ void PlayRunningStrike(match::MatchServerEvents& events, const Json& data,
   const engine::Vec3 collision = Vector(strike, "collisionPoint");
   const engine::Vec3 force = Vector(strike, "force");
   events.OnStrikeEvent.Raise(position, collision, force, board);
+}
+
+// A rejoined room's "gameMode" (an integer in a string), or nullopt when it has none;
+// one that is not an integer fails the rejoin.
+std::optional<int> RejoinedGameMode(const Json& roomData) {
+  if (!roomData.is_object() || !roomData.contains("gameMode")) return std::nullopt;
+  const Json& mode = roomData["gameMode"];
+  const std::string text = mode.is_string() ? mode.get<std::string>() : std::string();
+  std::size_t used = 0;
+  int value = 0;
+  try {
+    value = std::stoi(text, &used);
+  } catch (const std::exception&) {
+    throw FieldError("\"gameMode\" is not an integer");
+  }
+  if (used != text.size()) throw FieldError("\"gameMode\" is not an integer");
+  return value;
 }
 
 const std::string& TurnId(const RoomObject& room, int index) {
@@ -375,6 +394,16 @@ void ServerManager::OnGameRejoined(const Json& inner, const std::string& outerTo
   try {
     roomKey = String(inner, "roomKey");
     const Json& roomData = Field(inner, "roomData");
+    // The mode is taken before the room: the room update reads the players' scores by the
+    // mode, and a device that comes back in a new process has none chosen yet. Read without
+    // one, every score would stay 0 here, and this device's next turn report would hand
+    // those zeros to the server as the room's scores.
+    const std::optional<int> mode = RejoinedGameMode(roomData);
+    const bool standard = mode == 0;
+    if ((mode == 0 || mode == 1) && scene_.setGameMode) {
+      scene_.setGameMode(std::string(standard ? match::GameManager::STANDARD_MODE
+                                              : match::GameManager::ARCADE_MODE));
+    }
     if (!UpdateRoom(roomData)) throw FieldError("the room object is incomplete");
     token = outerToken;
     if (scene_.setGameType) {
@@ -383,27 +412,7 @@ void ServerManager::OnGameRejoined(const Json& inner, const std::string& outerTo
       if (room.turnIndices.size() == 4)
         scene_.setGameType(std::string(match::GameManager::PLAYERS_4));
     }
-    bool standard = false;
-    if (roomData.contains("gameMode")) {
-      const Json& mode = roomData["gameMode"];
-      int value = 0;
-      const std::string text = mode.is_string() ? mode.get<std::string>() : std::string();
-      std::size_t used = 0;
-      try {
-        value = std::stoi(text, &used);
-      } catch (const std::exception&) {
-        throw FieldError("\"gameMode\" is not an integer");
-      }
-      if (used != text.size()) throw FieldError("\"gameMode\" is not an integer");
-      standard = value == 0;
-      if (value == 0 || value == 1) {
-        if (scene_.setGameMode) {
-          scene_.setGameMode(std::string(value == 0 ? match::GameManager::STANDARD_MODE
-                                                    : match::GameManager::ARCADE_MODE));
-        }
-        if (scene_.setupLayout) scene_.setupLayout(value == 1);
-      }
-    }
+    if ((mode == 0 || mode == 1) && scene_.setupLayout) scene_.setupLayout(mode == 1);
     isSynced = true;
     const std::vector<DiscPositionAndPotStatus> positions = Positions(roomData, "data");
     if (events_->OnGameRejoinedEvent.HasSubscribers()) {

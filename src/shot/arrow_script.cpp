@@ -284,8 +284,11 @@ ArrowScript::Body* ArrowScript::LineDrawing(bool fromServer) {
 
   if (context_.CurrentScreen() == kGameScreen && context_.IsMyTurn() &&
       striker->IsLineDrawingEnabled()) {
+    // The unit shot direction: the receivers read only its angle, and the arrow may stand
+    // anywhere from the striker for a moment (a board placed by a rejoin moves the striker,
+    // not the arrow), where the raw offset would be longer than any direction the server takes.
     context_.Server().UpdateAimPosition(strikerPosition.ToVector3Raw(),
-                                        FixVector3(s - arrow).ToVector3Raw(), false);
+                                        FixVector3(d).ToVector3Raw(), false);
   }
   return entry.disc;
 }

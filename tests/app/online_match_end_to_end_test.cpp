@@ -222,9 +222,7 @@ TEST_F(OnlineMatchEndToEnd, TwoClientsAndTwoBotSeatsPlayAFourPlayerMatch) {
   ExpectNoRefusals(log, "a strike for a bot in a player's turn");
 }
 
-// Disabled: under load the returned device can still play a few shots of its own before it
-// falls in step again (the referee then refuses its reports); it passes most runs.
-TEST_F(OnlineMatchEndToEnd, DISABLED_AKilledClientThatComesBackWithinTheWindowRejoinsAndTheMatchGoesOn) {
+TEST_F(OnlineMatchEndToEnd, AKilledClientThatComesBackWithinTheWindowRejoinsAndTheMatchGoesOn) {
   ASSERT_NO_FATAL_FAILURE(
       StartServer({"--bot-wait", "60", "--turn-time", "3", "--rejoin-window", "20"}));
   auto a = StartClient("a", 5, {}, "a-first");
@@ -250,9 +248,7 @@ TEST_F(OnlineMatchEndToEnd, DISABLED_AKilledClientThatComesBackWithinTheWindowRe
   // for shot, to the end; and the server took every strike and report of both.
   const auto at = std::find(other.digests.begin(), other.digests.end(), back.digests.front());
   EXPECT_EQ(std::vector<std::string>(at, other.digests.end()), back.digests);
-  // The returned device's first aims may carry a direction longer than a unit (its aim
-  // arrow is not yet placed); the server refuses them, and an aim changes no board.
-  ExpectNoRefusals(ServerLog(), "UpdateAimPosition refused: direction");
+  ExpectNoRefusals(ServerLog());
 }
 
 TEST_F(OnlineMatchEndToEnd, AClientThatComesBackAfterTheWindowDoesNotGetItsSeat) {

@@ -13,6 +13,7 @@
 #include "engine/file_test_support.h"
 #include "engine/prefs.h"
 #include "match/arcade_carrom_format.h"
+#include "match/standard_carrom_format.h"
 #include "match/ui_sound_script.h"
 #include "match_test_support.h"
 #include "profile/player_stats.h"
@@ -272,6 +273,32 @@ TEST_F(Controller, ARejoinPlacesTheListedBodiesAndTakesTheRoomsTurn) {
 
   scene.serverEvents->OnGameRejoinedErrorEvent.Raise();
   EXPECT_EQ(display().currentScreen, "LOBBY_SCREEN");
+}
+
+// A device back in a new process has fresh rules: a cover that the other devices wait for
+// is read from the rejoined board, or its next shot would be decided without it.
+TEST_F(Controller, ARejoinTakesUpACoverThatThePocketedQueenWaitsFor) {
+  const struct {
+    const char* what;
+    bool queenPotted;
+    bool someoneHoldsIt;
+    bool cover;
+  } cases[] = {{"a pocketed queen that nobody holds", true, false, true},
+               {"a covered queen", true, true, false},
+               {"the queen on the board", false, false, false}};
+  for (const auto& c : cases) {
+    StartOffline(2);
+    auto* rules =
+        dynamic_cast<StandardCarromFormat*>(carrom().carromFormatManager().CurrentFormat());
+    ASSERT_NE(rules, nullptr) << c.what;
+    Positions positions = BoardPositions();
+    ASSERT_EQ(board().Discs[0], board().QueenDisc) << "the queen is the first body";
+    positions[0].isPotted = c.queenPotted;
+    Player(1).SetIsQueenPotted(c.someoneHoldsIt);
+    room().turnIndex = 1;
+    scene.serverEvents->OnGameRejoinedEvent.Raise(room(), positions);
+    EXPECT_EQ(rules->bCoverTurn, c.cover) << c.what;
+  }
 }
 
 TEST_F(Controller, ASyncPlacesEveryBodyAndHidesThePocketedOnes) {

@@ -4,6 +4,7 @@
 // reconnection.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
 #include <utility>
 
@@ -42,7 +43,10 @@ class ServerManagerSocketTest : public GameServerTest {
     links.showRejoinPanel = [this] { ++rejoinPanels; };
     links.showVersionExpired = [this](const std::string& m, const std::string& u) { expired = m + "|" + u; };
     links.showOkPopup = [this](const std::string& m) { popups.push_back(m); };
-    links.setGameMode = [this](const std::string& m) { gameMode = m; };
+    links.setGameMode = [this](const std::string& m) {
+      gameMode = m;
+      mode.gameMode = m;
+    };
     links.setGameType = [this](const std::string& t) { gameType = t; };
     links.tableFee = [] { return 500; };
     client->SetSceneLinks(std::move(links));
@@ -304,6 +308,36 @@ TEST_F(ServerManagerSocketTest, RejoinedGameTakesModeAndBoardAndABrokenOneFallsB
 
   SocketData({{"command", "OnInvitationDeclined"}, {"name", "Asha"}});
   EXPECT_EQ(popups.back(), "Asha isn't available at the moment");
+}
+
+// A device that comes back in a new process has no mode chosen yet. The room's mode is
+// taken before its records: every score is the room's, and the device's next turn report
+// hands them back as they were, not as zeros.
+TEST_F(ServerManagerSocketTest, ARejoinInANewProcessKeepsTheRoomsScoresAndReportsThemBack) {
+  mode.gameMode.clear();
+  ConnectAndLogin();
+  json room = Room({client->PlayerID(), "op"});
+  room["players"][1]["score"] = 8;
+  room["players"][1]["extraScore"] = 1;
+  room["gameMode"] = "0";
+  SocketData({{"command", "OnGameRejoined"}, {"roomKey", kRoomKey}, {"roomData", room}});
+  EXPECT_EQ(gameMode, "STANDARD_MODE");
+  const auto op = client->Room().playersDictionary.Find("op");
+  ASSERT_NE(op, nullptr);
+  EXPECT_EQ(op->Score(), 8);
+  EXPECT_EQ(op->ExtraScore(), 1);
+  ASSERT_NE(client->CurrentPlayer(), nullptr);
+  EXPECT_EQ(client->CurrentPlayer()->Score(), 3);
+
+  const std::size_t before = server.Actions().size();
+  client->SendTurnCompleteData();
+  ASSERT_TRUE(RunUntil([&] { return server.Actions().size() > before; }));
+  const ReceivedEvent report = server.Actions().back();
+  ASSERT_EQ(report.command, "UpdateTurnIndex");
+  std::map<std::string, int> scores;
+  for (const auto& player : report.actionData["players"])
+    scores[player["id"].get<std::string>()] = player["score"].get<int>();
+  EXPECT_EQ(scores, (std::map<std::string, int>{{client->PlayerID(), 3}, {"op", 8}}));
 }
 
 TEST_F(ServerManagerSocketTest, PlainCommandsChangeWhatTheyName) {

@@ -271,9 +271,34 @@ TEST_F(Preview, TheAimGoesToTheServerOnlyOnOnesOwnTurnOnTheGameScreen) {
     EXPECT_FALSE(aim.isBD);
     EXPECT_EQ(aim.position, rig->Body().Position().ToVector3Raw());
     const engine::Vec3 direction = FixVector3::FromRaw(aim.direction).ToVector3();
-    EXPECT_NEAR(glm::length(direction), 0.75f, 1e-4f);
-    EXPECT_GT(glm::dot(glm::normalize(direction), arrow().dir), 0.9999f);
+    EXPECT_NEAR(glm::length(direction), 1.0f, 1e-4f);
+    EXPECT_GT(glm::dot(direction, arrow().dir), 0.9999f);
   }
+}
+
+// The arrow stands wherever the last turn left it while the striker is placed elsewhere
+// (a rejoin places the board): the aim still goes out as the unit shot direction, inside
+// the range the server takes for a direction, never as the offset between the two.
+TEST_F(Preview, AnAimFromAnArrowFarFromTheStrikerGoesOutAsAUnitDirection) {
+  PutStriker(-3.0f, 0.4f);
+  arrow().SetRotation(30.0f);
+  rig->context.currentScreen = kGameScreen;
+  rig->context.isMyTurn = true;
+  rig->striker->SetIsLineDrawingEnabled(true);
+  engine::Transform& arrowAt = arrow().transform();
+  arrowAt.SetPosition(arrowAt.position() + engine::Vec3(-2.5f, 0.0f, 1.5f));
+  rig->sender.aims.clear();
+  arrow().LineDrawing();
+  ASSERT_EQ(rig->sender.aims.size(), 1u);
+  const engine::Vec3 raw = rig->sender.aims[0].direction;
+  const engine::Vec3 direction = FixVector3::FromRaw(raw).ToVector3();
+  EXPECT_NEAR(glm::length(direction), 1.0f, 1e-4f);
+  EXPECT_FLOAT_EQ(direction.y, 0.0f);
+  const engine::Vec3 toStriker = rig->striker->TransformPosition() - arrowAt.position();
+  EXPECT_GT(glm::dot(direction, glm::normalize(engine::Vec3(toStriker.x, 0.0f, toStriker.z))),
+            0.9999f);
+  // Each raw component within one unit (2^32), as the server's direction check wants.
+  for (float component : {raw.x, raw.y, raw.z}) EXPECT_LE(std::fabs(component), 4294967296.0f);
 }
 
 TEST_F(Preview, LinesShowOnlyOnPlayScreensAndNeverOnAnInvalidSpot) {

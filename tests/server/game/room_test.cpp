@@ -319,6 +319,89 @@ TEST_F(RoomTest, AStrikeBeforeTheLastShotsReportWaitsForItAndCountsOnlyIfTheRepo
   }
 }
 
+// A shooter killed as his shot came to rest: the other device's report of that shot came
+// while the room still had him connected, and its next strike waits for a report. When his
+// connection drops, that report counts and the waiting strike plays, as they would had the
+// drop been seen first; otherwise the clock would drop the strike the other board plays on.
+TEST_F(RoomTest, TheOtherDevicesReportFromBeforeTheShootersDropCountsWhenHeDrops) {
+  Make(2, 0);
+  const socketio::ConnectionId shooter = Holder().connection;
+  const socketio::ConnectionId other = Other();
+  const int next = 1 - room->TurnIndex();
+  auto report = [&](int turn, std::int64_t count) {
+    json r = TurnReport(turn, count);
+    for (json& player : r["players"]) player["score"] = 0;  // the match goes on
+    return r;
+  };
+  ASSERT_FALSE(room->Request(shooter, "Strike", StrikeData()).Refused());
+  EXPECT_FALSE(room->Request(other, "UpdateTurnIndex", report(next, 1)).ignored.empty());
+  Handled held = room->Request(other, "Strike", StrikeData());
+  ASSERT_FALSE(held.Refused()) << held.refusal;
+  EXPECT_TRUE(held.out.empty());
+  const std::uint64_t epoch = room->TurnEpoch();
+
+  Outbox out;
+  ASSERT_TRUE(room->Offline(shooter, out));
+  EXPECT_EQ(room->TurnIndex(), next);
+  EXPECT_EQ(room->Json()["turnCount"], 1);
+  EXPECT_GT(room->TurnEpoch(), epoch) << "the other's strike runs: the clock waits for it";
+  Handled sync = room->Sync(other);
+  ASSERT_EQ(sync.out.size(), 1u);
+  EXPECT_EQ(sync.out[0].data["lastAction"], "STRIKE") << "the held strike was played";
+
+  // A report that counted in its time leaves nothing to count at a later drop.
+  Make(2, 0);
+  const socketio::ConnectionId first = Holder().connection;
+  const int then = 1 - room->TurnIndex();
+  ASSERT_FALSE(room->Request(first, "Strike", StrikeData()).Refused());
+  EXPECT_FALSE(room->Request(Other(), "UpdateTurnIndex", report(then, 1)).ignored.empty());
+  ASSERT_FALSE(room->Request(first, "UpdateTurnIndex", report(1 - then, 1)).Refused());
+  ASSERT_EQ(room->TurnIndex(), 1 - then) << "the shooter's own report decided the turn";
+  ASSERT_TRUE(room->Offline(first, out));
+  EXPECT_EQ(room->TurnIndex(), 1 - then);
+  EXPECT_EQ(room->Json()["turnCount"], 1);
+}
+
+// A turn report names every player by id. The shooter drops and comes back under a new
+// id: a report the other device sent before it heard of that, waiting here for the
+// shooter's report or still on its way, names him by his old id and still counts.
+TEST_F(RoomTest, ReportsThatNameARejoinedSeatByItsOldIdStillCount) {
+  Make(2, 0);
+  const Seat shooter = Holder();
+  const socketio::ConnectionId other = Other();
+  const int shooterSeat = room->TurnIndex();
+  auto report = [&](int turn, std::int64_t count) {
+    json r = TurnReport(turn, count);
+    for (json& player : r["players"]) player["score"] = 0;
+    return r;
+  };
+  ASSERT_FALSE(room->Request(shooter.connection, "Strike", StrikeData()).Refused());
+  ASSERT_TRUE(room->Request(other, "Strike", StrikeData()).out.empty());
+  ASSERT_TRUE(room->Request(other, "UpdateTurnIndex", report(shooterSeat, 2)).out.empty());
+  Outbox out;
+  ASSERT_TRUE(room->Offline(shooter.connection, out));
+  Seat back = Human(9, "p9");
+  back.account = shooter.account;
+  ASSERT_FALSE(room->Rejoin(shooter.id, back).Refused());
+
+  Handled counted = room->Request(9, "UpdateTurnIndex", report(1 - shooterSeat, 1));
+  ASSERT_FALSE(counted.Refused()) << counted.refusal;
+  EXPECT_TRUE(counted.ignored.empty()) << counted.ignored;
+  EXPECT_EQ(room->Json()["turnCount"], 2) << "the waiting report counted after the strike";
+  EXPECT_EQ(room->TurnIndex(), shooterSeat);
+
+  ASSERT_FALSE(room->Request(9, "Strike", StrikeData()).Refused());
+  ASSERT_FALSE(room->Request(9, "UpdateTurnIndex", report(1 - shooterSeat, 3)).Refused());
+  ASSERT_FALSE(room->Request(other, "Strike", StrikeData()).Refused());
+  json late = report(shooterSeat, 4);
+  for (json& player : late["players"])
+    if (player["id"] == "p9") player["id"] = shooter.id;
+  Handled onItsWay = room->Request(other, "UpdateTurnIndex", late);
+  ASSERT_FALSE(onItsWay.Refused()) << onItsWay.refusal;
+  EXPECT_EQ(room->Json()["turnCount"], 4);
+  EXPECT_EQ(room->TurnIndex(), shooterSeat);
+}
+
 TEST_F(RoomTest, ATurnLeftAloneTimesOutToTheNextSeatForEverybody) {
   Make(2, 0);
   const int first = room->TurnIndex();

@@ -26,7 +26,9 @@ std::string RoomKey(const std::string& id) {
 std::string SeatKey(const std::string& id) {
   return kPrefix + "seat:" + id;
 }
-const std::string kPresenceKey = kPrefix + "presence";
+std::string PresenceKey(const std::string& fbId) {
+  return kPrefix + "presence:" + fbId;
+}
 
 std::string NewProcessId() {
   std::random_device random;
@@ -246,35 +248,30 @@ std::optional<nlohmann::json> Cluster::RoomOfSeat(const std::string& seatId) {
   return parsed;
 }
 
-void Cluster::SetOnline(const std::string& fbId, const std::string& socketId,
-                        const std::string& name) {
-  const nlohmann::json entry = {{"process", id_}, {"socketId", socketId}, {"name", name}};
-  redis_->Command({"HSET", kPresenceKey, fbId, entry.dump()});
+void Cluster::PutPresence(const std::string& fbId, const std::string& field,
+                          const nlohmann::json& entry) {
+  nlohmann::json stamped = entry;
+  stamped["process"] = id_;
+  redis_->Command({"HSET", PresenceKey(fbId), field, stamped.dump()});
+  redis_->Command({"EXPIRE", PresenceKey(fbId), std::to_string(settings_.recordLifetime.count())});
 }
 
-void Cluster::SetOffline(const std::string& fbId, const std::string& socketId) {
-  // Only this connection's entry: the player may already be online again elsewhere.
-  RedisReply current = redis_->Command({"HGET", kPresenceKey, fbId});
-  if (current.kind != RedisReply::Kind::kString) return;
-  nlohmann::json entry = nlohmann::json::parse(current.text, nullptr, false);
-  if (entry.is_object() && entry.value("process", "") == id_ &&
-      entry.value("socketId", "") == socketId)
-    redis_->Command({"HDEL", kPresenceKey, fbId});
+void Cluster::DropPresence(const std::string& fbId, const std::string& field) {
+  redis_->Command({"HDEL", PresenceKey(fbId), field});
 }
 
-std::vector<std::pair<std::string, nlohmann::json>> Cluster::OnlineOf(
-    const std::vector<std::string>& fbIds) {
-  std::vector<std::pair<std::string, nlohmann::json>> online;
-  if (fbIds.empty()) return online;
-  std::vector<std::string> words = {"HMGET", kPresenceKey};
-  words.insert(words.end(), fbIds.begin(), fbIds.end());
-  RedisReply reply = redis_->Command(words);
-  for (std::size_t i = 0; i < reply.elements.size() && i < fbIds.size(); ++i) {
-    if (reply.elements[i].kind != RedisReply::Kind::kString) continue;
+std::vector<nlohmann::json> Cluster::PresenceOf(const std::string& fbId) {
+  std::vector<nlohmann::json> online;
+  RedisReply reply = redis_->Command({"HGETALL", PresenceKey(fbId)});
+  for (std::size_t i = 1; i < reply.elements.size(); i += 2) {
     nlohmann::json entry = nlohmann::json::parse(reply.elements[i].text, nullptr, false);
     if (!entry.is_object() || !entry.contains("process") || !entry["process"].is_string()) continue;
-    if (!IsAlive(entry["process"])) continue;  // a process that died left it behind
-    online.emplace_back(fbIds[i], std::move(entry));
+    // A process that died leaves its entries behind; they go when they are met.
+    if (!IsAlive(entry["process"])) {
+      redis_->Command({"HDEL", PresenceKey(fbId), reply.elements[i - 1].text});
+      continue;
+    }
+    online.push_back(std::move(entry));
   }
   return online;
 }

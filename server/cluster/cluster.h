@@ -6,8 +6,8 @@
 //
 // Keys (all under "carrom:"): "process:<id>" (a heartbeat that expires when the process
 // stops beating), "queue:<players>:<table>:<mode>" (a list of waiters, oldest first),
-// "room:<id>" (the room's record), "seat:<seat id>" (the room of a seat), "presence" (a
-// hash of social ids to the process and socket id they are online on). Channel:
+// "room:<id>" (the room's record), "seat:<seat id>" (the room of a seat), "presence:<social id>"
+// (a hash with one entry per connection online under that id). Channel:
 // "carrom:to:<process id>".
 //
 // Threads: every call may come from any thread and waits for Redis (a loopback round
@@ -86,13 +86,12 @@ class Cluster {
   /// The record of the room that has the seat `seatId` ("id", "owner", ...), if any.
   std::optional<nlohmann::json> RoomOfSeat(const std::string& seatId);
 
-  /// Friend presence: the player with social id `fbId` is online on this process as
-  /// `socketId`; or is not any more (only this process's entry is removed).
-  void SetOnline(const std::string& fbId, const std::string& socketId, const std::string& name);
-  void SetOffline(const std::string& fbId, const std::string& socketId);
-  /// Of `fbIds`, those online on a live process, with their entries ({"process",
-  /// "socketId", "name"}).
-  std::vector<std::pair<std::string, nlohmann::json>> OnlineOf(const std::vector<std::string>& fbIds);
+  /// Friend presence: the entry `field` (one per connection) of the player with social id
+  /// `fbId` is `entry`; or is gone (the connection ended).
+  void PutPresence(const std::string& fbId, const std::string& field, const nlohmann::json& entry);
+  void DropPresence(const std::string& fbId, const std::string& field);
+  /// The entries of `fbId` whose process is alive (each has "process").
+  std::vector<nlohmann::json> PresenceOf(const std::string& fbId);
 
  private:
   Cluster(ClusterSettings settings, std::unique_ptr<RedisClient> redis, std::string id);

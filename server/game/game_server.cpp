@@ -19,6 +19,7 @@
 #include "engine/log.h"
 #include "online/crypto/random_key.h"
 #include "server/cluster/cluster.h"
+#include "server/game/cluster_presence.h"
 #include "server/game/friends.h"
 #include "server/game/login.h"
 #include "server/game/matchmaker.h"
@@ -117,7 +118,9 @@ struct GameServer::Impl {
   Matchmaker matchmaker;        // on matchStrand
   asio::steady_timer botTimer;  // on matchStrand
   std::size_t waiting = 0;      // the matchmaker's count, for Waiting()
-  std::unique_ptr<SocialPresence> presence = MakeInMemoryPresence();
+  // Seats and friends on the cluster's other processes (see the cluster's part below).
+  RemoteSeats remote;
+  std::unique_ptr<SocialPresence> presence = MakePresence(settings.cluster, remote);
   Friends friends;                     // presence and private rooms (friends.h)
   asio::steady_timer privateRoomTimer;  // on matchStrand: ends private rooms not filled
 
@@ -672,7 +675,6 @@ struct GameServer::Impl {
   // his sync, his leaving and his dropping to the room's process.
 
   cluster::Cluster* cluster = nullptr;  // null: this process serves alone
-  RemoteSeats remote;
   // Rooms of other processes that players here sit in: the room's process, by room id.
   std::unordered_map<std::string, std::string> remoteRooms;  // guarded by mutex
   struct ClusterWaiter {

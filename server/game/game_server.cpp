@@ -383,16 +383,28 @@ struct GameServer::Impl {
       if (cluster) return ClusterReconnect(id, oldId, std::move(seat));
       return rejoinError("no running room has the seat");
     }
-    RejoinRoom(handle, id, oldId, std::move(seat));
+    RejoinRoom(handle, id, oldId, std::move(seat), kRejoinRetries);
   }
+
+  // A seat whose player was on another process stays connected here until this process
+  // sees that process dead (its heartbeat's dead time, and a second); his rejoin on a third
+  // process may come first, and is tried again meanwhile.
+  static constexpr int kRejoinRetries = 6;
 
   // The seat `oldId` of the room goes to the player on `id` (here or, with the cluster's
   // number, on another process), on the room's strand.
   void RejoinRoom(const std::shared_ptr<RoomHandle>& handle, ConnectionId id,
-                  const std::string& oldId, Seat seat) {
-    asio::post(handle->strand, [this, handle, id, oldId, seat = std::move(seat)] {
+                  const std::string& oldId, Seat seat, int retries) {
+    asio::post(handle->strand, [this, handle, id, oldId, seat = std::move(seat), retries] {
       Handled handled =
           handle->closed ? Handled{{}, "the room is gone", {}} : handle->room.Rejoin(oldId, seat);
+      if (handled.Refused() && retries > 0 && SeatIsElsewhere(handle->room, oldId)) {
+        auto timer = std::make_shared<asio::steady_timer>(handle->strand, std::chrono::seconds(1));
+        timer->async_wait([this, handle, id, oldId, seat, retries, timer](boost::system::error_code ec) {
+          if (!ec) RejoinRoom(handle, id, oldId, seat, retries - 1);
+        });
+        return;
+      }
       if (handled.Refused()) return RejoinError(id, seat, handled.refusal);
       {
         std::lock_guard lock(mutex);
@@ -795,6 +807,14 @@ struct GameServer::Impl {
     return left;
   }
 
+  // On the room's strand: the seat `id` is still held by a connection on another process.
+  static bool SeatIsElsewhere(const Room& room, const std::string& id) {
+    for (const Seat& seat : room.Seats())
+      if (seat.id == id && !seat.bd && seat.isConnected && RemoteSeats::IsRemote(seat.connection))
+        return true;
+    return false;
+  }
+
   void TellSeated(const RemoteEnd& end, const std::string& roomId) {
     cluster->SendTo(end.process,
                     {{"kind", "seated"}, {"connection", end.connection}, {"room", roomId}});
@@ -899,7 +919,8 @@ struct GameServer::Impl {
         if (!seat) throw std::invalid_argument("no seat");
         seat->connection = *seatId;
         if (!handle) return RejoinError(*seatId, *seat, "the room is gone");
-        RejoinRoom(handle, *seatId, m.at("oldId").get<std::string>(), std::move(*seat));
+        RejoinRoom(handle, *seatId, m.at("oldId").get<std::string>(), std::move(*seat),
+                   kRejoinRetries);
       }
     } catch (const std::exception& e) {
       engine::log::Warning(kTag, "process {}: a message dropped: {}", from, e.what());

@@ -261,5 +261,35 @@ TEST_F(ClusterEndToEnd, WhenTheRoomsProcessDiesBothPlayersHearTheirSeatIsGoneAnd
   }
 }
 
+TEST_F(ClusterEndToEnd, WhenAPlayersProcessDiesHeRejoinsHisSeatThroughAnotherProcess) {
+  ASSERT_NO_FATAL_FAILURE(
+      StartCluster({"--bot-wait", "60", "--turn-time", "3", "--rejoin-window", "30"}));
+  ChildProcess& a = StartClient("a", 7, 0, "a");
+  ChildProcess& b = StartClient("b", 8, 1, "b-first");
+  ASSERT_TRUE(WaitForShots(a, 3)) << a.Output() << AllServerLogs();
+  ASSERT_TRUE(WaitForShots(b, 3)) << b.Output() << AllServerLogs();
+  const int owner = RoomOwner();
+  ASSERT_TRUE(owner == 0 || owner == 1) << AllServerLogs();
+  // The process of the player whose room is elsewhere dies, and his device with it; it
+  // comes back on the third process and asks for its seat.
+  const std::size_t gone = owner == 0 ? 1 : 0;
+  ChildProcess& stays = gone == 1 ? a : b;
+  ChildProcess& leaves = gone == 1 ? b : a;
+  const std::string profile = gone == 1 ? "b" : "a";
+  servers[gone]->Kill(SIGKILL);
+  leaves.Kill(SIGKILL);
+  ChildProcess& back = StartClient(profile, 9, 2, profile + "-again");
+  ASSERT_TRUE(back.WaitForOutput("rejoined the match", kMatchSeconds))
+      << back.Output() << AllServerLogs();
+  EXPECT_NE(servers[static_cast<std::size_t>(owner)]->Output().find("rejoined as"),
+            std::string::npos);
+  // The match goes on to its end for both, the returned device's shots relayed through
+  // the third process.
+  EXPECT_EQ(stays.Wait(kMatchSeconds), 0) << stays.Output() << AllServerLogs();
+  EXPECT_EQ(back.Wait(kMatchSeconds), 0) << back.Output() << AllServerLogs();
+  EXPECT_FALSE(ResultLine(back.Output()).empty()) << back.Output();
+  EXPECT_FALSE(Digests(back.Output()).empty()) << back.Output();
+}
+
 }  // namespace
 }  // namespace app

@@ -140,12 +140,14 @@ void BM_ClusterLoad(benchmark::State& state) {
     };
     const double cpuBefore = serversCpu();
     const double redisBefore = bench::CpuSeconds(redis.Pid());
+    const double ownBefore = bench::CpuSeconds(getpid());
     const auto start = Clock::now();
     crowd.BeginWindow();
     std::this_thread::sleep_until(start + std::chrono::seconds(seconds));
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
     const double cpu = serversCpu() - cpuBefore;
     const double redisCpu = bench::CpuSeconds(redis.Pid()) - redisBefore;
+    const double own = bench::CpuSeconds(getpid()) - ownBefore;
     bench::load::Measured measured = crowd.EndWindow();
     state.SetIterationTime(wall);
 
@@ -162,6 +164,8 @@ void BM_ClusterLoad(benchmark::State& state) {
     state.counters["redis_cpu_pct"] = 100.0 * redisCpu / wall;
     // Milliseconds of CPU each room costs a second, the servers' and Redis's together.
     state.counters["cpu_ms_per_room_s"] = 1000.0 * (cpu + redisCpu) / wall / rooms;
+    // The crowd's own CPU (its sockets, and the physics of every strike it plays).
+    state.counters["load_cpu_pct"] = 100.0 * own / wall;
     state.counters["client_failures"] = crowd.Failed();
     crowd.Stop();
   }

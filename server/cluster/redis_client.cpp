@@ -2,6 +2,8 @@
 
 #include <hiredis.h>
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 
 #include <atomic>
 #include <charconv>
@@ -70,6 +72,30 @@ RedisReply Convert(const redisReply* r) {
   return out;
 }
 
+// hiredis writes with write(2): a Redis that went away would end the whole process with
+// SIGPIPE. The signal is blocked on this thread for the call, and one raised meanwhile is
+// taken before the mask goes back.
+class NoSigpipe {
+ public:
+  NoSigpipe() {
+    sigemptyset(&pipe_);
+    sigaddset(&pipe_, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe_, &old_);
+  }
+  ~NoSigpipe() {
+    const timespec none{0, 0};
+    while (sigtimedwait(&pipe_, nullptr, &none) > 0) {
+    }
+    pthread_sigmask(SIG_SETMASK, &old_, nullptr);
+  }
+  NoSigpipe(const NoSigpipe&) = delete;
+  NoSigpipe& operator=(const NoSigpipe&) = delete;
+
+ private:
+  sigset_t pipe_;
+  sigset_t old_;
+};
+
 RedisReply Failure(std::string text) {
   RedisReply out;
   out.kind = RedisReply::Kind::kError;
@@ -134,6 +160,7 @@ struct RedisClient::Impl {
       lengths.push_back(w.size());
     }
     std::lock_guard lock(mutex);
+    NoSigpipe noSigpipe;
     for (int attempt = 0; attempt < 2; ++attempt) {
       if (!commands) {
         std::string error;
@@ -159,6 +186,7 @@ struct RedisClient::Impl {
   void Listen(std::vector<std::string> channels,
               std::function<void(const std::string&, const std::string&)> onMessage,
               std::promise<void>& subscribed) {
+    NoSigpipe noSigpipe;  // for the whole life of this thread
     bool confirmed = false;
     bool lostLogged = false;
     while (!stopping) {

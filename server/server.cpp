@@ -93,6 +93,7 @@ std::unique_ptr<RunningServer> RunningServer::Start(const Options& options, std:
   gameSettings.turnTime = options.turnTime;
   gameSettings.rejoinWindow = options.rejoinWindow;
   gameSettings.arcadeTime = options.arcadeTime;
+  gameSettings.privateRoomWait = options.challengeWait;
   gameSettings.wallClock = options.clock;
   gameSettings.cluster = impl->cluster.get();
   impl->game = game::GameServer::Start(*impl->store, gameSettings, error);

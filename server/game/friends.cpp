@@ -105,7 +105,7 @@ SocialOutcome Friends::SetFBId(const SocialCaller& caller, const nlohmann::json&
   {
     std::lock_guard lock(mutex_);
     Claim& claim = claims_[caller.seat.connection];
-    if (claim.fbId != fbId) {
+    if (claim.fbId != fbId || claim.restored) {
       // Another social account on this connection: the old one is no longer online here.
       presence_.SetOffline(caller.seat.connection);
       claim = Claim{};
@@ -141,7 +141,7 @@ SocialOutcome Friends::FBLogin(const SocialCaller& caller, const nlohmann::json&
   {
     std::lock_guard lock(mutex_);
     Claim& claim = claims_[caller.seat.connection];
-    if (claim.fbId != fbId) {
+    if (claim.fbId != fbId || claim.restored) {
       presence_.SetOffline(caller.seat.connection);
       claim = Claim{};
     }
@@ -276,9 +276,10 @@ SocialOutcome Friends::CreatePrivateRoom(const SocialCaller& caller, const nlohm
     }
   }
   std::set<std::string> distinct{me->fbId};
-  for (Invitee& invitee : invitees) {
+  for (const Invitee& invitee : invitees)
     if (!distinct.insert(invitee.fbId).second)
       return Refused("a private room names a player twice");
+  for (Invitee& invitee : invitees) {
     if (!me->Lists(invitee.fbId))
       return Refused(Shown(invitee.fbId) + " is not a friend the challenger listed");
     const std::vector<PresentPlayer> present = presence_.WithSocialId(invitee.fbId);
@@ -383,9 +384,26 @@ SocialOutcome Friends::LeavePrivateRoom(socketio::ConnectionId connection) {
   return rooms_.Leave(connection);
 }
 
+SocialOutcome Friends::LoggedIn(const SocialCaller& caller) {
+  store::Result<store::Account> account = store_.GetAccount(caller.seat.account);
+  if (!account.ok() || account.value.fbId.empty()) return {};
+  {
+    std::lock_guard lock(mutex_);
+    auto last = ended_.find(account.value.fbId);
+    if (last == ended_.end() || claims_.count(caller.seat.connection)) return {};
+    Claim& claim = claims_[caller.seat.connection];
+    claim = last->second;
+    claim.restored = true;
+  }
+  return Confirm(caller, false);
+}
+
 SocialOutcome Friends::Ended(socketio::ConnectionId connection) {
   std::lock_guard lock(mutex_);
-  claims_.erase(connection);
+  if (auto claim = claims_.find(connection); claim != claims_.end()) {
+    if (presence_.Find(connection)) ended_[claim->second.fbId] = claim->second;
+    claims_.erase(claim);
+  }
   presence_.SetOffline(connection);
   return rooms_.Leave(connection);
 }

@@ -53,6 +53,10 @@ class Friends {
   /// A request with its action data.
   SocialOutcome Request(const SocialCaller& caller, const std::string& command,
                         const nlohmann::json& data, SteadyClock::time_point now);
+  /// A login was accepted. A player whose connection dropped and came back (the game does
+  /// not log in socially again then) is online again under the social id his account has
+  /// attached, with the friends he listed before, and without a new announcement.
+  SocialOutcome LoggedIn(const SocialCaller& caller);
   /// The connection leaves the private room it waits in ("LeaveTheRoom", a join).
   SocialOutcome LeavePrivateRoom(socketio::ConnectionId connection);
   /// The connection ended: it is offline, and its private room ends.
@@ -69,6 +73,7 @@ class Friends {
     std::string fbName;
     std::vector<std::string> friends;
     bool announced = false;  // his friends heard of this login
+    bool restored = false;   // taken over from an earlier connection (LoggedIn)
   };
 
   SocialOutcome SetFBId(const SocialCaller& caller, const nlohmann::json& args);
@@ -93,6 +98,8 @@ class Friends {
   SocialPresence& presence_;
   mutable std::mutex mutex_;  // claims_ and rooms_
   std::unordered_map<socketio::ConnectionId, Claim> claims_;
+  // The last confirmed claim of each social id whose connection ended, for LoggedIn.
+  std::unordered_map<std::string, Claim> ended_;
   PrivateRooms rooms_;
 };
 

@@ -121,7 +121,7 @@ struct GameServer::Impl {
   // Seats and friends on the cluster's other processes (see the cluster's part below).
   RemoteSeats remote;
   std::unique_ptr<SocialPresence> presence = MakePresence(settings.cluster, remote);
-  Friends friends;                     // presence and private rooms (friends.h)
+  Friends friends;                      // presence and private rooms (friends.h)
   asio::steady_timer privateRoomTimer;  // on matchStrand: ends private rooms not filled
 
   std::shared_ptr<Connection> Find(ConnectionId id) const {
@@ -243,13 +243,18 @@ struct GameServer::Impl {
 
   void OnDisconnect(ConnectionId id, const std::string& reason) {
     std::string roomId;
+    std::shared_ptr<Connection> gone;
     {
       std::lock_guard lock(mutex);
-      if (auto it = connections.find(id); it != connections.end()) roomId = it->second->roomId;
+      if (auto it = connections.find(id); it != connections.end()) {
+        roomId = it->second->roomId;
+        gone = it->second;
+      }
       connections.erase(id);
     }
     engine::log::Info(kTag, "connection {}: ended ({})", id, reason);
-    Apply(id, "end", friends.Ended(id));
+    // On the connection's strand: after the social events it sent before it ended.
+    if (gone) asio::post(gone->strand, [this, id] { Apply(id, "end", friends.Ended(id)); });
     asio::post(matchStrand, [this, id] {
       if (LeaveQueues(id)) UpdateWaiting();
     });
@@ -500,6 +505,7 @@ struct GameServer::Impl {
       case LoginOutcome::Kind::kAccepted:
         engine::log::Info(kTag, "connection {}: account {} logged in", id, outcome.account);
         socket->Send(id, "OnValidated", {{"data", Seal({{"id", sid}}, outcome.handshakeKey)}});
+        Apply(id, "login", friends.LoggedIn(CallerOf(id, connection)));
         return;
       case LoginOutcome::Kind::kVersionExpired:
         engine::log::Info(kTag, "connection {}: account {} has an outdated version", id,
@@ -543,6 +549,10 @@ struct GameServer::Impl {
     }
     if (!refusal.empty()) return Refuse(id, command, refusal);
     if (Friends::IsRequest(command)) {
+      if (command == "CreatePrivateRoom" || command == "JoinPrivateRoom")
+        asio::post(matchStrand, [this, id] {  // a friend's game instead of a matchmade one
+          if (matchmaker.Leave(id)) UpdateWaiting();
+        });
       SocialCaller caller{seat, true, roomId};
       return Apply(id, command,
                    friends.Request(caller, command, request->actionData, SteadyClock::now()));
@@ -632,9 +642,8 @@ struct GameServer::Impl {
   void MakeRoom(RoomToMake made, const std::string& privateId = {},
                 const std::string& privateKey = {}) {
     const bool privateRoom = !privateId.empty();
-    std::optional<std::string> id = privateRoom
-                                        ? std::optional<std::string>(privateId)
-                                        : online::DBUtils::GetUniqueKeyLinq(kRoomIdLength);
+    std::optional<std::string> id = privateRoom ? std::optional<std::string>(privateId)
+                                                : online::DBUtils::GetUniqueKeyLinq(kRoomIdLength);
     std::optional<std::string> key = privateRoom
                                          ? std::optional<std::string>(privateKey)
                                          : online::DBUtils::GetUniqueKeyLinq(kRoomKeyLength);

@@ -86,6 +86,33 @@ TEST_F(FriendsTest, ALoginIsAnnouncedToMutualFriendsOnlyAndOnlyOnceTheStoreConfi
   EXPECT_EQ(Plain(alice, "OnlineFriendsList")[1]["onlineFriendsList"], json::array());
 }
 
+TEST_F(FriendsTest, APlayerWhoseConnectionCameBackIsOnlineAgainWithoutANewAnnouncement) {
+  StartServer();
+  Player alice = LoggedIn("KeyAlice01", "fb-alice", "Alice Ames");
+  Player bob = LoggedIn("KeyBob0002", "fb-bob", "Bob Bell");
+  SocialLogin(alice, {"fb-bob"});
+  SocialLogin(bob, {"fb-alice"});
+  ASSERT_TRUE(alice.client->WaitFor(online::wire::SocketIoClientEvent::Kind::kEvent, 1,
+                                    "OnFBFriendLoggedIn"));
+  // The transport drops and the game logs in again, but not socially.
+  bob.client->client.Close();
+  ASSERT_TRUE(LogReaches("ended"));
+  Reconnect(bob);
+  ASSERT_TRUE(LogReaches("online as fb-bob", 2));
+  Send(alice, "GetOnlineFriends", {{"friendsIdsList", {"fb-bob"}}});
+  ASSERT_TRUE(alice.client->WaitFor(online::wire::SocketIoClientEvent::Kind::kEvent, 1,
+                                    "OnlineFriendsList"));
+  EXPECT_EQ(Plain(alice, "OnlineFriendsList")[0]["onlineFriendsList"], json({"fb-bob"}));
+  Send(alice, "CreatePrivateRoom", Challenge2("fb-bob"));
+  EXPECT_TRUE(Invitation(bob).is_object()) << "reached at once, not kept for later";
+  EXPECT_EQ(Plain(alice, "OnFBFriendLoggedIn").size(), 1u);
+
+  // A new social login on that connection is announced again.
+  SocialLogin(bob, {"fb-alice"});
+  EXPECT_TRUE(alice.client->WaitFor(online::wire::SocketIoClientEvent::Kind::kEvent, 2,
+                                    "OnFBFriendLoggedIn"));
+}
+
 TEST_F(FriendsTest, ATwoPlayerChallengeStartsTheGameWhenTheFriendAccepts) {
   StartServer();
   Player alice = LoggedIn("KeyAlice01", "fb-alice", "Alice Ames");
@@ -284,6 +311,150 @@ TEST_F(FriendsTest, AChallengeToAFriendWhoIsAwayWaitsForHisNextLoginAndCanBeAcce
   Send(bob, "JoinPrivateRoom", {{"roomId", challenge["roomId"]}});
   EXPECT_TRUE(WaitForSealed(alice, "OnGameStartedAndPrivateRoomJoined").is_object());
   EXPECT_TRUE(WaitForSealed(bob, "OnGameStartedAndPrivateRoomJoined").is_object());
+}
+
+TEST_F(FriendsTest, HostileSocialRequestsAreRefusedWithOneLogLineAndChangeNothing) {
+  StartServer();
+  Player alice = LoggedIn("KeyAlice01", "fb-alice", "Alice Ames");
+  Player bob = LoggedIn("KeyBob0002", "fb-bob", "Bob Bell");
+  Player carol = LoggedIn("KeyCarol03", "fb-carol", "Carol Cole");
+  Player mallory = LoggedIn("KeyMallor4", "fb-mallory", "Mallory");
+  SocialLogin(alice, {"fb-bob"});
+  SocialLogin(bob, {"fb-alice"});
+  SocialLogin(carol, {"fb-alice", "fb-bob"});  // neither lists her
+  Send(alice, "CreatePrivateRoom", Challenge2("fb-bob"));
+  const std::string roomId = Invitation(bob).value("roomId", "");
+  ASSERT_FALSE(roomId.empty());
+
+  const std::string longId(500, 'x');
+  json manyFriends = json::array();
+  for (int i = 0; i < 5001; ++i) manyFriends.push_back(std::to_string(i));
+  json fourWithTwice = {{"gameMode", 0},          {"roomCategory", 0},
+                        {"defaultUserCount", 4},  {"partnerId", "fb-alice"},
+                        {"opponentId", "fb-bob"}, {"opponentId2", "fb-alice"}};
+  json forThree = Challenge2("fb-alice");
+  forThree["defaultUserCount"] = 3;
+  struct Case {
+    const char* what;
+    Player* from;
+    std::string event;  // a plain event, or empty for the request `command`
+    std::string command;
+    json data;
+    const char* logged;
+    bool joinError;  // the sender is told the match is not there
+  };
+  const std::vector<Case> cases = {
+      {"a social id far too long",
+       &mallory,
+       "setFBId",
+       "",
+       {{"id", longId}, {"name", "M"}},
+       "id is not a social id",
+       false},
+      {"a social id that is a number",
+       &mallory,
+       "setFBId",
+       "",
+       {{"id", 7}, {"name", "M"}},
+       "id is not a social id",
+       false},
+      {"a friend list that is no list", &mallory, "NotifyFBFriendsAboutLogin", "", "fb-alice",
+       "the friend list is not an array", false},
+      {"a friend id far too long", &mallory, "NotifyFBFriendsAboutLogin", "", json::array({longId}),
+       "a friend id is not a social id", false},
+      {"more friends than the network allows", &mallory, "NotifyFBFriendsAboutLogin", "",
+       manyFriends, "more than 5000", false},
+      {"another player's social id, not attached",
+       &mallory,
+       "",
+       "OnFBLogin",
+       {{"fbId", "fb-alice"}, {"fbName", "Alice Ames"}, {"friendsIds", {"fb-bob"}}},
+       "has no social id fb-alice attached",
+       false},
+      {"online friends asked with no list",
+       &carol,
+       "",
+       "GetOnlineFriends",
+       {{"friendsIdsList", "fb-alice"}},
+       "the friend list is not an array",
+       false},
+      {"a challenge without a confirmed social id", &mallory, "", "CreatePrivateRoom",
+       Challenge2("fb-alice"), "not online under a confirmed social id", false},
+      {"a challenge of a stranger", &carol, "", "CreatePrivateRoom", Challenge2("fb-zed"),
+       "is not a friend the challenger listed", false},
+      {"a challenge of a friend who does not list him", &carol, "", "CreatePrivateRoom",
+       Challenge2("fb-alice"), "does not list the challenger", false},
+      {"a challenge of himself", &carol, "", "CreatePrivateRoom", Challenge2("fb-carol"),
+       "names a player twice", false},
+      {"a four-player challenge naming one friend twice", &carol, "", "CreatePrivateRoom",
+       fourWithTwice, "names a player twice", false},
+      {"a challenge for three", &carol, "", "CreatePrivateRoom", forThree,
+       "defaultUserCount is neither 2 nor 4", false},
+      {"a challenge at a table that does not exist", &carol, "", "CreatePrivateRoom",
+       Challenge2("fb-alice", 99), "roomCategory is not a table number", false},
+      {"a challenge of an opponent id far too long", &carol, "", "CreatePrivateRoom",
+       Challenge2(longId), "opponent.fbId is not a social id", false},
+      {"a join of a room that does not exist",
+       &bob,
+       "",
+       "JoinPrivateRoom",
+       {{"roomId", "NoSuchRoom000000"}},
+       "no private room NoSuchRoom000000",
+       true},
+      {"a join of a room that does not invite him",
+       &carol,
+       "",
+       "JoinPrivateRoom",
+       {{"roomId", roomId}},
+       "does not invite the joiner",
+       true},
+      {"a join with a room id far too long",
+       &bob,
+       "",
+       "JoinPrivateRoom",
+       {{"roomId", longId}},
+       "roomId is not a room id",
+       false},
+      {"the challenger joining his own room",
+       &alice,
+       "",
+       "JoinPrivateRoom",
+       {{"roomId", roomId}},
+       "joins his own private room",
+       false},
+      {"a decline of a room that does not exist",
+       &bob,
+       "",
+       "DeclinePrivateRoomInvitation",
+       {{"roomId", "NoSuchRoom000000"}, {"name", "Bob"}},
+       "no private room",
+       false},
+  };
+  for (const Case& c : cases) {
+    const std::size_t refused = log_->CountContaining("refused");
+    const std::size_t lines = log_->CountContaining(c.logged);
+    const std::size_t errors = Sealed(*c.from, "OnPrivateRoomJoinError").size();
+    if (c.event.empty()) {
+      Send(*c.from, c.command, c.data);
+    } else {
+      c.from->client->client.Emit(c.event, json::array({c.data}));
+    }
+    EXPECT_TRUE(LogReaches(c.logged, lines + 1, 2s)) << c.what;
+    std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(log_->CountContaining("refused"), refused + 1) << c.what;
+    EXPECT_EQ(server_->PrivateRoomsWaiting(), 1u) << c.what;
+    EXPECT_EQ(server_->Rooms(), 0u) << c.what;
+    if (c.joinError) {
+      EXPECT_TRUE(WaitForSealed(*c.from, "OnPrivateRoomJoinError", errors + 1).is_object())
+          << c.what;
+    }
+  }
+  EXPECT_EQ(Plain(alice, "OnFBFriendLoggedIn").size(), 1u) << "bob's login; mallory reached nobody";
+  EXPECT_TRUE(Sealed(alice, "OnInvitationDeclined").empty());
+  EXPECT_EQ(Sealed(bob, "OnFBChallengeInvitation").size(), 1u);
+  // Still serving: bob takes the challenge.
+  Send(bob, "JoinPrivateRoom", {{"roomId", roomId}});
+  EXPECT_TRUE(WaitForSealed(alice, "OnGameStartedAndPrivateRoomJoined").is_object());
 }
 
 }  // namespace

@@ -122,13 +122,15 @@ class ClusterEndToEnd : public ::testing::Test {
   }
 
   ChildProcess& StartClient(const std::string& profile, int seed, std::size_t server,
-                            const std::string& logName) {
+                            const std::string& logName,
+                            const std::vector<std::string>& extra = {}) {
     std::vector<std::string> argv = {CARROM_PROGRAM, "--headless",
                                      "--autoplay",   "--online",
                                      "--profile",    profile,
                                      "--seed",       std::to_string(seed),
                                      "--set",        "backendBaseUrl=" + urls[server],
                                      "--set",        "backendRsaPublicKey=" + publicKey};
+    argv.insert(argv.end(), extra.begin(), extra.end());
     clients.push_back(std::make_unique<ChildProcess>(
         argv,
         std::vector<std::string>{"XDG_DATA_HOME=" + (dir / "home").string(),
@@ -219,6 +221,21 @@ TEST_F(ClusterEndToEnd, PlayersOnTwoProcessesPlayOneMatchWithTheSameBoardAfterEv
     won += booked.won;
   }
   EXPECT_EQ(won, 1);
+}
+
+TEST_F(ClusterEndToEnd, TwoPlayersOnTwoProcessesWaitTogetherAndBotSeatsFillTheirFourPlayerRoom) {
+  ASSERT_NO_FATAL_FAILURE(StartCluster({"--bot-wait", "6", "--turn-time", "5"}));
+  ChildProcess& a = StartClient("a", 10, 0, "a", {"--players", "4"});
+  ChildProcess& b = StartClient("b", 11, 1, "b", {"--players", "4"});
+  ASSERT_EQ(a.Wait(kMatchSeconds), 0) << a.Output() << AllServerLogs();
+  ASSERT_EQ(b.Wait(kMatchSeconds), 0) << b.Output() << AllServerLogs();
+  const std::vector<std::string> da = Digests(a.Output()), db = Digests(b.Output());
+  ASSERT_FALSE(da.empty());
+  EXPECT_EQ(da, db);
+  // Both in one room: the one whose bot wait ended first took the other's waiter with it.
+  const std::string logs = AllServerLogs();
+  EXPECT_NE(logs.find("4 players (2 bots)"), std::string::npos) << logs;
+  EXPECT_EQ(logs.find("bots)"), logs.rfind("bots)")) << "more than one room:\n" << logs;
 }
 
 TEST_F(ClusterEndToEnd, WhenTheRoomsProcessDiesBothPlayersHearTheirSeatIsGoneAndKeepTheStoresCoins) {

@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "load_crowd.h"
+#include "load_setup.h"
 #include "process_stats.h"
 #include "server/backend/backend_client.h"
 #include "server/backend/server_process.h"
@@ -43,62 +44,14 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using nlohmann::json;
-using server::testing::BackendClient;
 
 constexpr auto kWarmUp = std::chrono::seconds(5);
 constexpr auto kStartWithin = std::chrono::seconds(180);
-constexpr int kSignUpThreads = 8;
 
-int EnvInt(const char* name, int fallback, int lo, int hi) {
-  const char* text = std::getenv(name);
-  if (!text || !*text) return fallback;
-  return std::clamp(std::atoi(text), lo, hi);
-}
-
-// Two sockets a room, and the server's as many again: more than a default limit of 1,024.
-void RaiseOpenFileLimit() {
-  rlimit limit{};
-  if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
-    limit.rlim_cur = limit.rlim_max;
-    setrlimit(RLIMIT_NOFILE, &limit);
-  }
-}
-
-double Quantile(std::vector<double>& values, double q) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  return values[static_cast<std::size_t>(q * static_cast<double>(values.size() - 1))];
-}
-
-// 2 accounts a room, made through the account backend as the game makes its own.
-bool SignUp(const std::string& url, const std::string& publicKey, std::size_t count,
-            std::vector<bench::load::Account>& accounts, std::string& error) {
-  accounts.assign(count, {});
-  std::mutex mutex;
-  std::vector<std::thread> threads;
-  for (int t = 0; t < kSignUpThreads; ++t) {
-    threads.emplace_back([&, t] {
-      BackendClient client(url, publicKey);
-      for (std::size_t i = static_cast<std::size_t>(t); i < count; i += kSignUpThreads) {
-        bench::load::Account& account = accounts[i];
-        account.password = server::testing::RandomKey(16);
-        json answer;
-        if (client.HandShake() != 200 ||
-            client.Call("signUp", {{"password", account.password}}, &answer) != 200 ||
-            !answer.contains("userId")) {
-          std::lock_guard lock(mutex);
-          if (error.empty()) error = "sign-up failed: " + client.last.body.substr(0, 200);
-          return;
-        }
-        account.userId = std::to_string(answer["userId"].get<std::int64_t>());
-        account.token = client.token;
-        account.key = client.key;
-      }
-    });
-  }
-  for (std::thread& thread : threads) thread.join();
-  return error.empty();
-}
+using bench::load::EnvInt;
+using bench::load::Quantile;
+using bench::load::RaiseOpenFileLimit;
+using bench::load::SignUp;
 
 // The relay script on Node.js, its output in a file; stopped with SIGTERM.
 class NodeRelay {

@@ -21,6 +21,7 @@
 #include "online/crypto/crypto_utility.h"
 #include "online/wire/engine_io_packet.h"
 #include "online/wire/socket_io_packet.h"
+#include "server/game/referee.h"
 
 namespace bench::load {
 namespace {
@@ -66,6 +67,12 @@ json Vector(double x, double y, double z) {
   return {{"x", x}, {"y", y}, {"z", z}};
 }
 
+using server::game::Referee;
+
+// Every strike of the crowd: a straight shot up the board.
+const json kForce = Vector(0.0, 0.0, 3.0 * kRawUnit);
+const json kCollision = Vector(0.0, 0.0, -0.4 * kRawUnit);
+
 // The bodies of a board in play, as a strike and a turn report carry them: nineteen
 // discs in their rings and the striker on its baseline.
 json DiscList() {
@@ -84,11 +91,14 @@ json DiscList() {
 class Client : public std::enable_shared_from_this<Client> {
  public:
   Client(asio::io_context& io, Shared& shared, const CrowdSettings& settings, int index,
-         const json& discs)
+         const json& discs, std::shared_ptr<const physics::BoardDefinition> board,
+         const json& strikerStart)
       : shared_(shared),
         settings_(settings),
         index_(index),
         discs_(discs),
+        board_(std::move(board)),
+        strikerStart_(strikerStart),
         ws_(asio::make_strand(io)),
         aimTimer_(ws_.get_executor()),
         turnTimer_(ws_.get_executor()),
@@ -134,14 +144,20 @@ class Client : public std::enable_shared_from_this<Client> {
       shared_.firstFailure = "client " + std::to_string(index_) + ": " + why;
   }
 
+  std::uint16_t Port() const {
+    return settings_.ports.empty()
+               ? settings_.port
+               : settings_.ports[static_cast<std::size_t>(index_) % settings_.ports.size()];
+  }
+
   void Connect() {
-    const tcp::endpoint server(asio::ip::address_v4::loopback(), settings_.port);
+    const tcp::endpoint server(asio::ip::address_v4::loopback(), Port());
     beast::get_lowest_layer(ws_).async_connect(
         server, [self = shared_from_this()](beast::error_code ec) {
           if (ec) return self->Fail("connect: " + ec.message());
           // Without it small back-to-back frames wait for the peer's delayed acknowledgement.
           beast::get_lowest_layer(self->ws_).socket().set_option(tcp::no_delay(true), ec);
-          self->ws_.async_handshake("127.0.0.1:" + std::to_string(self->settings_.port),
+          self->ws_.async_handshake("127.0.0.1:" + std::to_string(self->Port()),
                                     "/socket.io/?EIO=4&transport=websocket",
                                     [self](beast::error_code ec2) {
                                       if (ec2)
@@ -291,6 +307,11 @@ class Client : public std::enable_shared_from_this<Client> {
     }
     if (strike) {
       // The other player shot: this board plays the shot, then this player's turn starts.
+      if (referee_) {
+        const json list = StrikeList();
+        if (std::string error = referee_->PlayStrike(list, kForce, kCollision); !error.empty())
+          return Fail("the relayed strike cannot be played: " + error);
+      }
       NextTurn();
       turnTimer_.expires_after(settings_.shotTime);
       turnTimer_.async_wait([self = shared_from_this()](beast::error_code ec) {
@@ -302,6 +323,9 @@ class Client : public std::enable_shared_from_this<Client> {
   void StartPlaying(bool myTurn) {
     if (playing_) return;
     playing_ = true;
+    // Our server referees: this board plays every strike as a device does, so that the
+    // strikes start from the room's board and the reports agree with it.
+    if (settings_.peer == Peer::kOurs && board_) referee_ = std::make_unique<Referee>(board_);
     shared_.playing.fetch_add(1);
     // The first turn of each room lasts a random part of a turn, so that the rooms'
     // strikes spread over time instead of coming all at once.
@@ -364,26 +388,44 @@ class Client : public std::enable_shared_from_this<Client> {
     myTurn_ = false;
     aimTimer_.cancel();
     const std::int64_t now = shared_.NowUs();
+    const json list = referee_ ? StrikeList() : discs_;
     Action("Strike", {{"strikerPosition", Vector(static_cast<double>(now), 0.0, -2.9 * kRawUnit)},
-                      {"collisionPoint", Vector(0.0, 0.0, -0.4 * kRawUnit)},
-                      {"force", Vector(0.0, 0.0, 3.0 * kRawUnit)},
+                      {"collisionPoint", kCollision},
+                      {"force", kForce},
                       {"turnIndex", turnIndex_},
                       {"players", PlayersJson()},
                       {"isBD", false},
-                      {"data", discs_}});
+                      {"data", list}});
     Count(strikesSent, now);
+    if (referee_) {
+      if (std::string error = referee_->PlayStrike(list, kForce, kCollision); !error.empty())
+        return Fail("its own strike cannot be played: " + error);
+    }
     NextTurn();
     Action("UpdateTurnIndex", {{"id", roomId_},
                                {"turnIndex", turnIndex_},
                                {"turnCount", turnCount_},
-                               {"data", discs_},
+                               {"data", referee_ ? referee_->DiscList() : discs_},
                                {"players", PlayersJson()}});
+  }
+
+  // The room's board with the striker back on its starting spot, as the next shooter
+  // places it.
+  json StrikeList() const {
+    json list = referee_->DiscList();
+    const int striker = referee_->StrikerIndex();
+    if (striker >= 0 && static_cast<std::size_t>(striker) < list.size())
+      list[static_cast<std::size_t>(striker)] = {{"position", strikerStart_}, {"isPotted", false}};
+    return list;
   }
 
   Shared& shared_;
   const CrowdSettings& settings_;
   const int index_;
   const json& discs_;
+  std::shared_ptr<const physics::BoardDefinition> board_;
+  std::unique_ptr<Referee> referee_;
+  json strikerStart_;
   websocket::stream<beast::tcp_stream> ws_;
   beast::flat_buffer buffer_;
   std::deque<std::string> outbox_;
@@ -407,9 +449,19 @@ class Client : public std::enable_shared_from_this<Client> {
 }  // namespace
 
 struct Crowd::Impl {
-  explicit Impl(CrowdSettings s) : settings(std::move(s)), discs(DiscList()) {}
+  explicit Impl(CrowdSettings s) : settings(std::move(s)), discs(DiscList()) {
+    if (settings.peer != Peer::kOurs) return;
+    std::string error;
+    board = Referee::LoadBoard("", error);
+    if (!board) return;
+    Referee start(board);
+    const int striker = start.StrikerIndex();
+    if (striker >= 0) strikerStart = start.DiscList()[static_cast<std::size_t>(striker)]["position"];
+  }
   CrowdSettings settings;
   json discs;
+  std::shared_ptr<const physics::BoardDefinition> board;  // ours: the referee's board
+  json strikerStart;
   Shared shared;
   asio::io_context io;
   std::optional<asio::executor_work_guard<asio::io_context::executor_type>> work{
@@ -428,7 +480,8 @@ void Crowd::Start() {
   const int count = 2 * impl_->settings.rooms;
   for (int i = 0; i < count; ++i)
     impl_->clients.push_back(
-        std::make_shared<Client>(impl_->io, impl_->shared, impl_->settings, i, impl_->discs));
+        std::make_shared<Client>(impl_->io, impl_->shared, impl_->settings, i, impl_->discs,
+                                 impl_->board, impl_->strikerStart));
   for (int i = 0; i < std::max(1, impl_->settings.threads); ++i)
     impl_->threads.emplace_back([this] { impl_->io.run(); });
   for (auto& client : impl_->clients) client->Start();

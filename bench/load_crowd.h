@@ -42,6 +42,9 @@ struct Account {
 struct CrowdSettings {
   Peer peer = Peer::kOurs;
   std::uint16_t port = 0;  // on 127.0.0.1
+  /// Several processes of one cluster: client i connects to ports[i % size] (and `port`
+  /// is not used).
+  std::vector<std::uint16_t> ports;
   int rooms = 1000;
   /// Our server: one account per client (2 per room).
   std::vector<Account> accounts;

@@ -21,6 +21,8 @@ if(NOT CARROM_PHYSICS_ONLY)
   # The game's HTTP client (the account backend, downloads).
   find_package(CURL REQUIRED)
   pkg_check_modules(LIBPQ REQUIRED IMPORTED_TARGET libpq)
+  # The state that several game-server processes share, on Redis.
+  pkg_check_modules(HIREDIS REQUIRED IMPORTED_TARGET hiredis)
   # The Socket.IO transport of both ends: Asio and Beast, header-only (Boost::headers).
   find_package(Boost 1.74 REQUIRED)
 endif()

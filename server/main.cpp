@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "server/backend/server_key.h"
+#include "server/cluster/redis_client.h"
 #include "server/server.h"
 
 namespace {
@@ -41,6 +42,9 @@ Socket.IO (WebSocket).
                          interface)
   --database URL         a postgresql://... connection string, or the path of a SQLite
                          file (default: accounts.sqlite3 in the data folder)
+  --redis URL            join a cluster of game-server processes that share their
+                         matchmaking, rooms and presence on Redis: redis://HOST:PORT
+                         or unix://PATH (default: none, the process serves alone)
   --game-url URL         the game server's address handed out at sign-in, scheme, host
                          and port, as ws://HOST:PORT (default: this server's game
                          port on the listen address)
@@ -111,7 +115,7 @@ bool ParseFlags(int argc, char** argv, Flags& flags) {
         "--data",         "--database",  "--listen",
         "--game-url",     "--http-port", "--handshake-limit", "--game-port", "--bot-wait",
         "--signup-limit", "--workers",   "--scrypt-log2n", "--turn-time", "--rejoin-window",
-        "--arcade-time",  "--challenge-wait"};
+        "--arcade-time",  "--challenge-wait", "--redis"};
     if (std::find(std::begin(kValued), std::end(kValued), name) == std::end(kValued))
       return Fail(name.rfind("--", 0) == 0 ? "unknown flag " + name : "unknown argument " + name);
     if (!value) {
@@ -124,6 +128,11 @@ bool ParseFlags(int argc, char** argv, Flags& flags) {
       o.dataDir = *value;
     } else if (name == "--database") {
       o.database = *value;
+    } else if (name == "--redis") {
+      server::cluster::RedisAddress address;
+      std::string error;
+      if (!server::cluster::ParseRedisUrl(*value, address, error)) return Fail("--redis: " + error);
+      o.redisUrl = *value;
     } else if (name == "--listen") {
       o.listenAddress = *value;
     } else if (name == "--game-url") {

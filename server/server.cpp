@@ -12,7 +12,9 @@
 #include "engine/log.h"
 #include "server/backend/backend.h"
 #include "server/backend/server_key.h"
+#include "server/cluster/cluster.h"
 #include "server/game/game_server.h"
+#include "server/health.h"
 #include "server/http/http_listener.h"
 #include "server/http/static_files.h"
 #include "server/social/social_network.h"
@@ -32,6 +34,7 @@ bool IsPostgres(const std::string& database) {
 struct RunningServer::Impl {
   Options options;
   std::unique_ptr<store::Store> store;
+  std::unique_ptr<cluster::Cluster> cluster;  // null when serving alone
   std::unique_ptr<backend::ServerKey> key;
   std::unique_ptr<social::SocialNetwork> social;
   std::unique_ptr<backend::Backend> backend;
@@ -73,6 +76,16 @@ std::unique_ptr<RunningServer> RunningServer::Start(const Options& options, std:
   impl->store = store::OpenStore(location, options.store, error);
   if (!impl->store) return nullptr;
 
+  if (!options.redisUrl.empty()) {
+    cluster::ClusterSettings clusterSettings;
+    clusterSettings.url = options.redisUrl;
+    impl->cluster = cluster::Cluster::Connect(clusterSettings, error);
+    if (!impl->cluster) {
+      error = "cannot join the cluster: " + error;
+      return nullptr;
+    }
+  }
+
   // The game server first, so that the address handed out at sign-in is its bound port.
   game::GameSettings gameSettings;
   gameSettings.address = options.listenAddress;
@@ -84,6 +97,7 @@ std::unique_ptr<RunningServer> RunningServer::Start(const Options& options, std:
   gameSettings.arcadeTime = options.arcadeTime;
   gameSettings.privateRoomWait = options.challengeWait;
   gameSettings.wallClock = options.clock;
+  gameSettings.cluster = impl->cluster.get();
   impl->game = game::GameServer::Start(*impl->store, gameSettings, error);
   if (!impl->game) return nullptr;
 
@@ -118,12 +132,16 @@ std::unique_ptr<RunningServer> RunningServer::Start(const Options& options, std:
   listen.workerThreads = options.workerThreads;
   listen.requestTimeout = options.requestTimeout;
   backend::Backend* handler = impl->backend.get();
+  game::GameServer* game = impl->game.get();
+  cluster::Cluster* clusterOf = impl->cluster.get();
+  const std::string basePath = options.basePath;
   http::StaticFiles files;
   files.root = options.staticDir;
   files.prefix = options.basePath + "static/";
   impl->listener = http::HttpListener::Start(
       listen,
-      [handler, files, socialNetwork](const backend::HttpRequest& request) {
+      [handler, files, socialNetwork, game, clusterOf, basePath](const backend::HttpRequest& request) {
+        if (auto health = HealthCheck(request, basePath, *game, clusterOf)) return *health;
         if (std::optional<backend::HttpResponse> file = files.Serve(request)) return *file;
         if (std::optional<backend::HttpResponse> social = socialNetwork->Serve(request))
           return *social;
@@ -134,6 +152,9 @@ std::unique_ptr<RunningServer> RunningServer::Start(const Options& options, std:
 
   Impl* raw = impl.get();
   impl->purger = std::jthread([raw](std::stop_token stop) { raw->Purge(stop); });
+  if (impl->cluster)
+    engine::log::Info(kLogTag, "game server process {} of the cluster on {}",
+                      impl->cluster->ProcessId(), impl->cluster->Describe());
   engine::log::Info(kLogTag, "account backend at {} (accounts in {}), game server address {}",
                     "http://" + options.listenAddress + ":" +
                         std::to_string(impl->listener->Port()) + options.basePath,
@@ -171,6 +192,7 @@ void RunningServer::Stop() {
   impl_->game.reset();
   impl_->backend.reset();
   impl_->social.reset();
+  impl_->cluster.reset();
   impl_->store.reset();
 }
 

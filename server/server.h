@@ -53,6 +53,10 @@ struct Options {
   /// can be bought. By default the game's assets/strikers.json.
   std::string strikerCatalogue = DefaultStrikerCatalogue();
 
+  /// The cluster's Redis, "redis://HOST:PORT" or "unix://PATH": the process shares its
+  /// queues and rooms with the other processes on it. Empty: it serves alone.
+  std::string redisUrl;
+
   int ioThreads = 2;
   /// Threads for the store calls (a password hash takes tens of milliseconds).
   int workerThreads = 4;

@@ -8,6 +8,7 @@
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -17,10 +18,13 @@
 
 #include "engine/log.h"
 #include "online/crypto/random_key.h"
+#include "server/cluster/cluster.h"
+#include "server/game/cluster_presence.h"
 #include "server/game/friends.h"
 #include "server/game/login.h"
 #include "server/game/matchmaker.h"
 #include "server/game/private_rooms.h"
+#include "server/game/remote_seats.h"
 #include "server/game/request_envelope.h"
 #include "server/game/room.h"
 #include "server/game/social_presence.h"
@@ -121,7 +125,9 @@ struct GameServer::Impl {
   Matchmaker matchmaker;        // on matchStrand
   asio::steady_timer botTimer;  // on matchStrand
   std::size_t waiting = 0;      // the matchmaker's count, for Waiting()
-  std::unique_ptr<SocialPresence> presence = MakeInMemoryPresence();
+  // Seats and friends on the cluster's other processes (see the cluster's part below).
+  RemoteSeats remote;
+  std::unique_ptr<SocialPresence> presence = MakePresence(settings.cluster, remote);
   Friends friends;                      // presence and private rooms (friends.h)
   asio::steady_timer privateRoomTimer;  // on matchStrand: ends private rooms not filled
 
@@ -178,7 +184,7 @@ struct GameServer::Impl {
   }
 
   void SendAll(const Outbox& out) {
-    for (const Outgoing& message : out) socket->Send(message.to, message.event, message.data);
+    for (const Outgoing& message : out) Deliver(message.to, message.event, message.data);
   }
 
   // What a social event or request did: its messages, its log line, the room it filled.
@@ -257,10 +263,12 @@ struct GameServer::Impl {
     // On the connection's strand: after the social events it sent before it ended.
     if (gone) asio::post(gone->strand, [this, id] { Apply(id, "end", friends.Ended(id)); });
     asio::post(matchStrand, [this, id] {
-      if (matchmaker.Leave(id)) UpdateWaiting();
+      if (LeaveQueues(id)) UpdateWaiting();
     });
     if (std::shared_ptr<RoomHandle> handle = FindRoom(roomId))
       asio::post(handle->strand, [this, handle, id] { PlayerOffline(handle, id); });
+    else
+      ForwardToOwner(id, roomId, "offline", nlohmann::json::object());
   }
 
   // On the room's strand: the seat waits for its player for the rejoin window.
@@ -358,6 +366,7 @@ struct GameServer::Impl {
           it->second->roomId.clear();
       }
     }
+    if (cluster) ForgetClusterRoom(handle->room);
     engine::log::Info(kTag, "room {}: closed", handle->room.Id());
   }
 
@@ -365,7 +374,10 @@ struct GameServer::Impl {
   void RoomRequest(ConnectionId id, const std::string& roomId, std::string command,
                    nlohmann::json data) {
     std::shared_ptr<RoomHandle> handle = FindRoom(roomId);
-    if (!handle) return Refuse(id, command, "the room is gone");
+    if (!handle) {
+      if (ForwardToOwner(id, roomId, "request", {{"command", command}, {"data", data}})) return;
+      return Refuse(id, command, "the room is gone");
+    }
     asio::post(handle->strand,
                [this, handle, id, command = std::move(command), data = std::move(data)] {
                  if (handle->closed) return Refuse(id, command, "the room is gone");
@@ -394,10 +406,32 @@ struct GameServer::Impl {
       if (auto it = seatRooms.find(oldId); it != seatRooms.end())
         if (auto room = rooms.find(it->second); room != rooms.end()) handle = room->second;
     }
-    if (!handle) return rejoinError("no running room has the seat");
-    asio::post(handle->strand, [this, handle, id, oldId, seat = std::move(seat)] {
+    if (!handle) {
+      if (cluster) return ClusterReconnect(id, oldId, std::move(seat));
+      return rejoinError("no running room has the seat");
+    }
+    RejoinRoom(handle, id, oldId, std::move(seat), kRejoinRetries);
+  }
+
+  // A seat whose player was on another process stays connected here until this process
+  // sees that process dead (its heartbeat's dead time, and a second); his rejoin on a third
+  // process may come first, and is tried again meanwhile.
+  static constexpr int kRejoinRetries = 6;
+
+  // The seat `oldId` of the room goes to the player on `id` (here or, with the cluster's
+  // number, on another process), on the room's strand.
+  void RejoinRoom(const std::shared_ptr<RoomHandle>& handle, ConnectionId id,
+                  const std::string& oldId, Seat seat, int retries) {
+    asio::post(handle->strand, [this, handle, id, oldId, seat = std::move(seat), retries] {
       Handled handled =
           handle->closed ? Handled{{}, "the room is gone", {}} : handle->room.Rejoin(oldId, seat);
+      if (handled.Refused() && retries > 0 && SeatIsElsewhere(handle->room, oldId)) {
+        auto timer = std::make_shared<asio::steady_timer>(handle->strand, std::chrono::seconds(1));
+        timer->async_wait([this, handle, id, oldId, seat, retries, timer](boost::system::error_code ec) {
+          if (!ec) RejoinRoom(handle, id, oldId, seat, retries - 1);
+        });
+        return;
+      }
       if (handled.Refused()) return RejoinError(id, seat, handled.refusal);
       {
         std::lock_guard lock(mutex);
@@ -405,6 +439,10 @@ struct GameServer::Impl {
         seatRooms[seat.id] = handle->room.Id();
         if (auto it = connections.find(id); it != connections.end())
           it->second->roomId = handle->room.Id();
+      }
+      if (cluster) {
+        cluster->MoveSeat(oldId, seat.id, handle->room.Id());
+        if (std::optional<RemoteEnd> end = remote.EndOf(id)) TellSeated(*end, handle->room.Id());
       }
       engine::log::Info(kTag, "room {}: player {} rejoined as {}", handle->room.Id(), oldId,
                         seat.id);
@@ -414,7 +452,7 @@ struct GameServer::Impl {
 
   void RejoinError(ConnectionId id, const Seat& seat, const std::string& reason) {
     Refuse(id, "Reconnect", reason);
-    socket->Send(id, "OnSocketData",
+    Deliver(id, "OnSocketData",
                  {{"data", Seal({{"command", "OnRejoinedError"}}, seat.handshakeKey)},
                   {"token", seat.token}});
   }
@@ -430,7 +468,10 @@ struct GameServer::Impl {
     }
     if (!loggedIn) return Refuse(id, "GetSynced", "not logged in");
     std::shared_ptr<RoomHandle> handle = FindRoom(roomId);
-    if (!handle) return Refuse(id, "GetSynced", "the sender is in no room");
+    if (!handle) {
+      if (ForwardToOwner(id, roomId, "sync", nlohmann::json::object())) return;
+      return Refuse(id, "GetSynced", "the sender is in no room");
+    }
     asio::post(handle->strand, [this, handle, id] {
       Handled handled = handle->room.Sync(id);
       if (handled.Refused()) return Refuse(id, "GetSynced", handled.refusal);
@@ -443,11 +484,12 @@ struct GameServer::Impl {
         !data["roomId"].get_ref<const std::string&>().empty() && data["roomId"] != roomId)
       return Refuse(id, "LeaveTheRoom", "a room the sender is not in");
     std::shared_ptr<RoomHandle> handle = FindRoom(roomId);
-    if (!handle) return;
+    if (!handle && !ForwardToOwner(id, roomId, "leave", {{"data", data}})) return;
     {
       std::lock_guard lock(mutex);
       if (auto it = connections.find(id); it != connections.end()) it->second->roomId.clear();
     }
+    if (!handle) return;
     asio::post(handle->strand, [this, handle, id] {
       if (handle->closed) return;
       Handled handled = handle->room.Leave(id);
@@ -543,7 +585,7 @@ struct GameServer::Impl {
     if (command == "LeaveTheRoom") {
       Apply(id, command, friends.LeavePrivateRoom(id));
       asio::post(matchStrand, [this, id] {
-        if (matchmaker.Leave(id)) UpdateWaiting();
+        if (LeaveQueues(id)) UpdateWaiting();
       });
       if (!roomId.empty()) LeaveRoom(id, roomId, request->actionData);
       return;
@@ -596,6 +638,7 @@ struct GameServer::Impl {
     described->handshakeKey = std::move(seat.handshakeKey);
     described->account = seat.account;
     asio::post(matchStrand, [this, id, match, joined = std::move(*described)]() mutable {
+      if (cluster) return ClusterJoin(id, match, std::move(joined));
       bool queued = false;
       std::optional<RoomToMake> room =
           matchmaker.Join(match, std::move(joined), SteadyClock::now(), queued);
@@ -627,7 +670,7 @@ struct GameServer::Impl {
 
   void UpdateWaiting() {
     std::lock_guard lock(mutex);
-    waiting = matchmaker.Waiting();
+    waiting = matchmaker.Waiting() + clusterWaiting.size();
   }
 
   // On matchStrand: opens the room and starts its game on the room's own strand.
@@ -661,6 +704,7 @@ struct GameServer::Impl {
           it->second->roomId = *id;
       }
     }
+    if (cluster) AnnounceRoom(*handle);
     engine::log::Info(kTag, "room {}: {} players ({} bots), table {}, mode {}{}", *id,
                       made.match.players, bots, made.match.table, made.match.gameMode,
                       made.match.election ? ", election" : "");
@@ -681,6 +725,352 @@ struct GameServer::Impl {
       });
     }
     AfterChange(handle);
+  }
+
+  // ---- The cluster: what this process shares with the others through Redis. ----
+  // A room lives on the process that made it; a seat whose player is connected elsewhere
+  // has a number of the cluster's (remote_seats.h), and what the room sends it goes to
+  // the player's process, which sends it on. That process forwards the player's requests,
+  // his sync, his leaving and his dropping to the room's process.
+
+  cluster::Cluster* cluster = nullptr;  // null: this process serves alone
+  // Rooms of other processes that players here sit in: the room's process, by room id.
+  std::unordered_map<std::string, std::string> remoteRooms;  // guarded by mutex
+  struct ClusterWaiter {
+    MatchKey match;
+    std::string entry;  // the queue entry, as stored
+    std::unique_ptr<asio::steady_timer> timer;  // the bot wait
+  };
+  std::unordered_map<ConnectionId, ClusterWaiter> clusterWaiting;  // on matchStrand
+  std::size_t clusterBotNames = 0;                                 // on matchStrand
+  std::unique_ptr<asio::steady_timer> watchTimer;  // looks for processes that died
+
+  static std::string QueueName(const MatchKey& m) {
+    return std::to_string(m.players) + ":" + std::to_string(m.table) + ":" +
+           std::to_string(m.gameMode);
+  }
+
+  // A message for a connection here, or for a seat whose player is on another process.
+  void Deliver(ConnectionId to, std::string_view event, const nlohmann::json& data) {
+    if (!RemoteSeats::IsRemote(to)) {
+      socket->Send(to, event, data);
+      return;
+    }
+    std::optional<RemoteEnd> end = remote.EndOf(to);
+    if (!end || !cluster) return;
+    cluster->SendTo(end->process, {{"kind", "deliver"},
+                                   {"connection", end->connection},
+                                   {"event", std::string(event)},
+                                   {"data", data}});
+  }
+
+  // Sends what the player on `id` asks of his room to the room's process; false when the
+  // room is not another process's.
+  bool ForwardToOwner(ConnectionId id, const std::string& roomId, const std::string& kind,
+                      nlohmann::json body) {
+    if (!cluster || roomId.empty()) return false;
+    std::string owner;
+    {
+      std::lock_guard lock(mutex);
+      if (auto it = remoteRooms.find(roomId); it != remoteRooms.end()) owner = it->second;
+    }
+    if (owner.empty()) return false;
+    body["kind"] = kind;
+    body["room"] = roomId;
+    body["connection"] = id;
+    cluster->SendTo(owner, body);
+    return true;
+  }
+
+  // On matchStrand: the queue of the match is the cluster's. The join that completes a
+  // room makes it here, with the players of every process that waited.
+  void ClusterJoin(ConnectionId id, const MatchKey& match, Seat joined) {
+    if (clusterWaiting.count(id) != 0) return Refuse(id, "join", "already waiting for a room");
+    const std::string queue = QueueName(match);
+    const nlohmann::json entry = {
+        {"process", cluster->ProcessId()}, {"connection", id}, {"seat", SeatToCluster(joined)}};
+    const std::string text = entry.dump();
+    std::optional<std::vector<nlohmann::json>> others =
+        cluster->Enqueue(queue, text, match.players - 1);
+    if (!others) return Refuse(id, "join", "the cluster's queue is out of reach");
+    engine::log::Info(kTag, "connection {}: waits for a {}-player room, table {}, mode {}", id,
+                      match.players, match.table, match.gameMode);
+    if (others->empty()) {
+      ClusterWaiter& waiter = clusterWaiting[id];
+      waiter.match = match;
+      waiter.entry = text;
+      waiter.timer = std::make_unique<asio::steady_timer>(matchStrand, settings.botWait);
+      waiter.timer->async_wait([this, id, queue, text, match](boost::system::error_code ec) {
+        if (ec) return;
+        auto it = clusterWaiting.find(id);
+        if (it == clusterWaiting.end() || it->second.entry != text) return;
+        // Empty: another process took the waiter into a room; its word is on the way.
+        std::vector<nlohmann::json> taken = cluster->TakeQueueWith(queue, text);
+        if (taken.empty()) return;
+        MakeClusterRoom(match, taken);
+      });
+      UpdateWaiting();
+      return;
+    }
+    others->push_back(entry);
+    MakeClusterRoom(match, *others);
+  }
+
+  // On matchStrand: a room of the waiters taken from a queue (oldest first), bots in the
+  // seats left.
+  void MakeClusterRoom(const MatchKey& match, const std::vector<nlohmann::json>& entries) {
+    RoomToMake made{match, {}};
+    for (const nlohmann::json& e : entries) {
+      std::optional<Seat> seat = SeatFromCluster(e.value("seat", nlohmann::json()));
+      if (!seat || !e.contains("connection") || !e["connection"].is_number_unsigned() ||
+          !e.contains("process") || !e["process"].is_string()) {
+        engine::log::Warning(kTag, "a queue entry that is not a waiter dropped");
+        continue;
+      }
+      const ConnectionId connection = e["connection"];
+      const std::string process = e["process"];
+      if (process == cluster->ProcessId()) {
+        seat->connection = connection;
+        clusterWaiting.erase(connection);
+      } else {
+        seat->connection = remote.Allocate({process, connection});
+      }
+      made.seats.push_back(std::move(*seat));
+    }
+    while (made.seats.size() < static_cast<std::size_t>(match.players))
+      made.seats.push_back(BotSeat(clusterBotNames++));
+    MakeRoom(std::move(made));
+    UpdateWaiting();
+  }
+
+  // On matchStrand: the connection waits in no queue any more, here or in the cluster's.
+  bool LeaveQueues(ConnectionId id) {
+    bool left = matchmaker.Leave(id);
+    if (auto it = clusterWaiting.find(id); it != clusterWaiting.end()) {
+      cluster->Dequeue(QueueName(it->second.match), it->second.entry);
+      clusterWaiting.erase(it);
+      left = true;
+    }
+    return left;
+  }
+
+  // On the room's strand: the seat `id` is still held by a connection on another process.
+  static bool SeatIsElsewhere(const Room& room, const std::string& id) {
+    for (const Seat& seat : room.Seats())
+      if (seat.id == id && !seat.bd && seat.isConnected && RemoteSeats::IsRemote(seat.connection))
+        return true;
+    return false;
+  }
+
+  void TellSeated(const RemoteEnd& end, const std::string& roomId) {
+    cluster->SendTo(end.process,
+                    {{"kind", "seated"}, {"connection", end.connection}, {"room", roomId}});
+  }
+
+  // A room made here: the players elsewhere learn where it is, and the cluster keeps its
+  // record, so that a rejoin on any process finds it.
+  void AnnounceRoom(const RoomHandle& handle) {
+    std::vector<std::string> seatIds;
+    for (const Seat& seat : handle.room.Seats()) {
+      if (seat.bd) continue;
+      seatIds.push_back(seat.id);
+      if (std::optional<RemoteEnd> end = remote.EndOf(seat.connection))
+        TellSeated(*end, handle.room.Id());
+    }
+    const MatchKey& match = handle.room.Match();
+    cluster->RecordRoom(handle.room.Id(),
+                        {{"owner", cluster->ProcessId()},
+                         {"players", match.players},
+                         {"table", match.table},
+                         {"gameMode", match.gameMode}},
+                        seatIds);
+  }
+
+  void ForgetClusterRoom(const Room& room) {
+    std::vector<std::string> seatIds;
+    for (const Seat& seat : room.Seats()) {
+      if (seat.bd) continue;
+      seatIds.push_back(seat.id);
+      if (std::optional<RemoteEnd> end = remote.EndOf(seat.connection)) {
+        cluster->SendTo(end->process,
+                        {{"kind", "closed"}, {"connection", end->connection}, {"room", room.Id()}});
+        remote.Forget(seat.connection);
+      }
+    }
+    cluster->ForgetRoom(room.Id(), seatIds);
+  }
+
+  // On a connection's strand: "Reconnect" to a seat that no room here has.
+  void ClusterReconnect(ConnectionId id, const std::string& oldId, Seat seat) {
+    std::optional<nlohmann::json> record = cluster->RoomOfSeat(oldId);
+    if (!record) return RejoinError(id, seat, "no running room has the seat");
+    const std::string owner = (*record)["owner"];
+    const std::string roomId = (*record)["id"];
+    if (owner == cluster->ProcessId() || !cluster->IsAlive(owner)) {
+      engine::log::Info(kTag, "room {}: its process {} is gone; player {} cannot rejoin it",
+                        roomId, owner, oldId);
+      return RejoinError(id, seat, "the process that held the room is gone");
+    }
+    cluster->SendTo(owner, {{"kind", "rejoin"},
+                            {"connection", id},
+                            {"room", roomId},
+                            {"oldId", oldId},
+                            {"seat", SeatToCluster(seat)}});
+  }
+
+  // On the subscriber's thread, in the order the other process sent them.
+  void OnClusterMessage(const std::string& from, const nlohmann::json& m) {
+    try {
+      const std::string kind = m.at("kind").get<std::string>();
+      const ConnectionId connection = m.at("connection").get<ConnectionId>();
+      if (kind == "deliver") {
+        socket->Send(connection, m.at("event").get<std::string>(), m.at("data"));
+        return;
+      }
+      const std::string roomId = m.at("room").get<std::string>();
+      if (kind == "seated") return Seated(from, connection, roomId);
+      if (kind == "closed") {
+        std::lock_guard lock(mutex);
+        if (auto it = connections.find(connection);
+            it != connections.end() && it->second->roomId == roomId)
+          it->second->roomId.clear();
+        remoteRooms.erase(roomId);
+        return;
+      }
+      // The rest come from a player on `from` to a room of this process.
+      const RemoteEnd end{from, connection};
+      std::optional<ConnectionId> seatId =
+          kind == "rejoin" ? std::optional(remote.Allocate(end)) : remote.Find(end);
+      if (!seatId) {
+        engine::log::Warning(kTag, "process {}: {} for a seat this process does not hold", from,
+                             kind);
+        return;
+      }
+      std::shared_ptr<RoomHandle> handle = FindRoom(roomId);
+      if (kind == "request") {
+        RoomRequest(*seatId, roomId, m.at("command").get<std::string>(), m.at("data"));
+      } else if (kind == "offline") {
+        if (handle)
+          asio::post(handle->strand, [this, handle, id = *seatId] { PlayerOffline(handle, id); });
+      } else if (kind == "leave") {
+        LeaveRoom(*seatId, roomId, m.at("data"));
+      } else if (kind == "sync") {
+        if (!handle) return Refuse(*seatId, "GetSynced", "the room is gone");
+        asio::post(handle->strand, [this, handle, id = *seatId] {
+          Handled handled = handle->room.Sync(id);
+          if (handled.Refused()) return Refuse(id, "GetSynced", handled.refusal);
+          SendAll(handled.out);
+        });
+      } else if (kind == "rejoin") {
+        std::optional<Seat> seat = SeatFromCluster(m.at("seat"));
+        if (!seat) throw std::invalid_argument("no seat");
+        seat->connection = *seatId;
+        if (!handle) return RejoinError(*seatId, *seat, "the room is gone");
+        RejoinRoom(handle, *seatId, m.at("oldId").get<std::string>(), std::move(*seat),
+                   kRejoinRetries);
+      }
+    } catch (const std::exception& e) {
+      engine::log::Warning(kTag, "process {}: a message dropped: {}", from, e.what());
+    }
+  }
+
+  // The room's process seated a player of this one.
+  void Seated(const std::string& owner, ConnectionId id, const std::string& roomId) {
+    bool here = false;
+    {
+      std::lock_guard lock(mutex);
+      if (auto it = connections.find(id); it != connections.end()) {
+        it->second->roomId = roomId;
+        here = true;
+      }
+      remoteRooms[roomId] = owner;
+    }
+    asio::post(matchStrand, [this, id] {
+      clusterWaiting.erase(id);
+      UpdateWaiting();
+    });
+    // He dropped while his room was made: his seat waits for him there.
+    if (!here)
+      cluster->SendTo(owner, {{"kind", "offline"}, {"connection", id}, {"room", roomId}});
+  }
+
+  // Once a second: a room's process that died leaves its players here without a match
+  // (they hear that their seat cannot be given back, and the lobby follows); a player's
+  // process that died leaves his seat here offline, waiting for his rejoin elsewhere.
+  void Watch() {
+    watchTimer->expires_after(std::chrono::seconds(1));
+    watchTimer->async_wait([this](boost::system::error_code ec) {
+      if (ec) return;
+      CheckProcesses();
+      Watch();
+    });
+  }
+
+  void CheckProcesses() {
+    std::map<std::string, bool> alive;
+    auto isAlive = [&](const std::string& process) {
+      auto it = alive.find(process);
+      if (it == alive.end()) it = alive.emplace(process, cluster->IsAlive(process)).first;
+      return it->second;
+    };
+    std::vector<std::pair<std::string, std::string>> held;
+    {
+      std::lock_guard lock(mutex);
+      held.assign(remoteRooms.begin(), remoteRooms.end());
+    }
+    for (const auto& [roomId, owner] : held) {
+      if (isAlive(owner)) continue;
+      std::vector<std::pair<ConnectionId, Seat>> players;
+      {
+        std::lock_guard lock(mutex);
+        remoteRooms.erase(roomId);
+        for (auto& [id, connection] : connections) {
+          if (connection->roomId != roomId) continue;
+          connection->roomId.clear();
+          Seat seat;
+          seat.token = connection->token;
+          seat.handshakeKey = connection->handshakeKey;
+          players.emplace_back(id, std::move(seat));
+        }
+      }
+      engine::log::Warning(kTag, "room {}: its process {} is gone; {} players here told", roomId,
+                           owner, players.size());
+      for (const auto& [id, seat] : players)
+        socket->Send(id, "OnSocketData",
+                     {{"data", Seal({{"command", "OnRejoinedError"}}, seat.handshakeKey)},
+                      {"token", seat.token}});
+    }
+    for (const std::string& process : remote.Processes()) {
+      if (isAlive(process)) continue;
+      std::vector<ConnectionId> seats = remote.Of(process);
+      engine::log::Warning(kTag, "process {} is gone: {} seats here go offline", process,
+                           seats.size());
+      std::vector<std::shared_ptr<RoomHandle>> all;
+      {
+        std::lock_guard lock(mutex);
+        for (const auto& [id, handle] : rooms) all.push_back(handle);
+      }
+      for (ConnectionId seat : seats) remote.Forget(seat);
+      for (const auto& handle : all)
+        asio::post(handle->strand, [this, handle, seats] {
+          for (ConnectionId seat : seats) PlayerOffline(handle, seat);
+        });
+    }
+  }
+
+  void StartCluster() {
+    cluster->Start(
+        [this](const std::string& from, const nlohmann::json& message) {
+          OnClusterMessage(from, message);
+        },
+        [this] {
+          std::lock_guard lock(mutex);
+          return nlohmann::json{{"gamePort", socket ? socket->Port() : 0},
+                                {"rooms", rooms.size()},
+                                {"connections", connections.size()}};
+        });
+    watchTimer = std::make_unique<asio::steady_timer>(io);
+    Watch();
   }
 };
 
@@ -731,6 +1121,10 @@ std::unique_ptr<GameServer> GameServer::Start(store::Store& store, const GameSet
   asio::post(impl->matchStrand, [raw] { raw->ArmPrivateRoomTimer(); });
   for (int i = 0; i < std::max(1, settings.gameThreads); ++i)
     impl->threads.emplace_back([raw] { raw->io.run(); });
+  if (settings.cluster) {
+    impl->cluster = settings.cluster;
+    impl->StartCluster();
+  }
   return std::unique_ptr<GameServer>(new GameServer(std::move(impl)));
 }
 
@@ -754,6 +1148,8 @@ std::size_t GameServer::PrivateRoomsWaiting() const {
 
 void GameServer::Stop() {
   if (!impl_ || !impl_->socket) return;
+  // No message of the other processes may arrive once the game's threads are gone.
+  if (impl_->cluster) impl_->cluster->Stop();
   impl_->socket->Stop();
   impl_->work.reset();
   impl_->io.stop();

@@ -9,6 +9,10 @@
 
 #include "server/limits.h"
 
+namespace server::cluster {
+class Cluster;
+}
+
 namespace server::game {
 
 using SteadyClock = std::chrono::steady_clock;
@@ -39,6 +43,9 @@ struct GameSettings {
   /// The board file that the referee plays standard games on; empty: the game's own
   /// (assets/board.json), which is what every device plays on.
   std::string boardPath;
+  /// The cluster this process is one of (rooms and queues shared through Redis); null:
+  /// it serves alone.
+  cluster::Cluster* cluster = nullptr;
   /// The time that sessions are checked against (the store's expiry).
   std::function<std::chrono::system_clock::time_point()> wallClock = [] {
     return std::chrono::system_clock::now();

@@ -186,4 +186,10 @@ std::uint64_t Referee::Digest() const {
   return digest.Value();
 }
 
+int Referee::StrikerIndex() const {
+  for (std::size_t i = 0; i < bodies_.size(); ++i)
+    if (bodies_[i].type == DiscType::Striker && !bodies_[i].jammer) return static_cast<int>(i);
+  return -1;
+}
+
 }  // namespace server::game

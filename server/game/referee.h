@@ -71,6 +71,8 @@ class Referee {
   int Potted(physics::DiscType kind) const;
   /// The digest of every unpotted body's raw position and every potted flag.
   std::uint64_t Digest() const;
+  /// The striker's place in the disc list; -1 when the board has none.
+  int StrikerIndex() const;
   /// Strikes played so far.
   std::int64_t Shots() const { return shots_; }
 

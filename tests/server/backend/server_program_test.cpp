@@ -80,6 +80,12 @@ TEST_F(ServerProgramTest, BadFlagsAndUnusableSettingsAreClearErrors) {
        1,
        "the game server cannot listen on 127.0.0.1:" + takenPort},
       {{"--data", data, "--listen", "localhost"}, 1, "not an IP address: localhost"},
+      {{"--redis", "localhost:6379"}, 2, "--redis: a Redis address is redis://HOST:PORT"},
+      {{"--redis", "redis://host:0"}, 2, "--redis: not a port"},
+      {{"--data", data, "--http-port", "0", "--game-port", "0", "--redis",
+        "unix://" + dir_ + "/no-redis.sock"},
+       1,
+       "cannot join the cluster: cannot reach Redis at unix://"},
   };
   for (const Case& c : cases) {
     Ran ran = RunProgram(CARROM_SERVER_PROGRAM, c.args);

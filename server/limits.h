@@ -44,6 +44,19 @@ inline constexpr int kSignUpsPerMinute = 60;
 /// Peer addresses the rate limiter tracks at once; idle ones are forgotten first.
 inline constexpr std::size_t kRateLimitedPeers = 100'000;
 
+// --- Social-network stand-in and push service (server/social) ------------------------------
+
+/// Each of a person's first and last names, bytes of UTF-8.
+inline constexpr std::size_t kSocialNamePartBytes = 40;
+/// An access token or login key a request carries (ours are 48 characters).
+inline constexpr std::size_t kSocialAccessTokenBytes = 256;
+/// Identities one listing answers (the login dialog's list), oldest first.
+inline constexpr std::size_t kSocialIdentitiesListed = 500;
+/// Friends one identity may have; a friendship past it is refused.
+inline constexpr std::size_t kSocialFriendsPerIdentity = 5000;
+/// A device's name for itself at push registration.
+inline constexpr std::size_t kPushDeviceIdBytes = 64;
+
 // --- Socket.IO transport (server/socketio) ------------------------------------------------
 
 /// Longest WebSocket message read, bytes; a longer one is read to its end and dropped.

@@ -15,6 +15,7 @@
 #include "server/game/game_server.h"
 #include "server/http/http_listener.h"
 #include "server/http/static_files.h"
+#include "server/social/social_network.h"
 #include "server/striker_prices.h"
 
 namespace server {
@@ -32,6 +33,7 @@ struct RunningServer::Impl {
   Options options;
   std::unique_ptr<store::Store> store;
   std::unique_ptr<backend::ServerKey> key;
+  std::unique_ptr<social::SocialNetwork> social;
   std::unique_ptr<backend::Backend> backend;
   std::unique_ptr<http::HttpListener> listener;
   std::unique_ptr<game::GameServer> game;
@@ -95,6 +97,17 @@ std::unique_ptr<RunningServer> RunningServer::Start(const Options& options, std:
   settings.signUpsPerMinute = options.signUpsPerMinute;
   settings.clock = options.clock;
   settings.strikerPrices = LoadStrikerPrices(options.strikerCatalogue);
+  // The social-network stand-in lives in this server, so the attach asks it directly.
+  social::SocialSettings socialSettings;
+  socialSettings.basePath = options.basePath;
+  socialSettings.identitiesPerMinute = options.signUpsPerMinute;
+  socialSettings.pushRegistrationsPerMinute = options.handshakesPerMinute;
+  socialSettings.clock = options.clock;
+  impl->social = std::make_unique<social::SocialNetwork>(*impl->store, socialSettings);
+  social::SocialNetwork* socialNetwork = impl->social.get();
+  settings.socialIdOfToken = [socialNetwork](std::string_view token) {
+    return socialNetwork->SocialIdOfToken(token);
+  };
   impl->backend = std::make_unique<backend::Backend>(*impl->store, *impl->key, settings);
 
   http::ListenerOptions listen;
@@ -109,8 +122,10 @@ std::unique_ptr<RunningServer> RunningServer::Start(const Options& options, std:
   files.prefix = options.basePath + "static/";
   impl->listener = http::HttpListener::Start(
       listen,
-      [handler, files](const backend::HttpRequest& request) {
+      [handler, files, socialNetwork](const backend::HttpRequest& request) {
         if (std::optional<backend::HttpResponse> file = files.Serve(request)) return *file;
+        if (std::optional<backend::HttpResponse> social = socialNetwork->Serve(request))
+          return *social;
         return handler->Handle(request);
       },
       error);
@@ -154,6 +169,7 @@ void RunningServer::Stop() {
   if (impl_->game) impl_->game->Stop();
   impl_->game.reset();
   impl_->backend.reset();
+  impl_->social.reset();
   impl_->store.reset();
 }
 

@@ -7,8 +7,8 @@
 //   handShake        data: Base64 RSA-OAEP of {"key": K}    answer: {"token"} only
 //   signUp           {"password"}                           the account (below)
 //   signIn           {"userId", "password"}                 the account
-//   attachFB         {"userId", "password", "fbId", "fbName", "firebaseToken"}
-//                                                           the account and "challengeList"
+//   attachFB         {"userId", "password", "fbId", "fbName", "firebaseToken",
+//                     "fbAccessToken"}                       the account and "challengeList"
 //   deductCoins      {"userId", "password", "amount"}       {"gold"}
 //   logout           {"userId", "password"}                 {}
 //   purchaseStriker  {"userId", "password", "strikerId"}    {"gold", "strikerId", "ownedStrikers"}
@@ -18,6 +18,9 @@
 // "gems", "won", "lost", "teamWon", "teamLost", "totalMatchesPlayed", and (sign-up and
 // sign-in) "ownedStrikers", the striker ids the account bought, and "strikerInUse", the
 // one it plays with (the default striker until another is chosen), so a new device agrees.
+// An attach links "fbId" only when "fbAccessToken" is a live access token of the social
+// network that stands for that very id (socialIdOfToken); otherwise 403 and nothing changes,
+// so a client cannot take over the friends and challenges of a social id it merely names.
 // Only a striker the account owns can be put in use (409 otherwise; the default always can).
 // A striker's price is the catalogue's (strikerPrices); a purchase the account cannot pay
 // for is refused (409) and changes nothing.
@@ -42,7 +45,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "server/store/store.h"
 
@@ -57,6 +62,7 @@ struct HttpRequest {
   std::string contentType;
   std::string body;
   std::string peer;  // the peer's address, for the rate limits
+  std::string authorization;  // the Authorization header ("Bearer T"); never logged
 };
 
 struct HttpResponse {
@@ -81,6 +87,10 @@ struct BackendSettings {
   std::string defaultStrikerId = "s001";
   /// The time of a request (tests move it on).
   std::function<store::TimePoint()> clock = [] { return store::Clock::now(); };
+  /// The social id that a social-network access token stands for, asked by "attachFB"
+  /// before it links a social id; nullopt when the token stands for none. Unset: no
+  /// social network is reachable and every attach is refused.
+  std::function<std::optional<std::string>(std::string_view accessToken)> socialIdOfToken;
 };
 
 class Backend {

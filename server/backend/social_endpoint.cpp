@@ -1,5 +1,6 @@
 // "attachFB": links a social-network account to the signed-in account and hands over the
-// friend challenges that waited for that social id.
+// friend challenges that waited for that social id. The social network itself vouches for
+// the id: the client's social access token must stand for it.
 #include "server/backend/endpoints.h"
 #include "server/limits.h"
 
@@ -21,6 +22,14 @@ HttpResponse AttachFB(const EndpointContext& context, const HttpRequest& request
   std::optional<std::string> pushToken =
       StringField(call->data, "firebaseToken", limits::kPushTokenBytes, refusal, true);
   if (!pushToken) return refusal;
+  std::optional<std::string> accessToken =
+      StringField(call->data, "fbAccessToken", limits::kSocialAccessTokenBytes, refusal);
+  if (!accessToken) return refusal;
+  // The social id must be the one the social network vouches for, not one merely named.
+  if (!context.settings.socialIdOfToken) return Refuse(503, "no social network to check with");
+  std::optional<std::string> vouched = context.settings.socialIdOfToken(*accessToken);
+  if (!vouched) return Refuse(403, "the social access token is not valid");
+  if (*vouched != *fbId) return Refuse(403, "the social access token belongs to another social id");
 
   store::Result<store::Account> attached =
       context.store.AttachSocial(account->id, *fbId, *fbName, *pushToken);

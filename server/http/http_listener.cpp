@@ -117,6 +117,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     request.method = std::string(message.method_string());
     request.target = std::string(message.target());
     request.contentType = std::string(message[bhttp::field::content_type]);
+    request.authorization = std::string(message[bhttp::field::authorization]);
     request.body = std::move(message.body());
     request.peer = peer_;
     keepAlive_ = message.keep_alive();

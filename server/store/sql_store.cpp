@@ -116,6 +116,10 @@ std::optional<bool> LockAccount(SqlTransaction& tx, AccountId id) {
 
 }  // namespace
 
+bool IsStorableText(std::string_view text) {
+  return Storable(text);
+}
+
 Status RunBody(const std::function<Status(SqlTransaction&)>& body, SqlTransaction& tx) {
   try {
     return body(tx);
@@ -357,6 +361,9 @@ Result<std::int64_t> SqlStore::PurgeExpiredSessions(TimePoint now) {
     auto rows = tx.Run("DELETE FROM sessions WHERE expires_at <= $1 RETURNING expires_at",
                        {SqlValue::Int(ToMillis(now))});
     if (!rows) return Status::Unavailable;
+    // The social-network stand-in's tokens expire alike.
+    if (!tx.Run("DELETE FROM social_tokens WHERE expires_at <= $1", {SqlValue::Int(ToMillis(now))}))
+      return Status::Unavailable;
     result.value = static_cast<std::int64_t>(rows->size());
     return Status::Ok;
   });

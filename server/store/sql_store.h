@@ -36,6 +36,19 @@ class SqlStore final : public Store {
   Status AddPendingChallenge(std::string_view fbId, std::string_view challengeJson) override;
   Result<std::vector<std::string>> TakePendingChallenges(std::string_view fbId) override;
 
+  Result<SocialIdentity> CreateSocialIdentity(std::string_view firstName, std::string_view lastName,
+                                              std::string_view loginKeyDigest) override;
+  Result<std::vector<SocialIdentity>> SocialIdentities(std::size_t limit) override;
+  Result<SocialIdentity> GetSocialIdentity(std::string_view id) override;
+  Result<std::string> BeginSocialSession(std::string_view id, std::string_view loginKeyDigest,
+                                         TimePoint now) override;
+  Result<SocialIdentity> SocialIdentityOfToken(std::string_view token, TimePoint now) override;
+  Status AddSocialFriendship(std::string_view a, std::string_view b,
+                             std::size_t maxFriends) override;
+  Result<std::vector<SocialIdentity>> SocialFriends(std::string_view id) override;
+  Result<std::string> RegisterPushDevice(std::string_view deviceId, std::string_view freshToken,
+                                         TimePoint now) override;
+
   Status AddPartyWin(std::string_view partyName) override;
   Result<std::vector<PartyWins>> PartiesStats() override;
 
@@ -47,5 +60,8 @@ class SqlStore final : public Store {
   std::unique_ptr<SqlEngine> engine_;
   StoreOptions options_;
 };
+
+/// Whether both engines store `text` as given (well-formed UTF-8 without NUL bytes).
+bool IsStorableText(std::string_view text);
 
 }  // namespace server::store

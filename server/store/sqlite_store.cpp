@@ -45,6 +45,24 @@ constexpr const char* kSchema[] = {
     "CREATE TABLE IF NOT EXISTS party_wins ("
     " party_name TEXT PRIMARY KEY,"
     " wins INTEGER NOT NULL)",
+    // The social-network stand-in and the push service (server/social/).
+    "CREATE TABLE IF NOT EXISTS social_identities ("
+    " seq INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " first_name TEXT NOT NULL, last_name TEXT NOT NULL,"
+    " login_key_digest TEXT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS social_friendships ("
+    " seq INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " identity INTEGER NOT NULL REFERENCES social_identities (seq),"
+    " friend INTEGER NOT NULL REFERENCES social_identities (seq),"
+    " UNIQUE (identity, friend))",
+    "CREATE TABLE IF NOT EXISTS social_tokens ("
+    " token_digest TEXT PRIMARY KEY,"
+    " identity INTEGER NOT NULL REFERENCES social_identities (seq),"
+    " expires_at INTEGER NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS push_devices ("
+    " device TEXT PRIMARY KEY,"
+    " token TEXT NOT NULL UNIQUE,"
+    " registered_at INTEGER NOT NULL)",
 };
 
 // Columns added after the first release, each with the statement that adds it to a

@@ -80,6 +80,15 @@ struct Session {
   TimePoint expiresAt;
 };
 
+/// A person on the social-network stand-in. `id` is the decimal text the Graph API hands
+/// out ("100000000000001").
+struct SocialIdentity {
+  std::string id;
+  std::string firstName;
+  std::string lastName;
+  bool operator==(const SocialIdentity&) const = default;
+};
+
 struct PartyWins {
   std::string partyName;
   std::int64_t winCount = 0;
@@ -157,6 +166,37 @@ class Store {
   virtual Status AddPendingChallenge(std::string_view fbId, std::string_view challengeJson) = 0;
   /// Returns the waiting challenges of a social id, oldest first, and removes them.
   virtual Result<std::vector<std::string>> TakePendingChallenges(std::string_view fbId) = 0;
+
+  // --- The social-network stand-in (server/social/) ------------------------------------------
+  // Its identities, their mutual friendships, its access tokens (kept as digests, like the
+  // sessions) and the push service's device tokens. A social id that is not the decimal
+  // text of one of its identities finds nothing.
+
+  /// Creates an identity; `loginKeyDigest` is the digest of the secret that logs in as it.
+  virtual Result<SocialIdentity> CreateSocialIdentity(std::string_view firstName,
+                                                      std::string_view lastName,
+                                                      std::string_view loginKeyDigest) = 0;
+  /// Identities in the order they were made, at most `limit`.
+  virtual Result<std::vector<SocialIdentity>> SocialIdentities(std::size_t limit) = 0;
+  virtual Result<SocialIdentity> GetSocialIdentity(std::string_view id) = 0;
+  /// A fresh access token for the identity when `loginKeyDigest` is its login key's digest:
+  /// NotFound, WrongPassword. The token lives as long as a session.
+  virtual Result<std::string> BeginSocialSession(std::string_view id,
+                                                 std::string_view loginKeyDigest,
+                                                 TimePoint now) = 0;
+  /// The identity a live social access token stands for: NotFound when unknown or expired.
+  virtual Result<SocialIdentity> SocialIdentityOfToken(std::string_view token, TimePoint now) = 0;
+  /// Makes two identities friends of each other (Ok when they already are): NotFound when
+  /// either is missing, Invalid for an identity and itself, Refused when either already has
+  /// `maxFriends` friends.
+  virtual Status AddSocialFriendship(std::string_view a, std::string_view b,
+                                     std::size_t maxFriends) = 0;
+  /// An identity's friends, in the order the friendships were made.
+  virtual Result<std::vector<SocialIdentity>> SocialFriends(std::string_view id) = 0;
+  /// The push token of a device (`deviceId`, the client's own random name for itself): the
+  /// one issued before, or `freshToken` kept for it now.
+  virtual Result<std::string> RegisterPushDevice(std::string_view deviceId,
+                                                 std::string_view freshToken, TimePoint now) = 0;
 
   // --- Election mode ------------------------------------------------------------------------
 

@@ -324,7 +324,7 @@ std::unique_ptr<MatchApp> BuildMatchApp(engine::Engine& engine, const MatchAppOp
   setup.services.replay = session->replays.recorder.get();
   setup.services.room = &serverLink;
   // The social login: the root's FB and the push token; the friend screens show its state.
-  session->social = AddSocial(*scene.server, &db, nullptr, nullptr);
+  session->social = AddSocial(*scene.server, &db, MakeSocialSdk(), MakePushMessaging());
   scene.root->FB = session->social.fb;
   // The scene camera: each menu's view of the board, once the game screen has measured
   // itself (its start-up turns the camera through the seats' views) and never while a

@@ -2,6 +2,8 @@
 
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/settings.h"
+#include "profile/player_stats.h"
 #include "online/db_script.h"
 #include "online/server_manager.h"
 #include "screens/exit_alert_script.h"
@@ -11,8 +13,39 @@
 #include "social/fb_script.h"
 #include "social/fire_base_script.h"
 #include "social/social_sdk.h"
+#include "social/stand_in_push_messaging.h"
+#include "social/stand_in_social_sdk.h"
 
 namespace app {
+
+namespace {
+
+// The person this account logs in as: one per account, the same at every login.
+std::string PersonOfThisAccount() {
+  const std::string uid =
+      profile::PlayerStats::HasInstance() ? profile::PlayerStats::Instance().UId() : std::string();
+  return "Player " + (uid.empty() ? std::string("Guest") : uid);
+}
+
+}  // namespace
+
+std::unique_ptr<social::SocialSdk> MakeSocialSdk() {
+  social::StandInSocialSdk::Options options;
+  options.graphHost = social::ResolveGraphHost();
+  // Asked at each login, when the account's user id is known.
+  options.chooser = [](social::StandInSocialService& service,
+                       std::function<void(social::ChosenLogin)> done) {
+    social::ScriptedIdentityChooser(PersonOfThisAccount(), {})(service, std::move(done));
+  };
+  return std::make_unique<social::StandInSocialSdk>(std::move(options));
+}
+
+std::unique_ptr<social::PushMessaging> MakePushMessaging() {
+  social::StandInPushMessaging::Options options;
+  if (engine::Settings::HasInstance())
+    options.serviceUrl = engine::Settings::Instance().GetString("backendBaseUrl");
+  return std::make_unique<social::StandInPushMessaging>(std::move(options));
+}
 
 SocialParts::SocialParts() = default;
 SocialParts::~SocialParts() = default;
@@ -34,10 +67,11 @@ SocialParts AddSocial(online::ServerManager& server, online::DBScript* db,
   if (db != nullptr) links.registerUser = [db](const engine::json::Json& player) { db->RegisterUser(player); };
   parts.fb = &engine::GameObject::Create("FB").AddComponent<social::FBScript>(links);
   if (db != nullptr) {
+    links.attach = [db](engine::json::Json friends) { db->FB(std::move(friends)); };
+    parts.fb->SetLinks(std::move(links));
     // The attach carries the network's access token: the backend asks the network whose it is.
     social::FBScript* fb = parts.fb;
-    links.attach = [db, fb](engine::json::Json friends) { db->FB(std::move(friends), fb->FBAccessToken()); };
-    parts.fb->SetLinks(std::move(links));
+    db->SetFBAccessTokenProvider([fb] { return fb->FBAccessToken(); });
   }
   parts.fireBase =
       &engine::GameObject::Create("FireBase").AddComponent<social::FireBaseScript>(parts.push.get());

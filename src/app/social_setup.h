@@ -47,6 +47,13 @@ SocialParts AddSocial(online::ServerManager& server, online::DBScript* db,
                       std::unique_ptr<social::SocialSdk> sdk,
                       std::unique_ptr<social::PushMessaging> push);
 
+/// The social network's client library and push messaging of this machine: the stand-ins
+/// over carrom-server's social network and push service (the backend's own unless
+/// "graphApiHost" names another). Logging in picks this account's person on the network
+/// ("Player " and the account's user id), making him at the first login.
+std::unique_ptr<social::SocialSdk> MakeSocialSdk();
+std::unique_ptr<social::PushMessaging> MakePushMessaging();
+
 /// Builds the login popup over the screens (under the exit confirmation) and hands it to the
 /// screen manager.
 void AttachSocialScreens(SocialParts& parts, screens::ScreenManagerScript& manager);

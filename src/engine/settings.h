@@ -16,7 +16,8 @@
 //   "gameServerHost"      string  host name or address of the game server for a manual connect
 //   "gameServerPort"      int     TCP port of the game server's WebSocket (3000), 1..65535
 //   "graphApiHost"        string  base address of the social network's Graph API, no
-//                                 trailing "/"
+//                                 trailing "/"; "" is the social network of the account
+//                                 backend's server ("backendBaseUrl" + "graph")
 //   "adGameId"            string  the ad service's game identifier
 //   "strikerCatalogue"    string  the striker catalogue, a file of the assets folder
 //                                 ("strikers.json"); "" offers the default striker only

@@ -192,18 +192,18 @@ void DBScript::UpdatePlayersData(const Json& response) {
   }
 }
 
-void DBScript::FB(Json friends, const std::string& fbAccessToken) {
+void DBScript::FB(Json friends) {
   fbFriendsList = std::move(friends);
   profile::PlayerStats* stats = Stats();
   if (stats == nullptr) return;
-  Json payload{{"userId", stats->UId()},
-               {"password", stats->Password()},
-               {"fbId", stats->FBId()},
-               {"fbName", stats->FBName()},
-               {"firebaseToken", stats->FireBaseToken()}};
-  // The backend links a social id only on the social network's word for it.
-  if (!fbAccessToken.empty()) payload["fbAccessToken"] = fbAccessToken;
-  PostEncrypted("attachFB", payload, [this](const Json& r) { OnFBAttached(r); });
+  PostEncrypted("attachFB",
+                Json{{"userId", stats->UId()},
+                     {"password", stats->Password()},
+                     {"fbId", stats->FBId()},
+                     {"fbName", stats->FBName()},
+                     {"firebaseToken", stats->FireBaseToken()},
+                     {"fbAccessToken", services_.fbAccessToken ? services_.fbAccessToken() : ""}},
+                [this](const Json& r) { OnFBAttached(r); });
 }
 
 void DBScript::OnFBAttached(const Json& response) {

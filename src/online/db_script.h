@@ -12,7 +12,7 @@
 //   handShake  {"key"} under RSA, "data" only   -> {"token"}
 //   signUp     {"password"}                     -> {"token", "data": {"userId", "socketServerURL",
 //   counters}} signIn     {"userId", "password"}           -> the same attachFB   {"userId",
-//   "password", "fbId", "fbName", "firebaseToken", "fbAccessToken"}
+//   "password", "fbId", "fbName", "firebaseToken"}
 //                                               -> {"token", "data": {counters, "userId",
 //                                               "challengeList"}}
 //   deductCoins {"userId", "password", "amount": 100} -> {"token"}
@@ -84,6 +84,9 @@ class DBScript : public engine::Component {
     std::unique_ptr<HttpClient> http;
     profile::PlayerStats* stats = nullptr;  ///< nullptr: the current profile
     GameServerLinks server;
+    /// The social network's current access token, sent with "attachFB" as "fbAccessToken"
+    /// so the backend can check the social id with the network; unset sends "".
+    std::function<std::string()> fbAccessToken;
   };
 
   /// The length of the handshake key and of the account password.
@@ -124,13 +127,15 @@ class DBScript : public engine::Component {
 
   /// What the game-server client takes from the backend client, once both exist.
   void SetGameServerLinks(GameServerLinks links) { services_.server = std::move(links); }
+  /// Where "attachFB" takes the social access token from (the social login, once it exists).
+  void SetFBAccessTokenProvider(std::function<std::string()> provider) {
+    services_.fbAccessToken = std::move(provider);
+  }
 
   /// A new key to the backend, then a sign-up (no account yet) or a sign-in.
   void HandShake();
-  /// Keeps the friend list and attaches the social account ("attachFB"). A non-empty
-  /// `fbAccessToken` (the social network's access token) goes along as "fbAccessToken":
-  /// the backend links only the social id that token stands for. Never logged.
-  void FB(engine::json::Json fbFriendsList, const std::string& fbAccessToken = "");
+  /// Keeps the friend list and attaches the social account ("attachFB").
+  void FB(engine::json::Json fbFriendsList);
   /// Asks for the election statistics; the answer goes to OnElectionDataLoaded.
   void LoadElectionData();
   void Deduct();

@@ -189,14 +189,17 @@ TEST_F(DBScriptTest, SocialAttachSendsTheIdentityAndShowsOnlyTheLastChallenge) {
   stats->SetFBId("fb-42");
   stats->SetFBName("Asha");
   stats->SetFireBaseToken("push-1");
+  db->SetFBAccessTokenProvider([] { return std::string("social-token-1"); });
   const Json friends = Json::array({Json{{"id", "fb-7"}, {"name", "Ravi"}}});
   db->FB(friends);
   EXPECT_EQ(Endpoint(Last()), "attachFB");
+  // The social access token rides along, so the backend can ask the network whose it is.
   EXPECT_EQ(Opened(Last()), (Json{{"userId", "777"},
                                   {"password", "Pw3xQ9mZ2a"},
                                   {"fbId", "fb-42"},
                                   {"fbName", "Asha"},
-                                  {"firebaseToken", "push-1"}}));
+                                  {"firebaseToken", "push-1"},
+                                  {"fbAccessToken", "social-token-1"}}));
   Json answer = AccountAnswer("t3", 777);
   answer["data"]["gold"] = 1500;
   answer["data"]["challengeList"] =
@@ -215,14 +218,12 @@ TEST_F(DBScriptTest, SocialAttachSendsTheIdentityAndShowsOnlyTheLastChallenge) {
   EXPECT_EQ(db->FBFriendsList(), friends);
   EXPECT_EQ(db->Token(), "t3");
 
-  // No pending challenge: nothing is shown. The social network's access token goes along
-  // (encrypted, never logged) for the backend to ask the network whose id it is.
-  db->FB(friends, "EAAB-social-access");
-  EXPECT_EQ(Opened(Last()).value("fbAccessToken", ""), "EAAB-social-access");
+  // No pending challenge: nothing is shown.
+  db->FB(friends);
+  Opened(Last());
   AnswerEncrypted(AccountAnswer("t4", 777));
   EXPECT_EQ(challenges.size(), 1u);
   ExpectNoSecretsLogged();
-  EXPECT_EQ(log.All().find("EAAB-social-access"), std::string::npos);
 }
 
 TEST_F(DBScriptTest, ElectionStatisticsArePlainJsonAndLeaveTheTokenAlone) {

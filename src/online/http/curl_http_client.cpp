@@ -29,6 +29,7 @@ constexpr int kIdlePollMs = 1000;
 struct Transfer {
   CURL* easy = nullptr;
   std::string postBody;  // must live as long as the handle: curl reads it in place
+  curl_slist* headers = nullptr;  // the request's extra headers, likewise
   std::size_t maxBytes = 0;
   bool tooLarge = false;
   char errorBuffer[CURL_ERROR_SIZE] = {};
@@ -40,6 +41,7 @@ struct Transfer {
   Transfer& operator=(const Transfer&) = delete;
   ~Transfer() {
     if (easy != nullptr) curl_easy_cleanup(easy);
+    curl_slist_free_all(headers);
   }
 };
 
@@ -70,6 +72,15 @@ bool Configure(Transfer& transfer, const HttpRequest& request,
   ok = ok && curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteBody) == CURLE_OK;
   ok = ok && curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer) == CURLE_OK;
   ok = ok && curl_easy_setopt(easy, CURLOPT_USERAGENT, "carrom") == CURLE_OK;
+  for (const auto& [name, value] : request.headers) {
+    // A line break would start another header: such a header is not sent at all.
+    if ((name + value).find_first_of("\r\n") != std::string::npos) return false;
+    curl_slist* more = curl_slist_append(transfer.headers, (name + ": " + value).c_str());
+    if (more == nullptr) return false;
+    transfer.headers = more;
+  }
+  if (transfer.headers != nullptr)
+    ok = ok && curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headers) == CURLE_OK;
   if (request.method == HttpMethod::Post) {
     // A redirected POST would turn into a GET elsewhere: the backend never redirects.
     transfer.postBody = EncodeForm(request.form);

@@ -30,6 +30,9 @@ struct HttpRequest {
   std::string url;  ///< http:// or https:// only
   FormFields form;  ///< Post only
   std::size_t maxResponseBytes = kDefaultMaxResponseBytes;
+  /// Extra request headers ("Authorization", "Bearer T"). libcurl drops a custom
+  /// Authorization header when a redirect leads to another host.
+  std::vector<std::pair<std::string, std::string>> headers = {};
 };
 
 struct HttpResponse {

@@ -77,11 +77,16 @@ TEST_P(EndpointsTest, DeductCoinsTakesGoldButNeverBelowZero) {
 TEST_P(EndpointsTest, AttachFbLinksTheAccountAndHandsOverWaitingChallengesOnce) {
   std::int64_t id = 0;
   auto client = SignedUp("pw", id);
+  std::string socialId;
+  const std::string socialToken = SocialToken("Asha", "Rao", socialId);
   for (const char* room : {"r1", "r2", "r3"})
-    ASSERT_EQ(store_->AddPendingChallenge("fb-77", json{{"roomName", room}}.dump()),
+    ASSERT_EQ(store_->AddPendingChallenge(socialId, json{{"roomName", room}}.dump()),
               store::Status::Ok);
   json attach = Credentials(id, "pw");
-  attach.update({{"fbId", "fb-77"}, {"fbName", "Asha Rao"}, {"firebaseToken", "push-1"}});
+  attach.update({{"fbId", socialId},
+                 {"fbName", "Asha Rao"},
+                 {"firebaseToken", "push-1"},
+                 {"fbAccessToken", socialToken}});
   json answer;
   ASSERT_EQ(client->Call("attachFB", attach, &answer), 200) << client->last.body;
   EXPECT_EQ(answer["userId"], id);
@@ -89,7 +94,7 @@ TEST_P(EndpointsTest, AttachFbLinksTheAccountAndHandsOverWaitingChallengesOnce) 
   ASSERT_EQ(answer["challengeList"].size(), 3u);
   EXPECT_EQ(answer["challengeList"][2]["0"]["roomName"], "r3");  // the client shows the last
   store::Account account = store_->GetAccount(id).value;
-  EXPECT_EQ(account.fbId, "fb-77");
+  EXPECT_EQ(account.fbId, socialId);
   EXPECT_EQ(account.fbName, "Asha Rao");
   EXPECT_EQ(account.firebaseToken, "push-1");
 
@@ -128,8 +133,13 @@ TEST_P(EndpointsTest, ATokenOfAnotherAccountIsRefusedEvenWithThePassword) {
   EXPECT_EQ(aliceClient->Call("deductCoins", deduct), 403);
   EXPECT_EQ(aliceClient->Call("logout", Credentials(bob, "bob-pw")), 403);
   EXPECT_EQ(aliceClient->Call("signIn", Credentials(bob, "bob-pw")), 403);
+  std::string bobSocialId;
+  const std::string bobSocialToken = SocialToken("Bob", "Ng", bobSocialId);
   json attach = Credentials(bob, "bob-pw");
-  attach.update({{"fbId", "fb-bob"}, {"fbName", "Bob"}, {"firebaseToken", ""}});
+  attach.update({{"fbId", bobSocialId},
+                 {"fbName", "Bob"},
+                 {"firebaseToken", ""},
+                 {"fbAccessToken", bobSocialToken}});
   EXPECT_EQ(aliceClient->Call("attachFB", attach), 403);
   EXPECT_EQ(store_->GetAccount(bob).value.counters.gold, 1000);
   EXPECT_TRUE(store_->GetAccount(bob).value.fbId.empty());

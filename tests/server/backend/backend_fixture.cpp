@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/log.h"
+#include "server/store/session_token.h"
 
 namespace server::testing {
 namespace {
@@ -87,6 +88,20 @@ std::unique_ptr<BackendClient> BackendTest::SignedUp(const std::string& password
   EXPECT_EQ(client->Call("signUp", {{"password", password}}, &answer), 200) << client->last.body;
   id = answer.value("userId", std::int64_t{0});
   return client;
+}
+
+std::string BackendTest::SocialToken(const std::string& firstName, const std::string& lastName,
+                                     std::string& socialId) const {
+  const std::string digest = store::TokenDigest("login-key-of-" + firstName + lastName);
+  store::Result<store::SocialIdentity> made =
+      store_->CreateSocialIdentity(firstName, lastName, digest);
+  EXPECT_TRUE(made.ok());
+  socialId = made.value.id;
+  store::Result<std::string> token =
+      store_->BeginSocialSession(socialId, digest, store::Clock::now() +
+                                                       std::chrono::seconds(offsetSeconds_->load()));
+  EXPECT_TRUE(token.ok());
+  return token.value;
 }
 
 std::vector<std::string> BackendTest::LogLines() const {

@@ -29,6 +29,11 @@ class BackendTest : public store::testing::StoreTest {
   /// A client that has signed up with `password`; its account id in `id`.
   std::unique_ptr<BackendClient> SignedUp(const std::string& password, std::int64_t& id) const;
 
+  /// A new person on the social-network stand-in, made through the store, and a live
+  /// access token of his; his social id in `socialId`.
+  std::string SocialToken(const std::string& firstName, const std::string& lastName,
+                          std::string& socialId) const;
+
   /// Moves the server's clock on.
   void Advance(std::chrono::seconds by) { *offsetSeconds_ += by.count(); }
 

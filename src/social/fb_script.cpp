@@ -76,9 +76,9 @@ void FBScript::FBLogin() {
     return;
   }
   // A cancelled or refused attempt asks for the permissions again; the library is
-  // initialised already.
+  // initialised already. A second press while that request is open waits for its answer.
   if (isLoginCancelled) {
-    AskForPermissions();
+    if (!loginUnderWay_) AskForPermissions();
     return;
   }
   if (sdk->IsInitialized()) {

@@ -124,6 +124,7 @@ TEST_F(FBScriptTest, ACancelledLoginAsksAgainWithoutInitialising) {
 
   const std::size_t second = journal.size();
   fb->FBLogin();
+  fb->FBLogin();  // pressed twice: the open request is not asked again
   EXPECT_EQ(Since(second), (Journal{kAskLogin}));
   // A refusal counts as a cancellation too: the third press asks straight away again.
   sdk.AnswerLogin({false, false, "permissions declined"});

@@ -1,5 +1,6 @@
 #include "server/game/game_server.h"
 
+#include <algorithm>
 #include <boost/asio/bind_executor.hpp>
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
@@ -16,10 +17,13 @@
 
 #include "engine/log.h"
 #include "online/crypto/random_key.h"
+#include "server/game/friends.h"
 #include "server/game/login.h"
 #include "server/game/matchmaker.h"
+#include "server/game/private_rooms.h"
 #include "server/game/request_envelope.h"
 #include "server/game/room.h"
+#include "server/game/social_presence.h"
 #include "server/game/value_checks.h"
 #include "server/limits.h"
 #include "server/socketio/socket_io_server.h"
@@ -72,6 +76,7 @@ struct RoomHandle {
   std::vector<std::unique_ptr<asio::steady_timer>> rejoinTimers;
   std::uint64_t armedEpoch = 0;  // the turn epoch the turn timer was armed with
   bool closed = false;
+  bool privateRoom = false;  // a friend's challenge: its own start message
 };
 
 // The requests that a seated player sends to his room.
@@ -87,7 +92,9 @@ struct GameServer::Impl {
         work(asio::make_work_guard(io)),
         matchStrand(asio::make_strand(io)),
         matchmaker(settings.botWait),
-        botTimer(matchStrand) {}
+        botTimer(matchStrand),
+        friends(store, *presence, settings.privateRoomWait),
+        privateRoomTimer(matchStrand) {}
 
   store::Store& store;
   GameSettings settings;
@@ -107,6 +114,9 @@ struct GameServer::Impl {
   Matchmaker matchmaker;        // on matchStrand
   asio::steady_timer botTimer;  // on matchStrand
   std::size_t waiting = 0;      // the matchmaker's count, for Waiting()
+  std::unique_ptr<SocialPresence> presence = MakeInMemoryPresence();
+  Friends friends;                      // presence and private rooms (friends.h)
+  asio::steady_timer privateRoomTimer;  // on matchStrand: ends private rooms not filled
 
   std::shared_ptr<Connection> Find(ConnectionId id) const {
     std::lock_guard lock(mutex);
@@ -164,6 +174,44 @@ struct GameServer::Impl {
     for (const Outgoing& message : out) socket->Send(message.to, message.event, message.data);
   }
 
+  // What a social event or request did: its messages, its log line, the room it filled.
+  void Apply(ConnectionId id, std::string_view what, SocialOutcome outcome) {
+    SendAll(outcome.out);
+    if (outcome.Refused()) return Refuse(id, what, outcome.refusal);
+    if (!outcome.note.empty()) engine::log::Info(kTag, "connection {}: {}", id, outcome.note);
+    if (outcome.room)
+      asio::post(matchStrand, [this, filled = std::move(*outcome.room)]() mutable {
+        MakeRoom(std::move(filled.made), filled.id, filled.key);
+      });
+  }
+
+  // On matchStrand, every tick: private rooms whose wait ran out end.
+  void ArmPrivateRoomTimer() {
+    privateRoomTimer.expires_after(std::clamp<std::chrono::milliseconds>(
+        settings.privateRoomWait / 4, std::chrono::milliseconds(20), std::chrono::seconds(1)));
+    privateRoomTimer.async_wait(
+        asio::bind_executor(matchStrand, [this](boost::system::error_code ec) {
+          if (ec) return;
+          SocialOutcome ended = friends.Expire(SteadyClock::now());
+          SendAll(ended.out);
+          if (!ended.note.empty()) engine::log::Info(kTag, "{}", ended.note);
+          ArmPrivateRoomTimer();
+        }));
+  }
+
+  SocialCaller CallerOf(ConnectionId id, const Connection& connection) const {
+    std::lock_guard lock(mutex);
+    SocialCaller caller;
+    caller.seat.connection = id;
+    caller.seat.id = connection.sid;
+    caller.seat.token = connection.token;
+    caller.seat.handshakeKey = connection.handshakeKey;
+    caller.seat.account = connection.account;
+    caller.loggedIn = connection.loggedIn;
+    caller.roomId = connection.roomId;
+    return caller;
+  }
+
   std::shared_ptr<RoomHandle> FindRoom(const std::string& id) const {
     std::lock_guard lock(mutex);
     auto it = rooms.find(id);
@@ -195,6 +243,7 @@ struct GameServer::Impl {
       connections.erase(id);
     }
     engine::log::Info(kTag, "connection {}: ended ({})", id, reason);
+    Apply(id, "end", friends.Ended(id));
     asio::post(matchStrand, [this, id] {
       if (matchmaker.Leave(id)) UpdateWaiting();
     });
@@ -387,6 +436,8 @@ struct GameServer::Impl {
     if (name == "onLogin") return Login(id, connection, args);
     if (name == "action") return Action(id, connection, args);
     if (name == "GetSynced") return Sync(id, connection);
+    if (Friends::IsEvent(name))
+      return Apply(id, name, friends.Event(CallerOf(id, connection), name, args));
     Refuse(id, "event " + name.substr(0, 64), "not an event this server serves");
   }
 
@@ -449,9 +500,21 @@ struct GameServer::Impl {
       }
     }
     if (!refusal.empty()) return Refuse(id, command, refusal);
-    if (command == "Join2PlayersRoom" || command == "Join4PlayersRoom")
+    if (Friends::IsRequest(command)) {
+      if (command == "CreatePrivateRoom" || command == "JoinPrivateRoom")
+        asio::post(matchStrand, [this, id] {  // a friend's game instead of a matchmade one
+          if (matchmaker.Leave(id)) UpdateWaiting();
+        });
+      SocialCaller caller{seat, true, roomId};
+      return Apply(id, command,
+                   friends.Request(caller, command, request->actionData, SteadyClock::now()));
+    }
+    if (command == "Join2PlayersRoom" || command == "Join4PlayersRoom") {
+      Apply(id, command, friends.LeavePrivateRoom(id));  // he is no longer waiting for friends
       return Join(id, command, request->actionData, std::move(seat));
+    }
     if (command == "LeaveTheRoom") {
+      Apply(id, command, friends.LeavePrivateRoom(id));
       asio::post(matchStrand, [this, id] {
         if (matchmaker.Leave(id)) UpdateWaiting();
       });
@@ -525,17 +588,26 @@ struct GameServer::Impl {
   }
 
   // On matchStrand: opens the room and starts its game on the room's own strand.
-  void MakeRoom(RoomToMake made) {
-    std::optional<std::string> id = online::DBUtils::GetUniqueKeyLinq(kRoomIdLength);
-    std::optional<std::string> key = online::DBUtils::GetUniqueKeyLinq(kRoomKeyLength);
+  // A private room (`privateId` and `privateKey` set) keeps the id and key its players were
+  // given and its seats' order.
+  void MakeRoom(RoomToMake made, const std::string& privateId = {},
+                const std::string& privateKey = {}) {
+    const bool privateRoom = !privateId.empty();
+    std::optional<std::string> id = privateRoom ? std::optional<std::string>(privateId)
+                                                : online::DBUtils::GetUniqueKeyLinq(kRoomIdLength);
+    std::optional<std::string> key = privateRoom
+                                         ? std::optional<std::string>(privateKey)
+                                         : online::DBUtils::GetUniqueKeyLinq(kRoomKeyLength);
     if (!id || !key) {
       engine::log::Error(kTag, "no room made: the system's random source failed");
       return;
     }
     std::size_t bots = 0;
     for (const Seat& seat : made.seats) bots += seat.bd ? 1 : 0;
-    auto handle = std::make_shared<RoomHandle>(asio::make_strand(io),
-                                               Room(*id, *key, made.match, std::move(made.seats), board));
+    auto handle = std::make_shared<RoomHandle>(
+        asio::make_strand(io),
+        Room(*id, *key, made.match, std::move(made.seats), board, !privateRoom));
+    handle->privateRoom = privateRoom;
     {
       std::lock_guard lock(mutex);
       rooms[*id] = handle;
@@ -554,7 +626,7 @@ struct GameServer::Impl {
   // On the room's strand: each player gets the room key and the room, sealed with his own
   // handshake key; the clocks start.
   void StartGame(const std::shared_ptr<RoomHandle>& handle) {
-    SendAll(handle->room.Start());
+    SendAll(handle->privateRoom ? PrivateRoomStart(handle->room) : handle->room.Start());
     if (handle->room.Match().gameMode == 1) {
       handle->arcadeTimer.expires_after(settings.arcadeTime);
       handle->arcadeTimer.async_wait([this, handle](boost::system::error_code ec) {
@@ -612,6 +684,7 @@ std::unique_ptr<GameServer> GameServer::Start(store::Store& store, const GameSet
             std::to_string(settings.port);
     return nullptr;
   }
+  asio::post(impl->matchStrand, [raw] { raw->ArmPrivateRoomTimer(); });
   for (int i = 0; i < std::max(1, settings.gameThreads); ++i)
     impl->threads.emplace_back([raw] { raw->io.run(); });
   return std::unique_ptr<GameServer>(new GameServer(std::move(impl)));
@@ -629,6 +702,10 @@ std::size_t GameServer::Waiting() const {
 std::size_t GameServer::Rooms() const {
   std::lock_guard lock(impl_->mutex);
   return impl_->rooms.size();
+}
+
+std::size_t GameServer::PrivateRoomsWaiting() const {
+  return impl_->friends.PrivateRoomsWaiting();
 }
 
 void GameServer::Stop() {

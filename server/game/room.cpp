@@ -52,10 +52,12 @@ std::string CheckCounters(const std::vector<Seat>& seats, const Referee& board) 
 }  // namespace
 
 Room::Room(std::string id, std::string key, MatchKey match, std::vector<Seat> seats,
-           std::shared_ptr<const physics::BoardDefinition> board)
+           std::shared_ptr<const physics::BoardDefinition> board, bool shuffle)
     : id_(std::move(id)), key_(std::move(key)), match_(match), seats_(std::move(seats)) {
-  std::mt19937 draw{std::random_device{}()};
-  std::shuffle(seats_.begin(), seats_.end(), draw);
+  if (shuffle) {
+    std::mt19937 draw{std::random_device{}()};
+    std::shuffle(seats_.begin(), seats_.end(), draw);
+  }
   const std::size_t count = seats_.size();
   left_.assign(count, false);
   for (std::size_t i = 0; i < count; ++i) {

@@ -51,8 +51,9 @@ class Room {
   /// white; in four-player rooms the seats facing each other (0 and 2, 1 and 3) are
   /// partners, 0 and 2 play white. `key` is the room key its broadcasts are sealed with.
   /// With `board`, a standard room referees its strikes on that board's standard layout.
+  /// Without `shuffle` the seats keep the given order (a private room's sides).
   Room(std::string id, std::string key, MatchKey match, std::vector<Seat> seats,
-       std::shared_ptr<const physics::BoardDefinition> board = nullptr);
+       std::shared_ptr<const physics::BoardDefinition> board = nullptr, bool shuffle = true);
 
   const std::string& Id() const { return id_; }
   const std::string& Key() const { return key_; }

@@ -8,12 +8,16 @@
 // board steps on its worker in the window and on the calling thread elsewhere.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "physics/collision_script.h"
 
 namespace engine {
 class Engine;
+}
+namespace social {
+class SocialSdk;
 }
 
 namespace app {
@@ -27,6 +31,9 @@ struct MatchAppOptions {
   /// The results screen moves on to the replays by itself (unattended autoplay).
   bool autoContinue = false;
   physics::ThreadMode threadMode = physics::ThreadMode::Worker;
+  /// The social network's client library for this run (a scripted stand-in for headless
+  /// friend challenges); unset: the stand-in over the servers' social network.
+  std::function<std::unique_ptr<social::SocialSdk>()> socialSdk;
 };
 
 /// Seconds the results stay up before autoContinue presses their continue.

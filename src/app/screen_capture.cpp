@@ -6,6 +6,7 @@
 #include <chrono>
 #include <thread>
 
+#include "app/friend_screen_captures.h"
 #include "app/local_seat_autoplay.h"
 #include "app/match_app.h"
 #include "app/tutorial_route.h"
@@ -366,9 +367,18 @@ bool ColourPopupShown(engine::Engine& engine) {
   return script != nullptr && script->canvasGroup != nullptr && script->canvasGroup->alpha() > 0.5f;
 }
 
+namespace {
+
+std::vector<CapturableScreen> WithFriendScreens(std::vector<CapturableScreen> screens) {
+  for (const CapturableScreen& c : FriendScreenCaptures()) screens.push_back(c);
+  return screens;
+}
+
+}  // namespace
+
 const std::vector<CapturableScreen>& CapturableScreens() {
   // One line per screen or state; the screens of screen_names.h keep its order.
-  static const std::vector<CapturableScreen> screens = {
+  static const std::vector<CapturableScreen> screens = WithFriendScreens({
       {names::LOGIN_SCREEN, "the login screen the game opens on", Login},
       {names::MODE_SCREEN, "standard or arcade (the tutorial in its place until it was played)",
        Show<names::MODE_SCREEN>},
@@ -379,15 +389,15 @@ const std::vector<CapturableScreen>& CapturableScreens() {
       {"ARCADE_GAME", "an arcade match: both boards, the clock, the multiplier and jammers",
        ArcadeGame},
       {names::TABLE_SELECTION_SCREEN, "the tables", Show<names::TABLE_SELECTION_SCREEN>},
-      {names::CHALLENGE_SCREEN, "a friend's challenge", Show<names::CHALLENGE_SCREEN>},
+      {names::CHALLENGE_SCREEN, "a friend's challenge: the mode", CaptureChallengeScreen},
       {names::PLAY_WITH_FRIEND_STANDARD, "play with friends",
        Show<names::PLAY_WITH_FRIEND_STANDARD>},
       {names::TEAM_UP_SCREEN, "team up with a friend", Show<names::TEAM_UP_SCREEN>},
       {names::RESULTS_SCREEN, "the results after a whole match played by the computer",
        RealMatchResults},
       {names::IN_APP_STRIKER_SCRREEN, "the striker shop's strikers for sale", StrikerShop<false>},
-      {names::FB_CHALLENGE_MAIN_SCREEN, "a friend challenge",
-       Show<names::FB_CHALLENGE_MAIN_SCREEN>},
+      {names::FB_CHALLENGE_MAIN_SCREEN, "the seats of a friend challenge, one friend chosen",
+       CaptureFriendChallenge},
       {names::STANDARD_OFFLINE_SCREEN, "two or four players offline",
        Show<names::STANDARD_OFFLINE_SCREEN>},
       {names::REPLAY_SCREEN, "the replay screen", Show<names::REPLAY_SCREEN>},
@@ -418,7 +428,7 @@ const std::vector<CapturableScreen>& CapturableScreens() {
       {"CHAT_PANEL", "the chat's phrases over a match (as online)", ChatPanel<false>},
       {"CHAT_EMOTICONS", "the chat's emoticons over a match (as online)", ChatPanel<true>},
       {"CHAT_BUBBLE", "a phrase and an emoticon in the seats' speech bubbles", ChatBubbles},
-  };
+  });
   return screens;
 }
 

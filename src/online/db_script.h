@@ -12,7 +12,7 @@
 //   handShake  {"key"} under RSA, "data" only   -> {"token"}
 //   signUp     {"password"}                     -> {"token", "data": {"userId", "socketServerURL",
 //   counters}} signIn     {"userId", "password"}           -> the same attachFB   {"userId",
-//   "password", "fbId", "fbName", "firebaseToken"}
+//   "password", "fbId", "fbName", "firebaseToken", "fbAccessToken"}
 //                                               -> {"token", "data": {counters, "userId",
 //                                               "challengeList"}}
 //   deductCoins {"userId", "password", "amount": 100} -> {"token"}
@@ -134,8 +134,10 @@ class DBScript : public engine::Component {
 
   /// A new key to the backend, then a sign-up (no account yet) or a sign-in.
   void HandShake();
-  /// Keeps the friend list and attaches the social account ("attachFB").
-  void FB(engine::json::Json fbFriendsList);
+  /// Keeps the friend list and attaches the social account ("attachFB"). A non-empty
+  /// `fbAccessToken` (the social network's access token) goes along as "fbAccessToken":
+  /// the backend links only the social id that token stands for. Never logged.
+  void FB(engine::json::Json fbFriendsList, const std::string& fbAccessToken = "");
   /// Asks for the election statistics; the answer goes to OnElectionDataLoaded.
   void LoadElectionData();
   void Deduct();

@@ -332,7 +332,11 @@ void ServerManager::DispatchSocketData(const std::string& command, const Json& i
     StartSyncedGame(String(inner, "key"), roomData, outerToken);
     const Json* mode = roomData.contains("gameMode") ? &roomData["gameMode"] : nullptr;
     const bool standard = mode != nullptr && mode->is_string() && *mode == "0";
-    if (scene_.setGameType) scene_.setGameType(std::string(match::GameManager::PLAYERS_2));
+    // A four-player challenge starts a four-player match: the turn order tells.
+    if (scene_.setGameType) {
+      scene_.setGameType(std::string(room.turnIndices.size() == 4 ? match::GameManager::PLAYERS_4
+                                                                  : match::GameManager::PLAYERS_2));
+    }
     if (scene_.setGameMode) {
       scene_.setGameMode(std::string(standard ? match::GameManager::STANDARD_MODE
                                               : match::GameManager::ARCADE_MODE));

@@ -19,11 +19,11 @@ namespace widgets = screens::widgets;
 
 FBChallengeInvitationScript& FBChallengeInvitationScript::Create(engine::Transform& parent, PictureService* pictures,
                                                                  ChallengeServer* server) {
-  Parts parts = Banner("FBChallengeInvitation", parent, 190, pictures);
+  Parts parts = Banner("FBChallengeInvitation", parent, 210, pictures);
   auto& popup = parts.root->AddComponent<FBChallengeInvitationScript>(server);
   popup.text = parts.text;
   popup.DPImage = parts.picture;
-  popup.CoinsText = &widgets::Label("CoinsText", *parts.card, {0.0f, 1.0f}, {146 + 230, -104}, {460, 40}, "",
+  popup.CoinsText = &widgets::Label("CoinsText", *parts.card, {0.0f, 1.0f}, {140 + 260, -92}, {520, 36}, "",
                                     theme::kSmallSize, false, ui::TextAnchor::MiddleLeft);
   popup.CoinsText->SetColor(theme::kGold);
   ui::ButtonParts view = widgets::Button("ViewButton", *parts.card, {1.0f, 0.0f}, {-120, 50}, "View",

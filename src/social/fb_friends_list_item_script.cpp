@@ -19,7 +19,7 @@ engine::GameObject& FBFriendsListItemScript::Create(engine::Transform& parent, P
   ui::RectTransform& root = ui::CreateRect("FriendRow", parent, {0.5f, 1.0f}, {0, 0}, {560, kRowHeight});
   engine::Transform& t = root.transform();
   ui::Image& card = ui::CreateImage("Card", t, {0.5f, 0.5f}, {0, 0}, {548, kRowHeight - 12},
-                                    theme::kPanelSolid, ui::shapes::RoundedRect(18));
+                                    theme::kPanelEdge.WithAlpha(0.35f), ui::shapes::RoundedRect(18));
   ui::RectOf(card).SetAnchors({0, 0}, {1, 1});
   ui::RectOf(card).SetSizeDelta({-12, -12});
   card.SetRaycastTarget(false);
@@ -42,10 +42,6 @@ engine::GameObject& FBFriendsListItemScript::Create(engine::Transform& parent, P
   row.OnlineStatusCircle = &online;
   row.SetIsOnline(false);
   return root.gameObject();
-}
-
-void FBFriendsListItemScript::Awake() {
-  if (OnlineStatusCircle != nullptr) SetIsOnline(false);
 }
 
 std::string FBFriendsListItemScript::Name() const { return NameText != nullptr ? NameText->text() : ""; }

@@ -49,9 +49,6 @@ class FBFriendsListItemScript : public engine::Component {
   bool IsOnline() const { return isOnline; }
   void SetIsOnline(bool value);
 
- protected:
-  void Awake() override;
-
  private:
   std::string fbId;
   bool bInviteButtonVisible = true;

@@ -21,7 +21,7 @@ namespace widgets = screens::widgets;
 
 namespace {
 constexpr engine::Vec2 kCardSize{640, 1000};
-constexpr engine::Vec2 kViewport{580, 760};
+constexpr engine::Vec2 kViewport{580, 720};
 }  // namespace
 
 FBFriendsListScript& FBFriendsListScript::Create(engine::Transform& parent, Links links) {
@@ -57,8 +57,8 @@ void FBFriendsListScript::Awake() {
 void FBFriendsListScript::Show(OnFriendsSelectedDelegate callback, std::vector<std::string> excluded) {
   OnFriendSelected = std::move(callback);
   excludedIds = std::move(excluded);
-  if (itemsList.empty() && links_.identity != nullptr) {
-    friendsList = links_.identity->FBFriendsList();
+  if (itemsList.empty()) {
+    if (links_.identity != nullptr) friendsList = links_.identity->FBFriendsList();
     MakeRows();
   }
   ApplyExclusions();

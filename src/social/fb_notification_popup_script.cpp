@@ -39,9 +39,9 @@ FBNotificationPopupScript::Parts FBNotificationPopupScript::Banner(const std::st
   ui::Image& edge = ui::CreateImage(name + "Accent", *parts.card, {0.0f, 0.5f}, {6, 0}, {8, height - 36},
                                     theme::kGold, ui::shapes::RoundedRect(4));
   edge.SetRaycastTarget(false);
-  parts.picture = &ImageLoaderScript::Create("DPImage", *parts.card, {0.0f, 1.0f}, {78, -72}, 96, pictures);
-  parts.text = &widgets::Label("Text", *parts.card, {0.0f, 1.0f}, {146 + 230, -56}, {460, 70}, "",
-                               theme::kBodySize, true, ui::TextAnchor::MiddleLeft);
+  parts.picture = &ImageLoaderScript::Create("DPImage", *parts.card, {0.0f, 0.5f}, {80, 0}, 96, pictures);
+  parts.text = &widgets::Label("Text", *parts.card, {0.0f, 1.0f}, {140 + 260, -48}, {520, 56}, "",
+                               theme::kBodySize - 2, true, ui::TextAnchor::MiddleLeft);
   widgets::PopupParts animated;
   animated.root = parts.root;
   animated.card = parts.card;
@@ -50,14 +50,14 @@ FBNotificationPopupScript::Parts FBNotificationPopupScript::Banner(const std::st
 }
 
 FBNotificationPopupScript& FBNotificationPopupScript::Create(engine::Transform& parent, PictureService* pictures) {
-  Parts parts = Banner("FBNotificationPopup", parent, 150, pictures);
+  Parts parts = Banner("FBNotificationPopup", parent, 170, pictures);
   auto& popup = parts.root->AddComponent<FBNotificationPopupScript>();
   popup.text = parts.text;
   popup.DPImage = parts.picture;
-  ui::ButtonParts challenge = widgets::Button("ChallengeButton", *parts.card, {1.0f, 0.0f}, {-120, 46},
+  ui::ButtonParts challenge = widgets::Button("ChallengeButton", *parts.card, {1.0f, 0.0f}, {-120, 48},
                                               "Challenge", widgets::ButtonStyle::Primary, {200, 64});
   popup.buttons_.push_back(challenge.button->OnClickEvent.Subscribe([&popup] { popup.OnChallengeButton(); }));
-  ui::ButtonParts later = widgets::Button("LaterButton", *parts.card, {1.0f, 0.0f}, {-336, 46}, "Later",
+  ui::ButtonParts later = widgets::Button("LaterButton", *parts.card, {1.0f, 0.0f}, {-336, 48}, "Later",
                                           widgets::ButtonStyle::Quiet, {180, 64});
   popup.buttons_.push_back(later.button->OnClickEvent.Subscribe([&popup] { popup.Hide(); }));
   popup.SetVisible(false);

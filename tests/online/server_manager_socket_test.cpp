@@ -459,5 +459,31 @@ TEST_F(ServerManagerSocketTest, ServerDroppingTheConnectionLeadsToANewLogin) {
   EXPECT_EQ(server.Connections().size(), 2u);
 }
 
+TEST_F(ServerManagerSocketTest, APrivateRoomStartTakesItsPlayerCountFromTheRoomAndItsModeFromGameMode) {
+  ConnectAndLogin();
+  struct Case {
+    Strings ids;
+    const char* mode;
+    const char* type;
+    const char* gameMode;
+  };
+  const std::vector<Case> cases = {
+      {{client->PlayerID(), "b", "c", "d"}, "0", "PLAYERS_4", "STANDARD_MODE"},
+      {{client->PlayerID(), "b"}, "1", "PLAYERS_2", "ARCADE_MODE"},
+      {{client->PlayerID(), "b"}, "0", "PLAYERS_2", "STANDARD_MODE"},
+  };
+  for (const Case& c : cases) {
+    json room = Room(c.ids, "private-1");
+    room["gameMode"] = c.mode;
+    SocketData({{"command", "OnGameStartedAndPrivateRoomJoined"}, {"key", kRoomKey}, {"room", room}},
+               "tok-private");
+    EXPECT_EQ(gameType, c.type) << c.ids.size() << " players";
+    EXPECT_EQ(gameMode, c.gameMode) << c.mode;
+    EXPECT_TRUE(client->IsSynced());
+    EXPECT_EQ(client->RoomKey(), kRoomKey);
+    EXPECT_EQ(shown.back(), "WAIT_SCREEN");
+  }
+}
+
 }  // namespace
 }  // namespace online

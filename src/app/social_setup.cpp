@@ -3,9 +3,9 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/settings.h"
-#include "profile/player_stats.h"
 #include "online/db_script.h"
 #include "online/server_manager.h"
+#include "profile/player_stats.h"
 #include "screens/exit_alert_script.h"
 #include "screens/player_stats_header_script.h"
 #include "screens/screen_manager_script.h"
@@ -60,11 +60,14 @@ SocialParts AddSocial(online::ServerManager& server, online::DBScript* db,
   parts.push = std::move(push);
   social::FBScript::Links links;
   links.sdk = parts.sdk.get();
-  links.setFBId = [&server](const std::string& id, const std::string& name) { server.SetFBId(id, name); };
+  links.setFBId = [&server](const std::string& id, const std::string& name) {
+    server.SetFBId(id, name);
+  };
   links.notifyFriendsAboutLogin = [&server](const std::vector<std::string>& ids) {
     server.NotifyFBFriendsAboutLogin(ids);
   };
-  if (db != nullptr) links.registerUser = [db](const engine::json::Json& player) { db->RegisterUser(player); };
+  if (db != nullptr)
+    links.registerUser = [db](const engine::json::Json& player) { db->RegisterUser(player); };
   parts.fb = &engine::GameObject::Create("FB").AddComponent<social::FBScript>(links);
   if (db != nullptr) {
     links.attach = [db](engine::json::Json friends) { db->FB(std::move(friends)); };
@@ -73,8 +76,8 @@ SocialParts AddSocial(online::ServerManager& server, online::DBScript* db,
     social::FBScript* fb = parts.fb;
     db->SetFBAccessTokenProvider([fb] { return fb->FBAccessToken(); });
   }
-  parts.fireBase =
-      &engine::GameObject::Create("FireBase").AddComponent<social::FireBaseScript>(parts.push.get());
+  parts.fireBase = &engine::GameObject::Create("FireBase")
+                        .AddComponent<social::FireBaseScript>(parts.push.get());
   return parts;
 }
 

@@ -7,7 +7,6 @@
 #pragma once
 
 #include <memory>
-
 #include <string>
 
 #include "social/fb_script.h"

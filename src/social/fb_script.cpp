@@ -26,7 +26,9 @@ std::string FullName(const Json& user) {
 
 }  // namespace
 
-FBScript::FBScript(Links links) : links_(std::move(links)) { instance = this; }
+FBScript::FBScript(Links links) : links_(std::move(links)) {
+  instance = this;
+}
 
 FBScript::~FBScript() {
   *self_ = nullptr;
@@ -38,7 +40,9 @@ FBScript& FBScript::Instance() {
   return *instance;
 }
 
-bool FBScript::HasInstance() { return instance != nullptr; }
+bool FBScript::HasInstance() {
+  return instance != nullptr;
+}
 
 const std::vector<std::string>& FBScript::ReadPermissions() {
   static const std::vector<std::string> permissions = {"public_profile", "email", "user_friends"};

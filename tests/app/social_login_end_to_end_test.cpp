@@ -56,8 +56,8 @@ const online::DBScript* Backend(engine::Engine& engine) {
 // The social login has completed and the backend has answered its attach.
 bool LoggedInAndAttached(engine::Engine& engine) {
   const online::DBScript* db = Backend(engine);
-  return social::FBScript::HasInstance() && social::FBScript::Instance().IsLogedIn() && db != nullptr &&
-         db->RequestsInFlight() == 0;
+  return social::FBScript::HasInstance() && social::FBScript::Instance().IsLogedIn() &&
+         db != nullptr && db->RequestsInFlight() == 0;
 }
 
 TEST(SocialLoginEndToEnd, TheSocialButtonLogsInAndTheNextStartLogsInByItself) {
@@ -75,7 +75,8 @@ TEST(SocialLoginEndToEnd, TheSocialButtonLogsInAndTheNextStartLogsInByItself) {
   {
     std::optional<PlayerFiles> files = OpenPlayerFiles(options, &error);
     ASSERT_TRUE(files) << error;
-    std::unique_ptr<EmbeddedServer> embedded = UseEmbeddedServerIfUnconfigured(*files->settings, &error);
+    std::unique_ptr<EmbeddedServer> embedded =
+        UseEmbeddedServerIfUnconfigured(*files->settings, &error);
     ASSERT_NE(embedded, nullptr) << error;
     files->prefs->SetInt(profile::PlayerStats::kTutorialKey, 1);
     LogCapture log;
@@ -87,14 +88,16 @@ TEST(SocialLoginEndToEnd, TheSocialButtonLogsInAndTheNextStartLogsInByItself) {
     std::unique_ptr<MatchApp> app = BuildMatchApp(engine, match);
     ASSERT_NE(app, nullptr);
     // The login buttons show once the game is connected and signed in.
-    ASSERT_TRUE(RunUntil(engine, backend, [&] { return FindShownElement(engine, "FacebookButton") != nullptr; }))
-        << log.All();
+    ASSERT_TRUE(RunUntil(engine, backend, [&] {
+      return FindShownElement(engine, "FacebookButton") != nullptr;
+    })) << log.All();
     // Once the buttons have slid into place.
     const double shownAt = engine.time().time;
     RunUntil(engine, backend, [&] { return engine.time().time - shownAt > 1.5; });
     ASSERT_TRUE(TapElement(engine, "FacebookButton", 0, &backend));
     EXPECT_TRUE(social::FBScript::Instance().IsLoginUnderWay());
-    ASSERT_TRUE(RunUntil(engine, backend, [&] { return LoggedInAndAttached(engine); })) << log.All();
+    ASSERT_TRUE(RunUntil(engine, backend, [&] { return LoggedInAndAttached(engine); }))
+        << log.All();
 
     const social::FBScript& fb = social::FBScript::Instance();
     const profile::PlayerStats& stats = profile::PlayerStats::Instance();
@@ -115,7 +118,8 @@ TEST(SocialLoginEndToEnd, TheSocialButtonLogsInAndTheNextStartLogsInByItself) {
     std::optional<PlayerFiles> files = OpenPlayerFiles(options, &error);
     ASSERT_TRUE(files) << error;
     ASSERT_EQ(files->stats->FBId(), fbId);
-    std::unique_ptr<EmbeddedServer> embedded = UseEmbeddedServerIfUnconfigured(*files->settings, &error);
+    std::unique_ptr<EmbeddedServer> embedded =
+        UseEmbeddedServerIfUnconfigured(*files->settings, &error);
     ASSERT_NE(embedded, nullptr) << error;
     LogCapture log;
     engine::Engine engine(12);
@@ -125,7 +129,8 @@ TEST(SocialLoginEndToEnd, TheSocialButtonLogsInAndTheNextStartLogsInByItself) {
     match.threadMode = physics::ThreadMode::Synchronous;
     std::unique_ptr<MatchApp> app = BuildMatchApp(engine, match);
     ASSERT_NE(app, nullptr);
-    ASSERT_TRUE(RunUntil(engine, backend, [&] { return LoggedInAndAttached(engine); })) << log.All();
+    ASSERT_TRUE(RunUntil(engine, backend, [&] { return LoggedInAndAttached(engine); }))
+        << log.All();
     EXPECT_EQ(social::FBScript::Instance().ID(), fbId) << "the same person as before";
     EXPECT_EQ(match::CarromManager::Instance().CurrentScreenName(), "MODE_SCREEN");
     app.reset();

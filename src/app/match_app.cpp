@@ -357,6 +357,7 @@ std::unique_ptr<MatchApp> BuildMatchApp(engine::Engine& engine, const MatchAppOp
     }
   };
   screens::SetEntryLinks(*links.manager, entry);
+  AddSocialNetwork(db, links.manager, options.social);
   WireGameServer({scene.server, &db, scene.root, &carrom, links.manager, game.gameUI, game.chatScreen,
                   session->jammers.manager, [bot] { bot->Reset(); }},
                  serverLink);

@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "app/social_setup.h"
 #include "physics/collision_script.h"
 
 namespace engine {
@@ -27,6 +28,8 @@ struct MatchAppOptions {
   /// The results screen moves on to the replays by itself (unattended autoplay).
   bool autoContinue = false;
   physics::ThreadMode threadMode = physics::ThreadMode::Worker;
+  /// The social network's login: scripted (--social-identity) or by its dialog.
+  SocialOptions social;
 };
 
 /// Seconds the results stay up before autoContinue presses their continue.

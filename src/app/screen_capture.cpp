@@ -8,6 +8,7 @@
 
 #include "app/local_seat_autoplay.h"
 #include "app/match_app.h"
+#include "app/social_capture.h"
 #include "app/tutorial_route.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
@@ -394,6 +395,10 @@ const std::vector<CapturableScreen>& CapturableScreens() {
       {"ADVERT", "the full-screen house advert over the lobby", Advert},
       {"CHAT_PANEL", "the chat's phrases over a match (as online)", ChatPanel<false>},
       {"CHAT_EMOTICONS", "the chat's emoticons over a match (as online)", ChatPanel<true>},
+      {"SOCIAL_LOGIN_POPUP", "the social network's login dialog (needs backendBaseUrl)",
+       SocialLoginDialog},
+      {"SOCIAL_LOGIN_FRIENDS", "the login dialog's befriend page, as Ana Lee (needs backendBaseUrl)",
+       SocialLoginFriends},
       {"CHAT_BUBBLE", "a phrase and an emoticon in the seats' speech bubbles", ChatBubbles},
   };
   return screens;

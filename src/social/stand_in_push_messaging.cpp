@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "engine/json_util.h"
 #include "engine/log.h"
+#include "engine/settings.h"
 #include "online/http/curl_http_client.h"
 
 namespace social {
@@ -51,6 +52,8 @@ std::string StandInPushMessaging::DeviceId() {
 void StandInPushMessaging::Subscribe(std::function<void(const std::string& token)> onToken,
                                      std::function<void(const std::string& from)> onMessage) {
   onMessage_ = std::move(onMessage);
+  if (serviceUrl_.empty() && engine::Settings::HasInstance())
+    serviceUrl_ = engine::Settings::Instance().GetString("backendBaseUrl");
   if (serviceUrl_.empty()) {
     engine::log::Warning(kTag, "no push service: no backend is configured");
     return;

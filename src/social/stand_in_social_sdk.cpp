@@ -128,7 +128,8 @@ StandInSocialSdk::StandInSocialSdk(Options options)
       chooser_(std::move(options.chooser)),
       tokenStore_(std::move(options.tokenStore)) {
   if (!http_) http_ = std::make_unique<online::CurlHttpClient>(engine::Engine::Instance().jobs());
-  service_ = std::make_unique<StandInSocialService>(*http_, graphHost_, std::move(options.keys));
+  keys_ = std::move(options.keys);
+  service_ = std::make_unique<StandInSocialService>(*http_, graphHost_, keys_);
   if (tokenStore_.load) accessToken_ = tokenStore_.load().value_or("");
 }
 
@@ -138,6 +139,10 @@ StandInSocialSdk::~StandInSocialSdk() {
 
 void StandInSocialSdk::Init(InitDone onDone, HideCallback onHideUnity) {
   onHide_ = std::move(onHideUnity);
+  if (graphHost_.empty()) {
+    graphHost_ = ResolveGraphHost();
+    service_ = std::make_unique<StandInSocialService>(*http_, graphHost_, keys_);
+  }
   initialized_ = !graphHost_.empty();
   if (!initialized_)
     engine::log::Warning(kTag, "no social network: neither graphApiHost nor backendBaseUrl is set");

@@ -40,7 +40,8 @@ IdentityChooser ScriptedIdentityChooser(std::string name, std::vector<std::strin
 class StandInSocialSdk : public SocialSdk {
  public:
   struct Options {
-    /// The Graph API host, no trailing "/".
+    /// The Graph API host, no trailing "/"; empty: the settings' (ResolveGraphHost) at Init,
+    /// when the game's own servers have been given their address.
     std::string graphHost;
     IdentityChooser chooser;
     /// nullptr: the libcurl client on the engine's job queue.
@@ -75,6 +76,7 @@ class StandInSocialSdk : public SocialSdk {
   std::unique_ptr<online::HttpClient> http_;
   std::unique_ptr<StandInSocialService> service_;
   IdentityChooser chooser_;
+  SocialKeyRing keys_;
   SocialKeyRing tokenStore_;
   HideCallback onHide_;
   std::string accessToken_;

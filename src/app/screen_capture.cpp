@@ -395,9 +395,9 @@ const std::vector<CapturableScreen>& CapturableScreens() {
       {"ADVERT", "the full-screen house advert over the lobby", Advert},
       {"CHAT_PANEL", "the chat's phrases over a match (as online)", ChatPanel<false>},
       {"CHAT_EMOTICONS", "the chat's emoticons over a match (as online)", ChatPanel<true>},
-      {"SOCIAL_LOGIN_POPUP", "the social network's login dialog (needs backendBaseUrl)",
+      {"SOCIAL_LOGIN_POPUP", "the social network's login dialog",
        SocialLoginDialog},
-      {"SOCIAL_LOGIN_FRIENDS", "the login dialog's befriend page, as Ana Lee (needs backendBaseUrl)",
+      {"SOCIAL_LOGIN_FRIENDS", "the login dialog's befriend page, as a new Ana Lee",
        SocialLoginFriends},
       {"CHAT_BUBBLE", "a phrase and an emoticon in the seats' speech bubbles", ChatBubbles},
   };

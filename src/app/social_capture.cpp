@@ -1,13 +1,20 @@
 #include "app/social_capture.h"
 
+#include <stdlib.h>
+
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "engine/engine.h"
+#include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/settings.h"
 #include "screens/screen_manager_script.h"
+#include "server/server.h"
 #include "social/social_login_dialog_script.h"
 #include "social/social_platform.h"
+#include "social/stand_in_social_sdk.h"
 
 namespace app {
 namespace {
@@ -27,6 +34,38 @@ bool WaitFor(CaptureStage& s, Done done, int seconds = 10) {
   return true;
 }
 
+// A carrom-server of the capture's own, in a scratch folder, for as long as the scene: the
+// dialog needs a social network and the capture must not depend on one being configured.
+class CaptureServer : public engine::Component {
+ public:
+  CaptureServer() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "carrom-capture-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) return;
+    folder_ = pattern;
+    server::Options options;
+    options.dataDir = folder_.string();
+    options.httpPort = 0;
+    options.gamePort = 0;
+    options.store.passwordCost.log2N = 10;
+    std::string error;
+    server_ = server::RunningServer::Start(options, error);
+    if (!server_) engine::log::Error("capture", "no server for the social login: {}", error);
+  }
+  ~CaptureServer() override {
+    server_.reset();
+    std::error_code ec;
+    if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
+  }
+  std::string GraphHost() const {
+    return server_ ? server_->BackendUrl() + "graph" : std::string();
+  }
+
+ private:
+  std::filesystem::path folder_;
+  std::unique_ptr<server::RunningServer> server_;
+};
+
 social::SocialLoginDialogScript* OpenDialog(CaptureStage& s) {
   auto* dialog = dynamic_cast<social::SocialLoginDialogScript*>(s.screens.SocialLoginPopup);
   if (dialog == nullptr || !social::SocialPlatform::HasInstance()) {
@@ -34,6 +73,13 @@ social::SocialLoginDialogScript* OpenDialog(CaptureStage& s) {
     return nullptr;
   }
   social::SocialSdk& sdk = social::SocialPlatform::Instance().Sdk();
+  // The configured backend's social network when there is one, else a server of our own.
+  if (social::ResolveGraphHost().empty()) {
+    if (auto* standIn = dynamic_cast<social::StandInSocialSdk*>(&sdk)) {
+      auto& own = engine::GameObject::Create("CaptureServer").AddComponent<CaptureServer>();
+      standIn->UseGraphHost(own.GraphHost());
+    }
+  }
   bool initialised = false;
   sdk.Init([&initialised](bool ok) { initialised = ok; }, nullptr);
   if (!initialised) {

@@ -149,6 +149,11 @@ void StandInSocialSdk::Init(InitDone onDone, HideCallback onHideUnity) {
   if (onDone) onDone(initialized_);
 }
 
+void StandInSocialSdk::UseGraphHost(const std::string& host) {
+  graphHost_ = host;
+  service_ = std::make_unique<StandInSocialService>(*http_, graphHost_, keys_);
+}
+
 void StandInSocialSdk::ActivateApp() {
   // A real network counts the app's use here; the stand-in keeps no statistics.
 }

@@ -68,6 +68,8 @@ class StandInSocialSdk : public SocialSdk {
   std::string GraphHost() const override { return graphHost_; }
 
   StandInSocialService& Service() { return *service_; }
+  /// Points the SDK at another Graph API host before Init (a screenshot's own server).
+  void UseGraphHost(const std::string& host);
 
  private:
   void SetAccessToken(const std::string& token);

@@ -168,6 +168,10 @@ const std::map<std::string_view, Expect>& States() {
        {names::GAME_SCREEN, [](ScreenManagerScript& m) { return ChatShows(m, true); }}},
       {"CHAT_BUBBLE", {names::GAME_SCREEN, BubblesShow}},
       {"ARCADE_GAME", {names::GAME_SCREEN, ArcadeShows}},
+      {"SOCIAL_LOGIN_POPUP",
+       {names::LOGIN_SCREEN, [](ScreenManagerScript& m) { return Shown(m.SocialLoginPopup); }}},
+      {"SOCIAL_LOGIN_FRIENDS",
+       {names::LOGIN_SCREEN, [](ScreenManagerScript& m) { return Shown(m.SocialLoginPopup); }}},
       {"ADVERT",
        {names::LOBBY_SCREEN,
         [](ScreenManagerScript&) {

@@ -6,7 +6,7 @@
 #include "engine/json_util.h"
 #include "engine/log.h"
 #include "engine/settings.h"
-#include "online/http/curl_http_client.h"
+#include "social/lazy_http_client.h"
 
 namespace social {
 namespace {
@@ -31,7 +31,7 @@ StandInPushMessaging::StandInPushMessaging(Options options)
     : serviceUrl_(std::move(options.serviceUrl)),
       http_(std::move(options.http)),
       deviceName_(std::move(options.deviceName)) {
-  if (!http_) http_ = std::make_unique<online::CurlHttpClient>(engine::Engine::Instance().jobs());
+  if (!http_) http_ = std::make_unique<LazyHttpClient>();
 }
 
 StandInPushMessaging::~StandInPushMessaging() {

@@ -5,7 +5,7 @@
 // that and hands back an access token. Graph reads are HTTP GETs below the Graph API host
 // with the token in an "Authorization: Bearer" header, never in the address, so it stays
 // out of every log line. The token is kept in the credential store, so the next start is
-// still logged in (the silent login), until it expires.
+// still logged in (the silent login), until the network refuses it (401), which ends it.
 // Dependencies: online (HttpClient), engine (json, credentials, log). Threads: main thread.
 #pragma once
 

@@ -17,15 +17,15 @@
 namespace social {
 
 struct SocialLoginResult {
-  bool loggedIn = false;   ///< a user is logged in with the permissions asked for
-  bool cancelled = false;  ///< the player closed the dialog
-  std::string error;       ///< why not, safe to log ("" on success or cancellation)
+  bool loggedIn = false;  ///< a user is logged in with the permissions asked for
+  bool cancelled = false; ///< the player closed the dialog
+  std::string error;      ///< why not, safe to log ("" on success or cancellation)
 };
 
 struct GraphResult {
   bool ok = false;
-  std::string error;        ///< safe to log; never holds the access token
-  engine::json::Json body;  ///< the answer's JSON when ok
+  std::string error;          ///< safe to log; never holds the access token
+  engine::json::Json body;    ///< the answer's JSON when ok
 };
 
 class SocialSdk {

@@ -53,6 +53,11 @@ struct Options {
   /// can be bought. By default the game's assets/strikers.json.
   std::string strikerCatalogue = DefaultStrikerCatalogue();
 
+  /// The Graph API host of the social network the game uses, when it is not this server's
+  /// own stand-in ("https://graph.example", no trailing "/"): the account backend's attach
+  /// then asks that host whose a social access token is. Empty: this server's stand-in.
+  std::string graphApiHost;
+
   int ioThreads = 2;
   /// Threads for the store calls (a password hash takes tens of milliseconds).
   int workerThreads = 4;

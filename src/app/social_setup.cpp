@@ -2,49 +2,39 @@
 
 #include "engine/game_object.h"
 #include "engine/log.h"
-#include "engine/settings.h"
 #include "online/db_script.h"
 #include "online/server_manager.h"
-#include "profile/player_stats.h"
 #include "screens/exit_alert_script.h"
 #include "screens/player_stats_header_script.h"
 #include "screens/screen_manager_script.h"
 #include "social/fb_login_popup_script.h"
 #include "social/fb_script.h"
 #include "social/fire_base_script.h"
+#include "social/social_login_dialog_script.h"
+#include "social/social_platform.h"
 #include "social/social_sdk.h"
 #include "social/stand_in_push_messaging.h"
 #include "social/stand_in_social_sdk.h"
 
 namespace app {
 
-namespace {
-
-// The person this account logs in as: one per account, the same at every login.
-std::string PersonOfThisAccount() {
-  const std::string uid =
-      profile::PlayerStats::HasInstance() ? profile::PlayerStats::Instance().UId() : std::string();
-  return "Player " + (uid.empty() ? std::string("Guest") : uid);
-}
-
-}  // namespace
-
-std::unique_ptr<social::SocialSdk> MakeSocialSdk() {
-  social::StandInSocialSdk::Options options;
-  options.graphHost = social::ResolveGraphHost();
-  // Asked at each login, when the account's user id is known.
-  options.chooser = [](social::StandInSocialService& service,
-                       std::function<void(social::ChosenLogin)> done) {
-    social::ScriptedIdentityChooser(PersonOfThisAccount(), {})(service, std::move(done));
-  };
-  return std::make_unique<social::StandInSocialSdk>(std::move(options));
-}
-
-std::unique_ptr<social::PushMessaging> MakePushMessaging() {
-  social::StandInPushMessaging::Options options;
-  if (engine::Settings::HasInstance())
-    options.serviceUrl = engine::Settings::Instance().GetString("backendBaseUrl");
-  return std::make_unique<social::StandInPushMessaging>(std::move(options));
+void AddSocialNetwork(online::DBScript& db, screens::ScreenManagerScript* screens,
+                      const SocialOptions& options) {
+  social::StandInSocialSdk::Options sdkOptions;
+  if (!options.identity.empty()) {
+    sdkOptions.chooser = social::ScriptedIdentityChooser(options.identity, options.friends);
+  } else {
+    social::SocialLoginDialogScript& dialog = social::SocialLoginDialogScript::Create();
+    sdkOptions.chooser = dialog.Chooser();
+    if (screens != nullptr) screens->SocialLoginPopup = &dialog;
+  }
+  auto sdk = std::make_unique<social::StandInSocialSdk>(std::move(sdkOptions));
+  social::StandInSocialSdk* sdkView = sdk.get();
+  auto push =
+      std::make_unique<social::StandInPushMessaging>(social::StandInPushMessaging::Options{});
+  engine::GameObject::Create("SocialPlatform")
+      .AddComponent<social::SocialPlatform>(std::move(sdk), std::move(push));
+  db.SetFBAccessTokenProvider([sdkView] { return sdkView->AccessToken(); });
 }
 
 SocialParts::SocialParts() = default;
@@ -53,11 +43,9 @@ SocialParts::SocialParts(SocialParts&&) noexcept = default;
 SocialParts& SocialParts::operator=(SocialParts&&) noexcept = default;
 
 SocialParts AddSocial(online::ServerManager& server, online::DBScript* db,
-                      std::unique_ptr<social::SocialSdk> sdk,
-                      std::unique_ptr<social::PushMessaging> push) {
+                      std::unique_ptr<social::SocialSdk> sdk) {
   SocialParts parts;
   parts.sdk = std::move(sdk);
-  parts.push = std::move(push);
   social::FBScript::Links links;
   links.sdk = parts.sdk.get();
   links.setFBId = [&server](const std::string& id, const std::string& name) {
@@ -70,15 +58,29 @@ SocialParts AddSocial(online::ServerManager& server, online::DBScript* db,
     links.registerUser = [db](const engine::json::Json& player) { db->RegisterUser(player); };
   parts.fb = &engine::GameObject::Create("FB").AddComponent<social::FBScript>(links);
   if (db != nullptr) {
-    links.attach = [db](engine::json::Json friends) { db->FB(std::move(friends)); };
-    parts.fb->SetLinks(std::move(links));
-    // The attach carries the network's access token: the backend asks the network whose it is.
+    // The attach carries the login's access token: the backend asks the network whose it is.
     social::FBScript* fb = parts.fb;
-    db->SetFBAccessTokenProvider([fb] { return fb->FBAccessToken(); });
+    links.attach = [db, fb](engine::json::Json friends) {
+      db->FB(std::move(friends), fb->FBAccessToken());
+    };
+    parts.fb->SetLinks(std::move(links));
   }
-  parts.fireBase = &engine::GameObject::Create("FireBase")
-                        .AddComponent<social::FireBaseScript>(parts.push.get());
+  parts.fireBase = &engine::GameObject::Create("FireBase").AddComponent<social::FireBaseScript>();
   return parts;
+}
+
+void ConnectSocialPlatform(SocialParts& parts) {
+  if (!social::SocialPlatform::HasInstance()) {
+    engine::log::Info("social", "no social network on this device");
+    return;
+  }
+  social::SocialPlatform& platform = social::SocialPlatform::Instance();
+  if (parts.fb != nullptr && parts.sdk == nullptr) {
+    social::FBScript::Links links = parts.fb->links();
+    links.sdk = &platform.Sdk();
+    parts.fb->SetLinks(std::move(links));
+  }
+  if (parts.fireBase != nullptr) parts.fireBase->SetPush(&platform.Push());
 }
 
 void AttachSocialScreens(SocialParts& parts, screens::ScreenManagerScript& manager) {
@@ -102,7 +104,7 @@ void ShowSocialLoginPopup(const SocialParts& parts) {
 }
 
 std::string GraphHostOf(const SocialParts& parts) {
-  return parts.sdk != nullptr ? parts.sdk->GraphHost() : std::string();
+  return parts.sdk != nullptr ? parts.sdk->GraphHost() : social::ResolveGraphHost();
 }
 
 }  // namespace app

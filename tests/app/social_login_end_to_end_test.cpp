@@ -1,5 +1,6 @@
 // The social login for real: the game on the machine's embedded servers, headless and in
-// real time. "Sign in with friends" logs in on the stand-in social network, the backend
+// real time. "Sign in with friends" logs in on the stand-in social network (its dialog
+// answered by script), the backend
 // attaches the account (it checks the access token with the network), and the next start
 // logs in by itself because the profile keeps the social id.
 #include <gtest/gtest.h>
@@ -85,6 +86,7 @@ TEST(SocialLoginEndToEnd, TheSocialButtonLogsInAndTheNextStartLogsInByItself) {
     engine::HeadlessBackend backend;
     MatchAppOptions match;
     match.threadMode = physics::ThreadMode::Synchronous;
+    match.social.identity = "Ana Lee";  // the network's login dialog, answered by script
     std::unique_ptr<MatchApp> app = BuildMatchApp(engine, match);
     ASSERT_NE(app, nullptr);
     // The login buttons show once the game is connected and signed in.
@@ -104,7 +106,7 @@ TEST(SocialLoginEndToEnd, TheSocialButtonLogsInAndTheNextStartLogsInByItself) {
     fbId = stats.FBId();
     EXPECT_FALSE(fbId.empty());
     EXPECT_EQ(fb.ID(), fbId);
-    EXPECT_EQ(stats.FBName(), "Player " + stats.UId());
+    EXPECT_EQ(stats.FBName(), "Ana Lee");
     EXPECT_EQ(fb.UserName(), stats.FBName());
     EXPECT_FALSE(stats.FireBaseToken().empty()) << "the push service issued a token";
     EXPECT_EQ(match::CarromManager::Instance().CurrentScreenName(), "MODE_SCREEN");
@@ -127,6 +129,7 @@ TEST(SocialLoginEndToEnd, TheSocialButtonLogsInAndTheNextStartLogsInByItself) {
     engine::HeadlessBackend backend;
     MatchAppOptions match;
     match.threadMode = physics::ThreadMode::Synchronous;
+    match.social.identity = "Ana Lee";  // the network's login dialog, answered by script
     std::unique_ptr<MatchApp> app = BuildMatchApp(engine, match);
     ASSERT_NE(app, nullptr);
     ASSERT_TRUE(RunUntil(engine, backend, [&] { return LoggedInAndAttached(engine); }))

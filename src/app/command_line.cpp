@@ -1,7 +1,5 @@
 #include "app/command_line.h"
 
-#include "app/friend_challenge_autoplay.h"
-
 #include <algorithm>
 #include <charconv>
 #include <functional>
@@ -9,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "app/friend_challenge_autoplay.h"
 #include "app/screen_capture.h"
 #include "engine/profile_paths.h"
 

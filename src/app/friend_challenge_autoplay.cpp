@@ -5,7 +5,9 @@
 #include "engine/engine.h"
 #include "engine/event.h"
 #include "engine/game_object.h"
+#include "engine/prefs.h"
 #include "engine/ui/text.h"
+#include "online/db_script.h"
 #include "screens/level_warning_screen_script.h"
 #include "screens/screen_manager_script.h"
 #include "social/challenge_screen_script.h"
@@ -54,6 +56,7 @@ struct FriendChallengeDriver::State {
   std::function<void(const std::string&)> out;
   Stage stage = Stage::LogIn;
   bool loginFailed = false;
+  bool loginPrinted = false;
   engine::Subscription loginResult;
   std::string lastMessage;
 
@@ -104,6 +107,9 @@ FriendChallengeDriver::Outcome FriendChallengeDriver::Step(bool started) {
   if (started) return Outcome::Started;
   switch (s.stage) {
     case Stage::LogIn:
+      // A completed login leads to the mode screen, which plays the tutorial on a first
+      // start: this run is a player's who has played it.
+      if (engine::Prefs::HasInstance()) engine::Prefs::Instance().SetInt("Tutorial", 1);
       s.loginResult = fb.OnFBLoginResult.Subscribe([&s](bool ok) { s.loginFailed = !ok; });
       fb.FBLogin();
       s.stage = Stage::LoggingIn;
@@ -114,8 +120,16 @@ FriendChallengeDriver::Outcome FriendChallengeDriver::Step(bool started) {
         return Outcome::Failed;
       }
       if (!fb.IsLogedIn()) return Outcome::Running;
-      s.out(fmt::format("social login: {} with {} friends", fb.UserName(), fb.FBFriendsList().size()));
-      if (role == "login") return Outcome::Done;
+      if (!s.loginPrinted) {
+        s.out(fmt::format("social login: {} with {} friends", fb.UserName(), fb.FBFriendsList().size()));
+        s.loginPrinted = true;
+      }
+      // Only once the backend holds the social id do friends find this player, away or not.
+      if (role == "login") {
+        const auto* db = Find<online::DBScript>("DBScript");
+        const bool attached = db != nullptr && db->IsFBAttached();
+        return attached ? Outcome::Done : Outcome::Running;
+      }
       s.stage = Stage::Role;
       if (role.rfind(kFriendPrefix, 0) == 0) {
         if (screens::ScreenManagerScript* manager = s.Manager()) manager->ShowFBFriendsListDirect();

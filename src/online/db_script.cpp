@@ -209,6 +209,7 @@ void DBScript::FB(Json friends, const std::string& fbAccessToken) {
 }
 
 void DBScript::OnFBAttached(const Json& response) {
+  isFBAttached_ = true;
   UpdatePlayersData(response);
   CheckForChallenges(response);
   const Json* data = DataOf(response);

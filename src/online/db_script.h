@@ -113,6 +113,8 @@ class DBScript : public engine::Component {
 
   /// A sign-up or sign-in succeeded; never cleared.
   bool IsLoggedIn() const { return isLoggedIn; }
+  /// The social attach has been answered (the game server then hears "OnFBLogin").
+  bool IsFBAttached() const { return isFBAttached_; }
   /// The handshake key (empty before the first handshake). The game-server client
   /// encrypts its data with it.
   const std::string& Key() const { return key; }
@@ -195,6 +197,7 @@ class DBScript : public engine::Component {
 
   Services services_;
   bool isLoggedIn = false;
+  bool isFBAttached_ = false;
   std::string key;
   std::string token;
   engine::json::Json fbFriendsList = engine::json::Json::array();

@@ -25,6 +25,7 @@ namespace widgets = screens::widgets;
 namespace {
 
 constexpr float kPicture = 140.0f;
+constexpr float kPicture4 = 110.0f;  // four players: two rows of two
 constexpr engine::Vec2 kTableSize{260, 200};
 
 struct TableLook {
@@ -39,8 +40,8 @@ const std::array<TableLook, 5> kTables = {{
     {"Champion", engine::Color::Rgba8(0xB8, 0x2E, 0x3A)},
 }};
 
-ui::Text& NameUnder(engine::Transform& parent, engine::Vec2 at) {
-  return widgets::Label("NameText", parent, {0.5f, 0.5f}, {at.x, at.y - kPicture * 0.5f - 34}, {300, 44}, "",
+ui::Text& NameUnder(engine::Transform& parent, engine::Vec2 at, float picture = kPicture) {
+  return widgets::Label("NameText", parent, {0.5f, 0.5f}, {at.x, at.y - picture * 0.5f - 32}, {300, 44}, "",
                         theme::kBodySize, true);
 }
 
@@ -72,17 +73,20 @@ void FBChallengeInvitationScreenScript::BuildContent(PictureService* pictures, C
 
   Players_4_Panel = &widgets::FullScreen("Players_4_Panel", t).gameObject();
   engine::Transform& four = Players_4_Panel->transform();
-  const std::array<engine::Vec2, 4> at = {{{-170, 70}, {-170, -200}, {170, 70}, {170, -200}}};
-  Player_4P_DP = &ImageLoaderScript::Create("Player_4P_DP", four, {0.5f, 0.5f}, at[0], kPicture, pictures);
-  NameTexts.push_back(&NameUnder(four, at[0]));
-  Player_4P_DP_Partner =
-      &ImageLoaderScript::Create("Player_4P_DP_Partner", four, {0.5f, 0.5f}, at[1], kPicture, pictures);
-  NameTexts.push_back(&NameUnder(four, at[1]));
-  Opponent_4P_DP1 = &ImageLoaderScript::Create("Opponent_4P_DP1", four, {0.5f, 0.5f}, at[2], kPicture, pictures);
-  NameTexts.push_back(&NameUnder(four, at[2]));
-  Opponent_4P_DP2 = &ImageLoaderScript::Create("Opponent_4P_DP2", four, {0.5f, 0.5f}, at[3], kPicture, pictures);
-  NameTexts.push_back(&NameUnder(four, at[3]));
-  Versus(four, -65);
+  // This player's side on the left, the challenger's on the right.
+  const std::array<engine::Vec2, 4> at = {{{-170, 0}, {-170, -175}, {170, 0}, {170, -175}}};
+  const std::array<const char*, 4> names = {"Player_4P_DP", "Player_4P_DP_Partner", "Opponent_4P_DP1",
+                                            "Opponent_4P_DP2"};
+  std::array<ImageLoaderScript*, 4> pictures4{};
+  for (std::size_t i = 0; i < at.size(); ++i) {
+    pictures4[i] = &ImageLoaderScript::Create(names[i], four, {0.5f, 0.5f}, at[i], kPicture4, pictures);
+    NameTexts.push_back(&NameUnder(four, at[i], kPicture4));
+  }
+  Player_4P_DP = pictures4[0];
+  Player_4P_DP_Partner = pictures4[1];
+  Opponent_4P_DP1 = pictures4[2];
+  Opponent_4P_DP2 = pictures4[3];
+  Versus(four, -88);
 
   ui::ButtonParts accept = widgets::Button("AcceptButton", t, {0.5f, 0.0f}, {0, 290}, "Accept");
   buttons_.push_back(accept.button->OnClickEvent.Subscribe([this] { OnAcceptButton(); }));

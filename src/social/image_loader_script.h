@@ -35,6 +35,8 @@ class ImageLoaderScript : public engine::Component {
 
   engine::ui::RawImage* ImageRef() const { return image; }
   const std::string& FBId() const { return fbId; }
+  /// A download was started for the picture shown now (it may still be on its way).
+  bool IsLoadStarted() const { return isLoadStarted; }
   /// The picture shown now (null when none).
   engine::TexturePtr texture() const;
   /// Activates the element and shows `picture`.

@@ -48,6 +48,9 @@ Socket.IO (WebSocket).
   --game-url URL         the game server's address handed out at sign-in, scheme, host
                          and port, as ws://HOST:PORT (default: this server's game
                          port on the listen address)
+  --graph-api-host URL   the Graph API host of the game's social network when it is not
+                         this server's own stand-in (http:// or https://, no trailing
+                         "/"): the social attach asks it whose an access token is
   --handshake-limit N    handshakes per minute per peer address (default 600; 0: no limit)
   --signup-limit N       sign-ups per minute per peer address (default 60; 0: no limit)
   --workers N            threads for the account store (default 4)
@@ -115,7 +118,7 @@ bool ParseFlags(int argc, char** argv, Flags& flags) {
         "--data",         "--database",  "--listen",
         "--game-url",     "--http-port", "--handshake-limit", "--game-port", "--bot-wait",
         "--signup-limit", "--workers",   "--scrypt-log2n", "--turn-time", "--rejoin-window",
-        "--arcade-time",  "--challenge-wait", "--redis"};
+        "--arcade-time",  "--challenge-wait", "--redis", "--graph-api-host"};
     if (std::find(std::begin(kValued), std::end(kValued), name) == std::end(kValued))
       return Fail(name.rfind("--", 0) == 0 ? "unknown flag " + name : "unknown argument " + name);
     if (!value) {
@@ -133,6 +136,11 @@ bool ParseFlags(int argc, char** argv, Flags& flags) {
       std::string error;
       if (!server::cluster::ParseRedisUrl(*value, address, error)) return Fail("--redis: " + error);
       o.redisUrl = *value;
+    } else if (name == "--graph-api-host") {
+      const bool web = value->rfind("http://", 0) == 0 || value->rfind("https://", 0) == 0;
+      if (!web || value->back() == '/')
+        return Fail("--graph-api-host takes an http:// or https:// address without a trailing /");
+      o.graphApiHost = *value;
     } else if (name == "--listen") {
       o.listenAddress = *value;
     } else if (name == "--game-url") {

@@ -17,6 +17,7 @@
 #include "server/health.h"
 #include "server/http/http_listener.h"
 #include "server/http/static_files.h"
+#include "server/social/remote_graph_check.h"
 #include "server/social/social_network.h"
 #include "server/striker_prices.h"
 
@@ -120,9 +121,15 @@ std::unique_ptr<RunningServer> RunningServer::Start(const Options& options, std:
   socialSettings.clock = options.clock;
   impl->social = std::make_unique<social::SocialNetwork>(*impl->store, socialSettings);
   social::SocialNetwork* socialNetwork = impl->social.get();
-  settings.socialIdOfToken = [socialNetwork](std::string_view token) {
-    return socialNetwork->SocialIdOfToken(token);
-  };
+  if (options.graphApiHost.empty()) {
+    settings.socialIdOfToken = [socialNetwork](std::string_view token) {
+      return socialNetwork->SocialIdOfToken(token);
+    };
+  } else {
+    settings.socialIdOfToken = [host = options.graphApiHost](std::string_view token) {
+      return social::SocialIdFromGraph(host, token);
+    };
+  }
   impl->backend = std::make_unique<backend::Backend>(*impl->store, *impl->key, settings);
 
   http::ListenerOptions listen;

@@ -56,6 +56,10 @@ struct Options {
   /// The cluster's Redis, "redis://HOST:PORT" or "unix://PATH": the process shares its
   /// queues and rooms with the other processes on it. Empty: it serves alone.
   std::string redisUrl;
+  /// The Graph API host of the social network the game uses, when it is not this server's
+  /// own stand-in ("https://graph.example", no trailing "/"): the account backend's attach
+  /// then asks that host whose a social access token is. Empty: this server's stand-in.
+  std::string graphApiHost;
 
   int ioThreads = 2;
   /// Threads for the store calls (a password hash takes tens of milliseconds).

@@ -22,6 +22,23 @@ struct Flag {
   std::function<std::string(Options&, const std::string&)> apply;
 };
 
+// "Ana Lee": a first and a last name (the last word), each 1-40 bytes, no control
+// characters, as the social network keeps them.
+bool IsPersonName(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return false;
+  const std::size_t lastChar = text.find_last_not_of(' ');
+  const std::string name = text.substr(first, lastChar - first + 1);
+  const std::size_t space = name.rfind(' ');
+  if (space == std::string::npos) return false;
+  const std::string given = name.substr(0, name.find_last_not_of(' ', space) + 1);
+  const std::string family = name.substr(space + 1);
+  for (unsigned char c : name) {
+    if (c < 0x20 || c == 0x7f) return false;
+  }
+  return !given.empty() && given.size() <= 40 && !family.empty() && family.size() <= 40;
+}
+
 template <typename T>
 bool ParseNumber(const std::string& text, T& out) {
   auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
@@ -216,6 +233,18 @@ const std::vector<Flag>& Flags() {
          o.onlineShots = v;
          return std::string();
        }},
+      {"--social-identity", "\"FIRST LAST\"", "the social network's login picks or creates this person instead of asking in its dialog",
+       [](Options& o, const std::string& v) {
+         if (!IsPersonName(v)) return fmt::format("--social-identity needs a first and a last name, each 1-40 bytes, not '{}'", v);
+         o.socialIdentity = v;
+         return std::string();
+       }},
+      {"--social-friend", "\"FIRST LAST\"", "with --social-identity: befriend this person at the login (may be repeated)",
+       [](Options& o, const std::string& v) {
+         if (!IsPersonName(v)) return fmt::format("--social-friend needs a first and a last name, each 1-40 bytes, not '{}'", v);
+         o.socialFriends.push_back(v);
+         return std::string();
+       }},
   };
   return flags;
 }
@@ -276,6 +305,8 @@ const std::vector<Combination>& Combinations() {
        "each of them shows a scene of its own"},
       {"--autoplay", Relation::Excludes, {"--sandbox", "--aim"},
        "each of them shows a scene of its own"},
+      {"--social-friend", Relation::NeedsOneOf, {"--social-identity"},
+       "the person who befriends is the one --social-identity names"},
       {"--online-shots", Relation::Excludes,
        {"--headless", "--screenshot", "--autoplay", "--sandbox", "--aim", "--demo", "--tutorial"},
        "the online route runs in the window"},

@@ -42,6 +42,8 @@ struct Options {
   bool tutorial = false;      // headless: play the tutorial by scripted touches
   std::string screen;         // screenshot: the screen or state to capture (screen_capture.h)
   std::string onlineShots;    // window: run the online route, a PNG of each stage in this folder
+  std::string socialIdentity;              // log in to the social network as this person
+  std::vector<std::string> socialFriends;  // and befriend these people
 };
 
 struct ParseResult {

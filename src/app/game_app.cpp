@@ -67,6 +67,7 @@ Scene BuildScene(engine::Engine& engine, const Options& options) {
     match.startMatch = options.autoplay;
     match.autoContinue = options.autoplay;
     match.threadMode = threadMode;
+    match.social = {options.socialIdentity, options.socialFriends};
     scene.match = BuildMatchApp(engine, match);
     scene.ok = scene.match != nullptr;
   }

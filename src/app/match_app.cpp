@@ -326,7 +326,8 @@ std::unique_ptr<MatchApp> BuildMatchApp(engine::Engine& engine, const MatchAppOp
   setup.services.replay = session->replays.recorder.get();
   setup.services.room = &serverLink;
   // The social login: the root's FB and the push token; the friend screens show its state.
-  session->social = AddSocial(*scene.server, &db, options.socialSdk ? options.socialSdk() : nullptr, nullptr);
+  // A run may bring its own client library (a scripted one for headless friend challenges).
+  session->social = AddSocial(*scene.server, &db, options.socialSdk ? options.socialSdk() : nullptr);
   scene.root->FB = session->social.fb;
   // The scene camera: each menu's view of the board, once the game screen has measured
   // itself (its start-up turns the camera through the seats' views) and never while a
@@ -376,6 +377,8 @@ std::unique_ptr<MatchApp> BuildMatchApp(engine::Engine& engine, const MatchAppOp
     }
   };
   screens::SetEntryLinks(*links.manager, entry);
+  AddSocialNetwork(db, links.manager, options.social);
+  ConnectSocialPlatform(session->social);
   WireGameServer({scene.server, &db, scene.root, &carrom, links.manager, game.gameUI, game.chatScreen,
                   session->jammers.manager,
                   [bot] {

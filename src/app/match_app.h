@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/social_setup.h"
 #include "physics/collision_script.h"
 
 namespace engine {
@@ -32,8 +33,10 @@ struct MatchAppOptions {
   bool autoContinue = false;
   physics::ThreadMode threadMode = physics::ThreadMode::Worker;
   /// The social network's client library for this run (a scripted stand-in for headless
-  /// friend challenges); unset: none on this device.
+  /// friend challenges); unset: the stand-in over the servers' social network.
   std::function<std::unique_ptr<social::SocialSdk>()> socialSdk;
+  /// The social network's login: scripted (--social-identity) or by its dialog.
+  SocialOptions social;
 };
 
 /// Seconds the results stay up before autoContinue presses their continue.

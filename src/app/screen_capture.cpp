@@ -9,6 +9,7 @@
 #include "app/friend_screen_captures.h"
 #include "app/local_seat_autoplay.h"
 #include "app/match_app.h"
+#include "app/social_capture.h"
 #include "app/tutorial_route.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
@@ -252,7 +253,7 @@ bool LeaveMatch(CaptureStage& s) {
 // The social-login popup over the lobby, as a friends feature asks for it; `signingIn`:
 // after its login button, waiting for the network.
 template <bool signingIn>
-bool SocialLogin(CaptureStage& s) {
+bool FBLogin(CaptureStage& s) {
   Show<names::LOBBY_SCREEN>(s);
   s.screens.ShowFBLoginPopup();
   auto* popup = dynamic_cast<social::FBLoginPopupScript*>(s.screens.FBLoginPopup);
@@ -419,14 +420,18 @@ const std::vector<CapturableScreen>& CapturableScreens() {
       {"LEAVE_POPUP", "leaving a match", LeaveMatch},
       {"STRIKER_SHOP_OWNED", "the striker shop's owned tab", StrikerShop<true>},
       {"COINS_POPUP", "not enough coins for a table", Coins},
-      {"SOCIAL_LOGIN_POPUP", "the social-login popup over the lobby", SocialLogin<false>},
-      {"SOCIAL_LOGIN_SIGNING_IN", "the social-login popup waiting for the network", SocialLogin<true>},
+      {"FB_LOGIN_POPUP", "the social-login popup over the lobby", FBLogin<false>},
+      {"FB_LOGIN_SIGNING_IN", "the social-login popup waiting for the network", FBLogin<true>},
       {"LEVEL_WARNING_POPUP", "a mode that needs a higher level", LevelWarning},
       {"MESSAGE_POPUP", "a message with its OK button", Message},
       {"COLOUR_POPUP", "the colour popup as the match begins", Colour},
       {"ADVERT", "the full-screen house advert over the lobby", Advert},
       {"CHAT_PANEL", "the chat's phrases over a match (as online)", ChatPanel<false>},
       {"CHAT_EMOTICONS", "the chat's emoticons over a match (as online)", ChatPanel<true>},
+      {"SOCIAL_LOGIN_POPUP", "the social network's login dialog",
+       SocialLoginDialog},
+      {"SOCIAL_LOGIN_FRIENDS", "the login dialog's befriend page, as a new Ana Lee",
+       SocialLoginFriends},
       {"CHAT_BUBBLE", "a phrase and an emoticon in the seats' speech bubbles", ChatBubbles},
   });
   return screens;

@@ -21,6 +21,10 @@ void Input::EndFrame() {
   wentDown_ = false;
   wentUp_ = false;
   back_ = false;
+  typed_.clear();
+  erases_ = 0;
+  enter_ = false;
+  tab_ = false;
 }
 
 }  // namespace engine

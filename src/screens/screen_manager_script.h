@@ -123,6 +123,8 @@ class ScreenManagerScript : public engine::Component, public match::ScreenNaviga
   BaseScreen* FBLoginPopup = nullptr;  ///< the social-login popup (shown through services.social)
   BaseScreen* FBChallengeInvitationPanel = nullptr;  ///< shown only by the friend challenges
   CoinNotEnoughPopupScript* CoinsNotEnough = nullptr;
+  /// The social network's login dialog, over everything while it shows (app/social_setup).
+  BaseScreen* SocialLoginPopup = nullptr;
   /// The game screen's chat panel: the back key closes it first while it is open.
   ChatScreenScript* ChatScreen = nullptr;
   std::string PreviousScreenName;

@@ -32,13 +32,13 @@ void FriendsEmblem(engine::Transform& card) {
                         {{78, -160}, 78, theme::kSecondary},
                         {{0, -148}, 104, theme::kGold}};
   for (const Disc& d : discs) {
-    engine::ui::Image& ring = engine::ui::CreateImage("EmblemRing", card, {0.5f, 1.0f}, d.at,
-                                                      {d.size + 10, d.size + 10}, theme::kPanelSolid,
-                                                      engine::ui::shapes::Circle(d.size + 10));
+    engine::ui::Image& ring =
+        engine::ui::CreateImage("EmblemRing", card, {0.5f, 1.0f}, d.at, {d.size + 10, d.size + 10},
+                                theme::kPanelSolid, engine::ui::shapes::Circle(d.size + 10));
     ring.SetRaycastTarget(false);
-    engine::ui::Image& disc = engine::ui::CreateImage("EmblemDisc", card, {0.5f, 1.0f}, d.at,
-                                                      {d.size, d.size}, d.colour,
-                                                      engine::ui::shapes::Circle(d.size));
+    engine::ui::Image& disc =
+        engine::ui::CreateImage("EmblemDisc", card, {0.5f, 1.0f}, d.at, {d.size, d.size}, d.colour,
+                                engine::ui::shapes::Circle(d.size));
     disc.SetRaycastTarget(false);
   }
 }
@@ -47,7 +47,8 @@ void FriendsEmblem(engine::Transform& card) {
 
 FBLoginPopupScript& FBLoginPopupScript::Create(engine::Transform& parent, FBScript* fb,
                                                std::function<void()> showStatsHeader) {
-  widgets::PopupParts popup = widgets::Popup("FBLoginPopup", parent, kCardSize, "Play with friends");
+  widgets::PopupParts popup =
+      widgets::Popup("FBLoginPopup", parent, kCardSize, "Play with friends");
   widgets::AnimatePopup(popup);
   auto& script = popup.root->AddComponent<FBLoginPopupScript>();
   script.fb_ = fb;
@@ -57,8 +58,7 @@ FBLoginPopupScript& FBLoginPopupScript::Create(engine::Transform& parent, FBScri
   engine::ui::RectOf(*popup.title).SetAnchoredPosition({0, -255});
   FriendsEmblem(card);
   widgets::Label("FBLoginText", card, {0.5f, 1.0f}, {0, -345}, {540, 120},
-                 "Sign in to challenge your friends and team up with them.",
-                 theme::kBodySize);
+                 "Sign in to challenge your friends and team up with them.", theme::kBodySize);
 
   engine::ui::RectTransform& buttons =
       engine::ui::CreateRect("ButtonsPanel", card, {0.5f, 0.0f}, {0, 160}, {560, 240});
@@ -74,12 +74,13 @@ FBLoginPopupScript& FBLoginPopupScript::Create(engine::Transform& parent, FBScri
   engine::ui::RectTransform& bar =
       engine::ui::CreateRect("LoadingBar", card, {0.5f, 0.0f}, {0, 220}, {kBarWidth, 120});
   script.LoadingBar = &bar.gameObject();
-  engine::ui::Text& status = widgets::Label("FBLoadingText", bar.transform(), {0.5f, 1.0f}, {0, -30},
-                                            {kBarWidth, 44}, "Signing in...", theme::kSmallSize);
+  engine::ui::Text& status =
+      widgets::Label("FBLoadingText", bar.transform(), {0.5f, 1.0f}, {0, -30}, {kBarWidth, 44},
+                     "Signing in...", theme::kSmallSize);
   status.SetColor(theme::kMuted);
-  engine::ui::Image& track = engine::ui::CreateImage("FBLoadingTrack", bar.transform(), {0.5f, 0.0f},
-                                                     {0, 30}, {kBarWidth, 18}, theme::kPanelEdge,
-                                                     engine::ui::shapes::RoundedRect(9));
+  engine::ui::Image& track = engine::ui::CreateImage(
+      "FBLoadingTrack", bar.transform(), {0.5f, 0.0f}, {0, 30}, {kBarWidth, 18}, theme::kPanelEdge,
+      engine::ui::shapes::RoundedRect(9));
   track.SetRaycastTarget(false);
   engine::ui::Image& runner =
       engine::ui::CreateImage("FBLoadingRunner", track.transform(), {0.0f, 0.5f}, {0, 0},
@@ -88,8 +89,10 @@ FBLoginPopupScript& FBLoginPopupScript::Create(engine::Transform& parent, FBScri
   script.barRunner_ = &engine::ui::RectOf(runner);
   script.LoadingBar->SetActive(false);
 
-  script.subscriptions_.push_back(login.button->OnClickEvent.Subscribe([&script] { script.OnLoginButton(); }));
-  script.subscriptions_.push_back(cancel.button->OnClickEvent.Subscribe([&script] { script.OnCancelButton(); }));
+  script.subscriptions_.push_back(
+      login.button->OnClickEvent.Subscribe([&script] { script.OnLoginButton(); }));
+  script.subscriptions_.push_back(
+      cancel.button->OnClickEvent.Subscribe([&script] { script.OnCancelButton(); }));
   // Follows the login from now on: the popup is built hidden, and a hidden object does
   // not start until it is first shown.
   script.SubscribeToLogin();
@@ -100,7 +103,8 @@ FBLoginPopupScript& FBLoginPopupScript::Create(engine::Transform& parent, FBScri
 void FBLoginPopupScript::SubscribeToLogin() {
   if (loginResult_.Active()) return;
   if (FBScript* fb = Fb()) {
-    loginResult_ = fb->OnFBLoginResult.Subscribe([this](bool success) { OnFBLoginResult(success); });
+    loginResult_ =
+        fb->OnFBLoginResult.Subscribe([this](bool success) { OnFBLoginResult(success); });
   }
 }
 
@@ -109,7 +113,9 @@ FBScript* FBLoginPopupScript::Fb() const {
   return FBScript::HasInstance() ? &FBScript::Instance() : nullptr;
 }
 
-void FBLoginPopupScript::Start() { SubscribeToLogin(); }
+void FBLoginPopupScript::Start() {
+  SubscribeToLogin();
+}
 
 void FBLoginPopupScript::Show() {
   SetVisible(true);

@@ -26,7 +26,9 @@ std::string FullName(const Json& user) {
 
 }  // namespace
 
-FBScript::FBScript(Links links) : links_(std::move(links)) { instance = this; }
+FBScript::FBScript(Links links) : links_(std::move(links)) {
+  instance = this;
+}
 
 FBScript::~FBScript() {
   *self_ = nullptr;
@@ -38,7 +40,9 @@ FBScript& FBScript::Instance() {
   return *instance;
 }
 
-bool FBScript::HasInstance() { return instance != nullptr; }
+bool FBScript::HasInstance() {
+  return instance != nullptr;
+}
 
 const std::vector<std::string>& FBScript::ReadPermissions() {
   static const std::vector<std::string> permissions = {"public_profile", "email", "user_friends"};
@@ -76,9 +80,9 @@ void FBScript::FBLogin() {
     return;
   }
   // A cancelled or refused attempt asks for the permissions again; the library is
-  // initialised already.
+  // initialised already. A second press while that request is open waits for its answer.
   if (isLoginCancelled) {
-    AskForPermissions();
+    if (!loginUnderWay_) AskForPermissions();
     return;
   }
   if (sdk->IsInitialized()) {

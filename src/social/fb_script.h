@@ -73,7 +73,8 @@ class FBScript : public engine::Component, public screens::SocialLogin, public S
   static constexpr std::string_view kFriendsQuery = "/me/friends?fields=first_name,last_name,id";
   /// The friend invitation dialog's message and title.
   static constexpr std::string_view kInvitationText = "Lets Play Pocketeer!";
-  static const std::vector<std::string>& ReadPermissions();  ///< public_profile, email, user_friends
+  static const std::vector<std::string>&
+  ReadPermissions();  ///< public_profile, email, user_friends
 
   FBScript() : FBScript(Links{}) {}
   explicit FBScript(Links links);

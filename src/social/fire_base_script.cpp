@@ -10,7 +10,9 @@ namespace {
 constexpr std::string_view kTag = "push";
 }  // namespace
 
-FireBaseScript::~FireBaseScript() { *self_ = nullptr; }
+FireBaseScript::~FireBaseScript() {
+  *self_ = nullptr;
+}
 
 void FireBaseScript::Start() {
   if (push_ == nullptr) {
@@ -29,7 +31,8 @@ void FireBaseScript::Start() {
 
 void FireBaseScript::OnTokenReceived(const std::string& token) {
   profile::PlayerStats* stats = stats_;
-  if (stats == nullptr && profile::PlayerStats::HasInstance()) stats = &profile::PlayerStats::Instance();
+  if (stats == nullptr && profile::PlayerStats::HasInstance())
+    stats = &profile::PlayerStats::Instance();
   if (stats == nullptr) {
     engine::log::Warning(kTag, "push token received with no profile to keep it");
     return;

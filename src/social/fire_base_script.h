@@ -31,6 +31,9 @@ class FireBaseScript : public engine::Component {
       : push_(push), stats_(stats) {}
   ~FireBaseScript() override;
 
+  /// The library to follow; only before the component starts.
+  void SetPush(PushMessaging* push) { push_ = push; }
+
   void OnTokenReceived(const std::string& token);
   void OnMessageReceived(const std::string& from);
 

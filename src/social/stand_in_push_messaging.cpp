@@ -5,7 +5,8 @@
 #include "engine/engine.h"
 #include "engine/json_util.h"
 #include "engine/log.h"
-#include "online/http/curl_http_client.h"
+#include "engine/settings.h"
+#include "social/lazy_http_client.h"
 
 namespace social {
 namespace {
@@ -30,7 +31,7 @@ StandInPushMessaging::StandInPushMessaging(Options options)
     : serviceUrl_(std::move(options.serviceUrl)),
       http_(std::move(options.http)),
       deviceName_(std::move(options.deviceName)) {
-  if (!http_) http_ = std::make_unique<online::CurlHttpClient>(engine::Engine::Instance().jobs());
+  if (!http_) http_ = std::make_unique<LazyHttpClient>();
 }
 
 StandInPushMessaging::~StandInPushMessaging() {
@@ -51,6 +52,8 @@ std::string StandInPushMessaging::DeviceId() {
 void StandInPushMessaging::Subscribe(std::function<void(const std::string& token)> onToken,
                                      std::function<void(const std::string& from)> onMessage) {
   onMessage_ = std::move(onMessage);
+  if (serviceUrl_.empty() && engine::Settings::HasInstance())
+    serviceUrl_ = engine::Settings::Instance().GetString("backendBaseUrl");
   if (serviceUrl_.empty()) {
     engine::log::Warning(kTag, "no push service: no backend is configured");
     return;

@@ -20,7 +20,8 @@ namespace social {
 class StandInPushMessaging : public PushMessaging {
  public:
   struct Options {
-    /// The push service's base address, ending in "/" ("http://127.0.0.1:PORT/").
+    /// The push service's base address, ending in "/" ("http://127.0.0.1:PORT/"); empty:
+    /// the "backendBaseUrl" setting at Subscribe.
     std::string serviceUrl;
     std::unique_ptr<online::HttpClient> http;  ///< nullptr: the libcurl client
     SocialKeyRing deviceName = SocialKeyRing::Default("pushDeviceId");

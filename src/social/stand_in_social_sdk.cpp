@@ -4,7 +4,7 @@
 #include "engine/json_util.h"
 #include "engine/log.h"
 #include "engine/settings.h"
-#include "online/http/curl_http_client.h"
+#include "social/lazy_http_client.h"
 
 namespace social {
 namespace {
@@ -127,8 +127,9 @@ StandInSocialSdk::StandInSocialSdk(Options options)
       http_(std::move(options.http)),
       chooser_(std::move(options.chooser)),
       tokenStore_(std::move(options.tokenStore)) {
-  if (!http_) http_ = std::make_unique<online::CurlHttpClient>(engine::Engine::Instance().jobs());
-  service_ = std::make_unique<StandInSocialService>(*http_, graphHost_, std::move(options.keys));
+  if (!http_) http_ = std::make_unique<LazyHttpClient>();
+  keys_ = std::move(options.keys);
+  service_ = std::make_unique<StandInSocialService>(*http_, graphHost_, keys_);
   if (tokenStore_.load) accessToken_ = tokenStore_.load().value_or("");
 }
 
@@ -138,10 +139,19 @@ StandInSocialSdk::~StandInSocialSdk() {
 
 void StandInSocialSdk::Init(InitDone onDone, HideCallback onHideUnity) {
   onHide_ = std::move(onHideUnity);
+  if (graphHost_.empty()) {
+    graphHost_ = ResolveGraphHost();
+    service_ = std::make_unique<StandInSocialService>(*http_, graphHost_, keys_);
+  }
   initialized_ = !graphHost_.empty();
   if (!initialized_)
     engine::log::Warning(kTag, "no social network: neither graphApiHost nor backendBaseUrl is set");
   if (onDone) onDone(initialized_);
+}
+
+void StandInSocialSdk::UseGraphHost(const std::string& host) {
+  graphHost_ = host;
+  service_ = std::make_unique<StandInSocialService>(*http_, graphHost_, keys_);
 }
 
 void StandInSocialSdk::ActivateApp() {
@@ -205,7 +215,13 @@ void StandInSocialSdk::GraphGet(const std::string& query,
   online::HttpRequest request;
   request.url = graphHost_ + query;
   if (!accessToken_.empty()) request.headers = {{"Authorization", "Bearer " + accessToken_}};
-  http_->Send(std::move(request), [onResult = std::move(onResult)](online::HttpResponse response) {
+  std::shared_ptr<bool> alive = alive_;
+  const std::string sentToken = accessToken_;
+  http_->Send(std::move(request), [this, alive, sentToken,
+                                   onResult = std::move(onResult)](online::HttpResponse response) {
+    // A token the network no longer knows (expired) is no login: the next login asks again.
+    if (*alive && response.status == 401 && !sentToken.empty() && accessToken_ == sentToken)
+      SetAccessToken("");
     GraphResult result;
     std::optional<engine::json::Json> body =
         response.ok ? engine::json::Parse(response.body) : std::nullopt;

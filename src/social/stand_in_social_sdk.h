@@ -5,7 +5,7 @@
 // that and hands back an access token. Graph reads are HTTP GETs below the Graph API host
 // with the token in an "Authorization: Bearer" header, never in the address, so it stays
 // out of every log line. The token is kept in the credential store, so the next start is
-// still logged in (the silent login), until it expires.
+// still logged in (the silent login), until the network refuses it (401), which ends it.
 // Dependencies: online (HttpClient), engine (json, credentials, log). Threads: main thread.
 #pragma once
 
@@ -40,7 +40,8 @@ IdentityChooser ScriptedIdentityChooser(std::string name, std::vector<std::strin
 class StandInSocialSdk : public SocialSdk {
  public:
   struct Options {
-    /// The Graph API host, no trailing "/".
+    /// The Graph API host, no trailing "/"; empty: the settings' (ResolveGraphHost) at Init,
+    /// when the game's own servers have been given their address.
     std::string graphHost;
     IdentityChooser chooser;
     /// nullptr: the libcurl client on the engine's job queue.
@@ -67,6 +68,8 @@ class StandInSocialSdk : public SocialSdk {
   std::string GraphHost() const override { return graphHost_; }
 
   StandInSocialService& Service() { return *service_; }
+  /// Points the SDK at another Graph API host before Init (a screenshot's own server).
+  void UseGraphHost(const std::string& host);
 
  private:
   void SetAccessToken(const std::string& token);
@@ -75,6 +78,7 @@ class StandInSocialSdk : public SocialSdk {
   std::unique_ptr<online::HttpClient> http_;
   std::unique_ptr<StandInSocialService> service_;
   IdentityChooser chooser_;
+  SocialKeyRing keys_;
   SocialKeyRing tokenStore_;
   HideCallback onHide_;
   std::string accessToken_;

@@ -192,4 +192,27 @@ void StandInSocialService::Befriend(const std::string& accessToken, const std::s
   });
 }
 
+void StandInSocialService::FriendIds(const std::string& accessToken,
+                                     std::function<void(Outcome<std::vector<std::string>>)> done) {
+  online::HttpRequest request;
+  request.url = graphHost_ + "/me/friends?fields=id";
+  request.headers = {{"Authorization", "Bearer " + accessToken}};
+  http_.Send(std::move(request), [done = std::move(done)](online::HttpResponse response) {
+    Outcome<std::vector<std::string>> outcome;
+    std::optional<engine::json::Json> body =
+        response.ok ? engine::json::Parse(response.body) : std::nullopt;
+    const engine::json::Json* data = body ? engine::json::Find(*body, "data") : nullptr;
+    if (data == nullptr || !data->is_array()) {
+      outcome.error =
+          response.ok ? "the social network's answer is malformed" : ServiceError(response);
+    } else {
+      for (const engine::json::Json& entry : *data) {
+        if (std::optional<std::string> id = engine::json::GetString(entry, "id"))
+          outcome.value.push_back(*id);
+      }
+    }
+    done(std::move(outcome));
+  });
+}
+
 }  // namespace social

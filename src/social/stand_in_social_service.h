@@ -62,6 +62,10 @@ class StandInSocialService {
   void Befriend(const std::string& accessToken, const std::string& friendId,
                 std::function<void(Outcome<bool>)> done);
 
+  /// The social ids of `accessToken`'s friends (the Graph API's "/me/friends").
+  void FriendIds(const std::string& accessToken,
+                 std::function<void(Outcome<std::vector<std::string>>)> done);
+
   /// True when this profile holds the login key of `id` (it may log in as him).
   bool HoldsKeyOf(const std::string& id) const;
 

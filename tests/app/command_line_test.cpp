@@ -19,6 +19,12 @@ TEST(CommandLine, ParsesKnownFlagsInBothForms) {
   ASSERT_EQ(r.options.settings.size(), 1u);
   EXPECT_EQ(r.options.settings[0].first, "gameServerPort");
   EXPECT_EQ(r.options.settings[0].second, "3001");
+
+  ParseResult social = ParseCommandLine({"--social-identity", "Ana Lee", "--social-friend=Bo Kim",
+                                         "--social-friend", "Cy Roe"});
+  ASSERT_FALSE(social.error) << *social.error;
+  EXPECT_EQ(social.options.socialIdentity, "Ana Lee");
+  EXPECT_EQ(social.options.socialFriends, (std::vector<std::string>{"Bo Kim", "Cy Roe"}));
 }
 
 TEST(CommandLine, RejectsBadInputWithOneLine) {
@@ -35,6 +41,8 @@ TEST(CommandLine, RejectsBadInputWithOneLine) {
       {"--players", "3"},             // only two or four sit at a board
       {"--matches", "0"},
       {"--election", "XYZ"},          // not a party of the election
+      {"--social-identity", "Ana"},   // a first and a last name
+      {"--social-identity", "Ana " + std::string(41, 'e')},
   };
   for (const auto& args : bad) {
     ParseResult r = ParseCommandLine(args);
@@ -77,6 +85,7 @@ TEST(CommandLine, FlagsThatWouldDoNothingOrNeverEndAreRefused) {
       {{"--headless", "--frames", "9", "--screenshot", "a.png"},
        "--headless does nothing with --screenshot"},
       {{"--frames", "60"}, "--frames needs --headless"},
+      {{"--social-friend", "Bo Kim"}, "--social-friend needs --social-identity"},
       {{"--headless", "--autoplay", "--frames", "60"}, "--frames does nothing with --autoplay"},
       {{"--from-login"}, "--from-login needs --headless"},
       {{"--headless", "--frames", "9", "--from-login"}, "--from-login needs --autoplay"},

@@ -88,7 +88,8 @@ TEST_F(FBLoginPopupTest, CancelAndTheBackKeyCloseItButNotWhileSigningIn) {
   Settle();
   manager->OnBackButtonPressed();
   EXPECT_FALSE(popup->Visible());
-  EXPECT_EQ(manager->CurrentScreenName(), "LOBBY_SCREEN") << "the key closed the popup, not the lobby";
+  EXPECT_EQ(manager->CurrentScreenName(), "LOBBY_SCREEN")
+      << "the key closed the popup, not the lobby";
 
   popup->Show();
   Settle();

@@ -2,6 +2,8 @@
 // the player's name, the order of the completion steps, the failures that end in a false
 // result, the silent login, the hide callback's time scale and the access token kept out
 // of the log.
+#include "social/fb_script.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -15,7 +17,6 @@
 #include "engine/prefs.h"
 #include "engine/time.h"
 #include "profile/player_stats.h"
-#include "social/fb_script.h"
 #include "social/scripted_social_sdk.h"
 
 namespace social {
@@ -36,7 +37,8 @@ class FBScriptTest : public ::testing::Test {
  protected:
   FBScriptTest() {
     prefs = std::make_unique<engine::Prefs>(dir / "prefs.json");
-    credentials = std::make_unique<engine::CredentialStore>("test", dir / "credentials.json", nullptr);
+    credentials =
+        std::make_unique<engine::CredentialStore>("test", dir / "credentials.json", nullptr);
     stats = std::make_unique<profile::PlayerStats>(*prefs, *credentials);
     FBScript::Links links;
     links.sdk = &sdk;
@@ -54,7 +56,9 @@ class FBScriptTest : public ::testing::Test {
       line += stats->FBId().empty() ? " (profile empty)" : " (profile set)";
       journal.push_back(line);
     };
-    links.attach = [this](Json friends) { journal.push_back("backend.attach:" + engine::json::Dump(friends)); };
+    links.attach = [this](Json friends) {
+      journal.push_back("backend.attach:" + engine::json::Dump(friends));
+    };
     fb = &engine::GameObject::Create("FB").AddComponent<FBScript>(std::move(links));
     result = fb->OnFBLoginResult.Subscribe([this](bool ok) {
       // The result comes after the profile stores the id and before the backend attach.
@@ -65,7 +69,9 @@ class FBScriptTest : public ::testing::Test {
   }
 
   /// The journal from `from` on.
-  Journal Since(std::size_t from) const { return Journal(journal.begin() + static_cast<long>(from), journal.end()); }
+  Journal Since(std::size_t from) const {
+    return Journal(journal.begin() + static_cast<long>(from), journal.end());
+  }
   int Results(const std::string& which) const {
     return static_cast<int>(std::count(journal.begin(), journal.end(), "result:" + which));
   }
@@ -97,7 +103,8 @@ TEST_F(FBScriptTest, TheCompletionStepsRunInTheirOrder) {
       "backend.register:{\"id\":\"10001\",\"name\":\"Ana Lee\"}",
       "server.notify:20002;20003; (profile empty)",
       "result:true id=10001",
-      "backend.attach:[{\"id\":\"20002\",\"name\":\"Ravi Kumar\"},{\"id\":\"20003\",\"name\":\"Mei Chen\"}]",
+      "backend.attach:[{\"id\":\"20002\",\"name\":\"Ravi Kumar\"},{\"id\":\"20003\",\"name\":\"Mei "
+      "Chen\"}]",
   };
   EXPECT_EQ(journal, expected);
   EXPECT_TRUE(fb->IsLogedIn());
@@ -124,6 +131,7 @@ TEST_F(FBScriptTest, ACancelledLoginAsksAgainWithoutInitialising) {
 
   const std::size_t second = journal.size();
   fb->FBLogin();
+  fb->FBLogin();  // pressed twice: the open request is not asked again
   EXPECT_EQ(Since(second), (Journal{kAskLogin}));
   // A refusal counts as a cancellation too: the third press asks straight away again.
   sdk.AnswerLogin({false, false, "permissions declined"});
@@ -146,14 +154,24 @@ TEST_F(FBScriptTest, EachFailureEndsInAFalseResult) {
   const std::vector<Case> cases = {
       {"the library does not initialise", [](ScriptedSdk& s) { s.initSucceeds = false; }, false},
       {"the profile read fails",
-       [](ScriptedSdk& s) { s.graph["/me?fields=first_name,last_name,id"] = {false, "(#100) error", {}}; }, true},
+       [](ScriptedSdk& s) {
+         s.graph["/me?fields=first_name,last_name,id"] = {false, "(#100) error", {}};
+       },
+       true},
       {"the profile names no id",
-       [](ScriptedSdk& s) { s.graph["/me?fields=first_name,last_name,id"] = {true, "", {{"first_name", "Ana"}}}; },
+       [](ScriptedSdk& s) {
+         s.graph["/me?fields=first_name,last_name,id"] = {true, "", {{"first_name", "Ana"}}};
+       },
        true},
       {"the friends read fails",
-       [](ScriptedSdk& s) { s.graph["/me/friends?fields=first_name,last_name,id"] = {false, "timeout", {}}; }, true},
+       [](ScriptedSdk& s) {
+         s.graph["/me/friends?fields=first_name,last_name,id"] = {false, "timeout", {}};
+       },
+       true},
       {"the friends answer has no list",
-       [](ScriptedSdk& s) { s.graph["/me/friends?fields=first_name,last_name,id"] = {true, "", Json::object()}; },
+       [](ScriptedSdk& s) {
+         s.graph["/me/friends?fields=first_name,last_name,id"] = {true, "", Json::object()};
+       },
        true},
   };
   for (const Case& c : cases) {
@@ -167,7 +185,8 @@ TEST_F(FBScriptTest, EachFailureEndsInAFalseResult) {
     links.sdk = &scripted;
     auto& login = engine::GameObject::Create("FB2").AddComponent<FBScript>(std::move(links));
     int falses = 0;
-    engine::Subscription s = login.OnFBLoginResult.Subscribe([&falses](bool ok) { falses += ok ? 100 : 1; });
+    engine::Subscription s =
+        login.OnFBLoginResult.Subscribe([&falses](bool ok) { falses += ok ? 100 : 1; });
     login.FBLogin();
     if (c.answerLogin) scripted.Accept();
     EXPECT_EQ(falses, 1);
@@ -188,7 +207,8 @@ TEST_F(FBScriptTest, AnEmptyFriendListStillCompletes) {
   EXPECT_TRUE(fb->IsLogedIn());
   EXPECT_TRUE(fb->FBFriendsList().empty());
   EXPECT_EQ(Results("true id=10001"), 1);
-  EXPECT_NE(std::find(journal.begin(), journal.end(), "server.notify: (profile empty)"), journal.end());
+  EXPECT_NE(std::find(journal.begin(), journal.end(), "server.notify: (profile empty)"),
+            journal.end());
   EXPECT_NE(std::find(journal.begin(), journal.end(), "backend.attach:[]"), journal.end());
 }
 

@@ -1,5 +1,7 @@
 // The push token: what the push-messaging library issues becomes the profile's token, each
 // renewal replacing it; a message is only logged with its sender.
+#include "social/fire_base_script.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,7 +14,6 @@
 #include "engine/game_object.h"
 #include "engine/prefs.h"
 #include "profile/player_stats.h"
-#include "social/fire_base_script.h"
 #include "social/social_sdk.h"
 
 namespace social {
@@ -34,7 +35,8 @@ class FireBaseScriptTest : public ::testing::Test {
  protected:
   FireBaseScriptTest() {
     prefs = std::make_unique<engine::Prefs>(dir / "prefs.json");
-    credentials = std::make_unique<engine::CredentialStore>("test", dir / "credentials.json", nullptr);
+    credentials =
+        std::make_unique<engine::CredentialStore>("test", dir / "credentials.json", nullptr);
     stats = std::make_unique<profile::PlayerStats>(*prefs, *credentials);
   }
 
@@ -47,7 +49,8 @@ class FireBaseScriptTest : public ::testing::Test {
 };
 
 TEST_F(FireBaseScriptTest, TheIssuedTokenIsTheProfilesAndMessagesAreOnlyLogged) {
-  auto& script = engine::GameObject::Create("FireBase").AddComponent<FireBaseScript>(&push, stats.get());
+  auto& script =
+      engine::GameObject::Create("FireBase").AddComponent<FireBaseScript>(&push, stats.get());
   EXPECT_EQ(push.subscriptions, 0) << "it follows the library from its start";
   engine.Frame(1.0 / 60);
   ASSERT_EQ(push.subscriptions, 1);

@@ -41,7 +41,8 @@ class ScriptedSdk : public SocialSdk {
     journal_.push_back(asked);
     pendingLogin_ = std::move(onResult);
   }
-  void GraphGet(const std::string& query, std::function<void(const GraphResult&)> onResult) override {
+  void GraphGet(const std::string& query,
+                std::function<void(const GraphResult&)> onResult) override {
     journal_.push_back("graph:" + query);
     auto it = graph.find(query);
     onResult(it != graph.end() ? it->second : GraphResult{false, "no such query", {}});
@@ -68,8 +69,10 @@ class ScriptedSdk : public SocialSdk {
                  const std::vector<std::vector<std::string>>& friends) {
     engine::json::Json me = {{"first_name", first}, {"last_name", last}, {"id", id}};
     engine::json::Json data = engine::json::Json::array();
-    for (const auto& f : friends) data.push_back({{"first_name", f[0]}, {"last_name", f[1]}, {"id", f[2]}});
-    graph["/me/permissions"] = {true, "", {{"data", {{{"permission", "public_profile"}, {"status", "granted"}}}}}};
+    for (const auto& f : friends)
+      data.push_back({{"first_name", f[0]}, {"last_name", f[1]}, {"id", f[2]}});
+    graph["/me/permissions"] = {
+        true, "", {{"data", {{{"permission", "public_profile"}, {"status", "granted"}}}}}};
     graph["/me?fields=first_name,last_name,id"] = {true, "", me};
     graph["/me/friends?fields=first_name,last_name,id"] = {true, "", {{"data", data}}};
   }

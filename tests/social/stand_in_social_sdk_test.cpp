@@ -133,9 +133,12 @@ TEST_F(StandInSocialSdkTest, FailuresReachTheCallerAsErrors) {
     cancelled.cancelled = true;
     done(cancelled);
   });
+  EXPECT_TRUE(sdk->IsLoggedIn()) << "the kept token, until the network refuses it";
   GraphResult stale = Get(*sdk, "/me?fields=id");
   EXPECT_FALSE(stale.ok);
   EXPECT_EQ(stale.error, "Invalid OAuth access token.");
+  EXPECT_FALSE(sdk->IsLoggedIn());
+  EXPECT_EQ(device.token.load().value_or("?"), "");
   EXPECT_FALSE(Get(*sdk, "me").ok);
 
   SocialLoginResult cancelled = LogIn(*sdk);

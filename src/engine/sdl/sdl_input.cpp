@@ -33,6 +33,13 @@ bool SdlInput::Handle(const SDL_Event& e, Input& input) {
       if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) {
         input.PressBack();
       }
+      if (e.key.keysym.sym == SDLK_BACKSPACE) input.PressErase();
+      if (!e.key.repeat && (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER))
+        input.PressEnter();
+      if (!e.key.repeat && e.key.keysym.sym == SDLK_TAB) input.PressTab();
+      break;
+    case SDL_TEXTINPUT:
+      input.TypeText(e.text.text);
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || fingerDown_) break;

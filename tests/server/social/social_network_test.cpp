@@ -2,6 +2,9 @@
 // store engines: the Graph reads the game makes, the stand-in's own calls, the pictures,
 // push registration, and the account backend's attach that the social network vouches for.
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
 
 #include "server/backend/backend_fixture.h"
 
@@ -214,6 +217,41 @@ TEST_P(SocialNetworkTest, AttachFbLinksOnlyTheSocialIdItsTokenStandsFor) {
   EXPECT_EQ(attach(mine, myToken), 200) << client->last.body;
   EXPECT_EQ(store_->GetAccount(id).value.fbId, mine);
   (void)theirToken;
+}
+
+TEST_P(SocialNetworkTest, WithAnotherGraphHostTheAttachAsksThatHost) {
+  // The game's social network is another server's; this one's own stand-in knows nobody.
+  char pattern[] = "/tmp/carrom-graph-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  server::Options networkOptions;
+  networkOptions.dataDir = pattern;
+  networkOptions.httpPort = 0;
+  networkOptions.gamePort = 0;
+  std::string error;
+  std::unique_ptr<RunningServer> network = RunningServer::Start(networkOptions, error);
+  ASSERT_NE(network, nullptr) << error;
+  BackendClient networkClient(network->BackendUrl(), network->PublicKeyXml());
+  const Person ana = Create(networkClient, "Ana", "Lee");
+  const Person bo = Create(networkClient, "Bo", "Kim");
+  const std::string token = LogIn(networkClient, ana);
+
+  server::Options options = ServerOptions();
+  options.graphApiHost = network->BackendUrl() + "graph";
+  Restart(options);
+  std::int64_t id = 0;
+  auto client = SignedUp("pw", id);
+  auto attach = [&](const std::string& fbId, const std::string& accessToken) {
+    json data = {
+        {"userId", std::to_string(id)}, {"password", "pw"},    {"fbId", fbId},
+        {"fbName", "Ana Lee"},          {"firebaseToken", ""}, {"fbAccessToken", accessToken}};
+    return client->Call("attachFB", data);
+  };
+  EXPECT_EQ(attach(bo.id, token), 403);
+  EXPECT_EQ(attach(ana.id, "0123456789abcdef"), 403);
+  EXPECT_EQ(attach(ana.id, token), 200) << client->last.body;
+  EXPECT_EQ(store_->GetAccount(id).value.fbId, ana.id);
+  network.reset();
+  std::filesystem::remove_all(pattern);
 }
 
 CARROM_STORE_ON_BOTH_ENGINES(SocialNetworkTest);

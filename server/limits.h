@@ -84,6 +84,8 @@ inline constexpr std::size_t kGameTokenBytes = 256;
 inline constexpr int kGameTables = 16;
 /// Short texts a player names himself with: striker ids, party codes.
 inline constexpr std::size_t kGameShortTextBytes = 32;
+/// Friends a social login may list (the social network's own cap on friends).
+inline constexpr std::size_t kSocialFriends = 5000;
 /// A chat message's text.
 inline constexpr std::size_t kGameChatBytes = 256;
 /// Scores and extra scores a turn report may give (a match ends far below).

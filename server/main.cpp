@@ -35,6 +35,8 @@ Socket.IO (WebSocket).
                          (default 300)
   --rejoin-window SECONDS
                          how long a dropped player's seat waits for him (default 120)
+  --challenge-wait SECONDS
+                         how long a friend's challenge waits to be accepted (default 120)
   --listen ADDRESS       the address to listen on (default 127.0.0.1; 0.0.0.0 for every
                          interface)
   --database URL         a postgresql://... connection string, or the path of a SQLite
@@ -112,7 +114,7 @@ bool ParseFlags(int argc, char** argv, Flags& flags) {
         "--data",         "--database",  "--listen",
         "--game-url",     "--http-port", "--handshake-limit", "--game-port", "--bot-wait",
         "--signup-limit", "--workers",   "--scrypt-log2n", "--turn-time", "--rejoin-window",
-        "--arcade-time",  "--graph-api-host"};
+        "--arcade-time",  "--challenge-wait", "--graph-api-host"};
     if (std::find(std::begin(kValued), std::end(kValued), name) == std::end(kValued))
       return Fail(name.rfind("--", 0) == 0 ? "unknown flag " + name : "unknown argument " + name);
     if (!value) {
@@ -145,7 +147,7 @@ bool ParseFlags(int argc, char** argv, Flags& flags) {
         return Fail("--game-port takes a port from 0 to 65535");
       o.gamePort = static_cast<std::uint16_t>(number);
     } else if (name == "--bot-wait" || name == "--turn-time" || name == "--rejoin-window" ||
-               name == "--arcade-time") {
+               name == "--arcade-time" || name == "--challenge-wait") {
       // Tests shorten these times to fractions of a second; a turn of no time would pass
       // every turn at once, so it needs a positive value.
       const double lowest = name == "--bot-wait" ? 0.0 : 0.05;
@@ -154,6 +156,7 @@ bool ParseFlags(int argc, char** argv, Flags& flags) {
       (name == "--bot-wait"      ? o.botWait
        : name == "--turn-time"   ? o.turnTime
        : name == "--arcade-time" ? o.arcadeTime
+       : name == "--challenge-wait" ? o.challengeWait
                                  : o.rejoinWindow) = *time;
     } else if (name == "--handshake-limit" || name == "--signup-limit") {
       if (!ParseInt(*value, 0, 1'000'000, number))

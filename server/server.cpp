@@ -83,6 +83,7 @@ std::unique_ptr<RunningServer> RunningServer::Start(const Options& options, std:
   gameSettings.turnTime = options.turnTime;
   gameSettings.rejoinWindow = options.rejoinWindow;
   gameSettings.arcadeTime = options.arcadeTime;
+  gameSettings.privateRoomWait = options.challengeWait;
   gameSettings.wallClock = options.clock;
   impl->game = game::GameServer::Start(*impl->store, gameSettings, error);
   if (!impl->game) return nullptr;

@@ -41,6 +41,8 @@ struct Options {
   std::chrono::milliseconds rejoinWindow = std::chrono::minutes(2);
   /// An arcade game's clock: when it runs out, the match ends and the higher score wins.
   std::chrono::milliseconds arcadeTime = std::chrono::minutes(5);
+  /// How long a friend's challenge waits for the friends to accept before it ends.
+  std::chrono::milliseconds challengeWait = std::chrono::minutes(2);
   /// The game server's address handed out at sign-in; empty: this server's own game
   /// server, "ws://127.0.0.1:" and the game port.
   std::string gameUrl;

@@ -1,5 +1,6 @@
 #include "server/game/game_server.h"
 
+#include <algorithm>
 #include <boost/asio/bind_executor.hpp>
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
@@ -16,13 +17,17 @@
 
 #include "engine/log.h"
 #include "online/crypto/random_key.h"
+#include "server/game/friends.h"
 #include "server/game/login.h"
 #include "server/game/matchmaker.h"
+#include "server/game/private_rooms.h"
 #include "server/game/request_envelope.h"
 #include "server/game/room.h"
+#include "server/game/social_presence.h"
 #include "server/game/value_checks.h"
 #include "server/limits.h"
 #include "server/socketio/socket_io_server.h"
+#include "server/store/election_parties.h"
 
 namespace server::game {
 
@@ -72,7 +77,14 @@ struct RoomHandle {
   std::vector<std::unique_ptr<asio::steady_timer>> rejoinTimers;
   std::uint64_t armedEpoch = 0;  // the turn epoch the turn timer was armed with
   bool closed = false;
+  bool privateRoom = false;  // a friend's challenge: its own start message
 };
+
+// The requests that ask the matchmaker for a room.
+bool IsJoin(const std::string& command) {
+  return command == "Join2PlayersRoom" || command == "Join4PlayersRoom" ||
+         command == "JoinElectionRoom";
+}
 
 // The requests that a seated player sends to his room.
 bool IsRoomRequest(const std::string& command) {
@@ -87,7 +99,9 @@ struct GameServer::Impl {
         work(asio::make_work_guard(io)),
         matchStrand(asio::make_strand(io)),
         matchmaker(settings.botWait),
-        botTimer(matchStrand) {}
+        botTimer(matchStrand),
+        friends(store, *presence, settings.privateRoomWait),
+        privateRoomTimer(matchStrand) {}
 
   store::Store& store;
   GameSettings settings;
@@ -107,6 +121,9 @@ struct GameServer::Impl {
   Matchmaker matchmaker;        // on matchStrand
   asio::steady_timer botTimer;  // on matchStrand
   std::size_t waiting = 0;      // the matchmaker's count, for Waiting()
+  std::unique_ptr<SocialPresence> presence = MakeInMemoryPresence();
+  Friends friends;                      // presence and private rooms (friends.h)
+  asio::steady_timer privateRoomTimer;  // on matchStrand: ends private rooms not filled
 
   std::shared_ptr<Connection> Find(ConnectionId id) const {
     std::lock_guard lock(mutex);
@@ -164,6 +181,44 @@ struct GameServer::Impl {
     for (const Outgoing& message : out) socket->Send(message.to, message.event, message.data);
   }
 
+  // What a social event or request did: its messages, its log line, the room it filled.
+  void Apply(ConnectionId id, std::string_view what, SocialOutcome outcome) {
+    SendAll(outcome.out);
+    if (outcome.Refused()) return Refuse(id, what, outcome.refusal);
+    if (!outcome.note.empty()) engine::log::Info(kTag, "connection {}: {}", id, outcome.note);
+    if (outcome.room)
+      asio::post(matchStrand, [this, filled = std::move(*outcome.room)]() mutable {
+        MakeRoom(std::move(filled.made), filled.id, filled.key);
+      });
+  }
+
+  // On matchStrand, every tick: private rooms whose wait ran out end.
+  void ArmPrivateRoomTimer() {
+    privateRoomTimer.expires_after(std::clamp<std::chrono::milliseconds>(
+        settings.privateRoomWait / 4, std::chrono::milliseconds(20), std::chrono::seconds(1)));
+    privateRoomTimer.async_wait(
+        asio::bind_executor(matchStrand, [this](boost::system::error_code ec) {
+          if (ec) return;
+          SocialOutcome ended = friends.Expire(SteadyClock::now());
+          SendAll(ended.out);
+          if (!ended.note.empty()) engine::log::Info(kTag, "{}", ended.note);
+          ArmPrivateRoomTimer();
+        }));
+  }
+
+  SocialCaller CallerOf(ConnectionId id, const Connection& connection) const {
+    std::lock_guard lock(mutex);
+    SocialCaller caller;
+    caller.seat.connection = id;
+    caller.seat.id = connection.sid;
+    caller.seat.token = connection.token;
+    caller.seat.handshakeKey = connection.handshakeKey;
+    caller.seat.account = connection.account;
+    caller.loggedIn = connection.loggedIn;
+    caller.roomId = connection.roomId;
+    return caller;
+  }
+
   std::shared_ptr<RoomHandle> FindRoom(const std::string& id) const {
     std::lock_guard lock(mutex);
     auto it = rooms.find(id);
@@ -189,12 +244,18 @@ struct GameServer::Impl {
 
   void OnDisconnect(ConnectionId id, const std::string& reason) {
     std::string roomId;
+    std::shared_ptr<Connection> gone;
     {
       std::lock_guard lock(mutex);
-      if (auto it = connections.find(id); it != connections.end()) roomId = it->second->roomId;
+      if (auto it = connections.find(id); it != connections.end()) {
+        roomId = it->second->roomId;
+        gone = it->second;
+      }
       connections.erase(id);
     }
     engine::log::Info(kTag, "connection {}: ended ({})", id, reason);
+    // On the connection's strand: after the social events it sent before it ended.
+    if (gone) asio::post(gone->strand, [this, id] { Apply(id, "end", friends.Ended(id)); });
     asio::post(matchStrand, [this, id] {
       if (matchmaker.Leave(id)) UpdateWaiting();
     });
@@ -227,6 +288,8 @@ struct GameServer::Impl {
   // On the room's strand, after anything that may have started a turn or ended the match.
   void AfterChange(const std::shared_ptr<RoomHandle>& handle) {
     BookCoins(handle->room.Id(), handle->room.TakeCoinEntries());
+    if (std::optional<std::string> party = handle->room.TakePartyWin())
+      BookPartyWin(handle->room.Id(), *party);
     if (handle->closed) return;
     if (handle->room.IsOver()) return CloseRoom(handle);
     if (handle->room.Match().gameMode != 0 || handle->armedEpoch == handle->room.TurnEpoch())
@@ -247,6 +310,18 @@ struct GameServer::Impl {
           engine::log::Warning(kTag, "room {}: account {}: {} not booked: {}", roomId,
                                entry.account, entry.what, store::StatusName(booked.status));
         }
+      }
+    });
+  }
+
+  void BookPartyWin(const std::string& roomId, const std::string& party) {
+    asio::post(io, [this, roomId, party] {
+      const store::Status status = store.AddPartyWin(party);
+      if (status == store::Status::Ok) {
+        engine::log::Info(kTag, "room {}: a win for party {} booked", roomId, party);
+      } else {
+        engine::log::Warning(kTag, "room {}: the win for party {} not booked: {}", roomId, party,
+                             store::StatusName(status));
       }
     });
   }
@@ -387,6 +462,8 @@ struct GameServer::Impl {
     if (name == "onLogin") return Login(id, connection, args);
     if (name == "action") return Action(id, connection, args);
     if (name == "GetSynced") return Sync(id, connection);
+    if (Friends::IsEvent(name))
+      return Apply(id, name, friends.Event(CallerOf(id, connection), name, args));
     Refuse(id, "event " + name.substr(0, 64), "not an event this server serves");
   }
 
@@ -407,6 +484,7 @@ struct GameServer::Impl {
       case LoginOutcome::Kind::kAccepted:
         engine::log::Info(kTag, "connection {}: account {} logged in", id, outcome.account);
         socket->Send(id, "OnValidated", {{"data", Seal({{"id", sid}}, outcome.handshakeKey)}});
+        Apply(id, "login", friends.LoggedIn(CallerOf(id, connection)));
         return;
       case LoginOutcome::Kind::kVersionExpired:
         engine::log::Info(kTag, "connection {}: account {} has an outdated version", id,
@@ -444,14 +522,25 @@ struct GameServer::Impl {
         seat.handshakeKey = connection.handshakeKey;
         seat.account = connection.account;
         roomId = connection.roomId;
-        if (!roomId.empty() && (command == "Join2PlayersRoom" || command == "Join4PlayersRoom"))
-          refusal = "already in a room";
+        if (!roomId.empty() && IsJoin(command)) refusal = "already in a room";
       }
     }
     if (!refusal.empty()) return Refuse(id, command, refusal);
-    if (command == "Join2PlayersRoom" || command == "Join4PlayersRoom")
+    if (Friends::IsRequest(command)) {
+      if (command == "CreatePrivateRoom" || command == "JoinPrivateRoom")
+        asio::post(matchStrand, [this, id] {  // a friend's game instead of a matchmade one
+          if (matchmaker.Leave(id)) UpdateWaiting();
+        });
+      SocialCaller caller{seat, true, roomId};
+      return Apply(id, command,
+                   friends.Request(caller, command, request->actionData, SteadyClock::now()));
+    }
+    if (IsJoin(command)) {
+      Apply(id, command, friends.LeavePrivateRoom(id));  // he is no longer waiting for friends
       return Join(id, command, request->actionData, std::move(seat));
+    }
     if (command == "LeaveTheRoom") {
+      Apply(id, command, friends.LeavePrivateRoom(id));
       asio::post(matchStrand, [this, id] {
         if (matchmaker.Leave(id)) UpdateWaiting();
       });
@@ -460,6 +549,9 @@ struct GameServer::Impl {
     }
     if (command == "Reconnect") return Reconnect(id, roomId, request->actionData, std::move(seat));
     if (IsRoomRequest(command)) {
+      // A striker chosen in the menus (the shop, an election party) has nobody to tell
+      // yet: the next join carries it.
+      if (command == "OnStrikerIdUpdated" && roomId.empty()) return;
       if (roomId.empty()) {
         // The client goes back to the lobby: its room ended while it was away.
         socket->Send(id, "RoomDoesntExist", {{"id", seat.id}});
@@ -476,15 +568,27 @@ struct GameServer::Impl {
     match.players = command == "Join4PlayersRoom" ? 4 : 2;
     std::int64_t table = 0;
     std::int64_t mode = 0;
-    if (!ReadInt(data, "roomCategory", 0, limits::kGameTables - 1, table))
-      return Refuse(id, command, "roomCategory is not a table number");
-    if (match.players == 2 && !ReadInt(data, "gameMode", 0, 1, mode))
-      return Refuse(id, command, "gameMode is neither 0 nor 1");
+    std::optional<std::string> party;
+    if (command == "JoinElectionRoom") {
+      // Two players of any parties on the first table; the party must be one of the
+      // election's, since its wins are counted under that name.
+      match.election = true;
+      std::string code;
+      if (!ReadText(data, "party", limits::kGameShortTextBytes, code) ||
+          !(party = store::ElectionParty(code)))
+        return Refuse(id, command, "party is not a party of the election");
+    } else {
+      if (!ReadInt(data, "roomCategory", 0, limits::kGameTables - 1, table))
+        return Refuse(id, command, "roomCategory is not a table number");
+      if (match.players == 2 && !ReadInt(data, "gameMode", 0, 1, mode))
+        return Refuse(id, command, "gameMode is neither 0 nor 1");
+    }
     match.table = static_cast<int>(table);
     match.gameMode = static_cast<int>(mode);
     std::string reason;
     std::optional<Seat> described = SeatFromJoin(data, reason);
     if (!described) return Refuse(id, command, reason);
+    if (party) described->party = *party;
     described->connection = seat.connection;
     described->id = std::move(seat.id);
     described->token = std::move(seat.token);
@@ -495,8 +599,9 @@ struct GameServer::Impl {
       std::optional<RoomToMake> room =
           matchmaker.Join(match, std::move(joined), SteadyClock::now(), queued);
       if (!queued) return Refuse(id, "join", "already waiting for a room");
-      engine::log::Info(kTag, "connection {}: waits for a {}-player room, table {}, mode {}", id,
-                        match.players, match.table, match.gameMode);
+      engine::log::Info(kTag, "connection {}: waits for a {}-player {}room, table {}, mode {}", id,
+                        match.players, match.election ? "election " : "", match.table,
+                        match.gameMode);
       if (room) MakeRoom(std::move(*room));
       UpdateWaiting();
       ArmBotTimer();
@@ -525,17 +630,26 @@ struct GameServer::Impl {
   }
 
   // On matchStrand: opens the room and starts its game on the room's own strand.
-  void MakeRoom(RoomToMake made) {
-    std::optional<std::string> id = online::DBUtils::GetUniqueKeyLinq(kRoomIdLength);
-    std::optional<std::string> key = online::DBUtils::GetUniqueKeyLinq(kRoomKeyLength);
+  // A private room (`privateId` and `privateKey` set) keeps the id and key its players were
+  // given and its seats' order.
+  void MakeRoom(RoomToMake made, const std::string& privateId = {},
+                const std::string& privateKey = {}) {
+    const bool privateRoom = !privateId.empty();
+    std::optional<std::string> id = privateRoom ? std::optional<std::string>(privateId)
+                                                : online::DBUtils::GetUniqueKeyLinq(kRoomIdLength);
+    std::optional<std::string> key = privateRoom
+                                         ? std::optional<std::string>(privateKey)
+                                         : online::DBUtils::GetUniqueKeyLinq(kRoomKeyLength);
     if (!id || !key) {
       engine::log::Error(kTag, "no room made: the system's random source failed");
       return;
     }
     std::size_t bots = 0;
     for (const Seat& seat : made.seats) bots += seat.bd ? 1 : 0;
-    auto handle = std::make_shared<RoomHandle>(asio::make_strand(io),
-                                               Room(*id, *key, made.match, std::move(made.seats), board));
+    auto handle = std::make_shared<RoomHandle>(
+        asio::make_strand(io),
+        Room(*id, *key, made.match, std::move(made.seats), board, !privateRoom));
+    handle->privateRoom = privateRoom;
     {
       std::lock_guard lock(mutex);
       rooms[*id] = handle;
@@ -546,15 +660,16 @@ struct GameServer::Impl {
           it->second->roomId = *id;
       }
     }
-    engine::log::Info(kTag, "room {}: {} players ({} bots), table {}, mode {}", *id,
-                      made.match.players, bots, made.match.table, made.match.gameMode);
+    engine::log::Info(kTag, "room {}: {} players ({} bots), table {}, mode {}{}", *id,
+                      made.match.players, bots, made.match.table, made.match.gameMode,
+                      made.match.election ? ", election" : "");
     asio::post(handle->strand, [this, handle] { StartGame(handle); });
   }
 
   // On the room's strand: each player gets the room key and the room, sealed with his own
   // handshake key; the clocks start.
   void StartGame(const std::shared_ptr<RoomHandle>& handle) {
-    SendAll(handle->room.Start());
+    SendAll(handle->privateRoom ? PrivateRoomStart(handle->room) : handle->room.Start());
     if (handle->room.Match().gameMode == 1) {
       handle->arcadeTimer.expires_after(settings.arcadeTime);
       handle->arcadeTimer.async_wait([this, handle](boost::system::error_code ec) {
@@ -612,6 +727,7 @@ std::unique_ptr<GameServer> GameServer::Start(store::Store& store, const GameSet
             std::to_string(settings.port);
     return nullptr;
   }
+  asio::post(impl->matchStrand, [raw] { raw->ArmPrivateRoomTimer(); });
   for (int i = 0; i < std::max(1, settings.gameThreads); ++i)
     impl->threads.emplace_back([raw] { raw->io.run(); });
   return std::unique_ptr<GameServer>(new GameServer(std::move(impl)));
@@ -629,6 +745,10 @@ std::size_t GameServer::Waiting() const {
 std::size_t GameServer::Rooms() const {
   std::lock_guard lock(impl_->mutex);
   return impl_->rooms.size();
+}
+
+std::size_t GameServer::PrivateRoomsWaiting() const {
+  return impl_->friends.PrivateRoomsWaiting();
 }
 
 void GameServer::Stop() {

@@ -29,6 +29,8 @@ class GameServer {
   /// Players waiting in the matchmaker and rooms open (for tests and the log).
   std::size_t Waiting() const;
   std::size_t Rooms() const;
+  /// Friends' challenges waiting for their seats to be taken.
+  std::size_t PrivateRoomsWaiting() const;
   /// Closes every connection and waits for the game's threads. Idempotent.
   void Stop();
 

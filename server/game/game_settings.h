@@ -26,6 +26,8 @@ struct GameSettings {
   std::chrono::milliseconds arcadeTime = std::chrono::seconds(300);
   /// How long a dropped player's seat waits for him before he counts as gone.
   std::chrono::milliseconds rejoinWindow = std::chrono::minutes(2);
+  /// How long a friend's challenge (a private room) waits to be filled before it ends.
+  std::chrono::milliseconds privateRoomWait = std::chrono::minutes(2);
   /// The oldest client protocol version served; older ones get "OnVersionExpired".
   double minimumVersion = 1.05;
   /// Where the version notice sends a player whose game is too old.

@@ -52,10 +52,12 @@ std::string CheckCounters(const std::vector<Seat>& seats, const Referee& board) 
 }  // namespace
 
 Room::Room(std::string id, std::string key, MatchKey match, std::vector<Seat> seats,
-           std::shared_ptr<const physics::BoardDefinition> board)
+           std::shared_ptr<const physics::BoardDefinition> board, bool shuffle)
     : id_(std::move(id)), key_(std::move(key)), match_(match), seats_(std::move(seats)) {
-  std::mt19937 draw{std::random_device{}()};
-  std::shuffle(seats_.begin(), seats_.end(), draw);
+  if (shuffle) {
+    std::mt19937 draw{std::random_device{}()};
+    std::shuffle(seats_.begin(), seats_.end(), draw);
+  }
   const std::size_t count = seats_.size();
   left_.assign(count, false);
   for (std::size_t i = 0; i < count; ++i) {
@@ -84,6 +86,10 @@ bool Room::SameSide(std::size_t a, std::size_t b) const {
 }
 
 void Room::SettleMatch(std::optional<std::size_t> winner) {
+  // The election counts the win for the winner's party, as the server decided it.
+  if (match_.election && !std::exchange(partyWinDecided_, true) && winner &&
+      !seats_[*winner].bd && !seats_[*winner].party.empty())
+    partyWin_ = seats_[*winner].party;
   for (std::size_t i = 0; i < seats_.size(); ++i) {
     if (booked_[i]) continue;
     booked_[i] = true;
@@ -413,9 +419,14 @@ Outbox Room::TurnTimedOut(std::uint64_t epoch) {
 
 Outbox Room::ArcadeTimedOut() {
   if (over_) return {};
-  Outbox out = Broadcast({{"command", "OnArcadeTimeOut"}});
+  // The match is settled on the scores of the reports counted so far: a shot still running
+  // on a device (or its report still on the way) counts for nobody. Every device shows
+  // these scores and decides its result from them, so all agree with the booking below.
+  nlohmann::json scores = nlohmann::json::array();
+  for (const Seat& seat : seats_) scores.push_back({{"id", seat.id}, {"score", seat.score}});
+  Outbox out = Broadcast({{"command", "OnArcadeTimeOut"}, {"scores", std::move(scores)}});
   over_ = true;
-  // The higher score the devices reported wins; with equal scores nobody does.
+  // The higher score wins; with equal scores nobody does.
   std::optional<std::size_t> winner;
   bool tied = false;
   for (std::size_t i = 0; i < seats_.size(); ++i) {

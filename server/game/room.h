@@ -51,8 +51,9 @@ class Room {
   /// white; in four-player rooms the seats facing each other (0 and 2, 1 and 3) are
   /// partners, 0 and 2 play white. `key` is the room key its broadcasts are sealed with.
   /// With `board`, a standard room referees its strikes on that board's standard layout.
+  /// Without `shuffle` the seats keep the given order (a private room's sides).
   Room(std::string id, std::string key, MatchKey match, std::vector<Seat> seats,
-       std::shared_ptr<const physics::BoardDefinition> board = nullptr);
+       std::shared_ptr<const physics::BoardDefinition> board = nullptr, bool shuffle = true);
 
   const std::string& Id() const { return id_; }
   const std::string& Key() const { return key_; }
@@ -69,6 +70,9 @@ class Room {
   const Referee* RoomReferee() const { return referee_.get(); }
   /// The bookings made since the last call (the fees from the start on), for the store.
   std::vector<CoinEntry> TakeCoinEntries() { return std::exchange(coins_, {}); }
+  /// An election room's winning party once its match is decided (once per room; none
+  /// when a bot or nobody won), for the store.
+  std::optional<std::string> TakePartyWin() { return std::exchange(partyWin_, std::nullopt); }
 
   /// The room object: "id", "isClosed", "turnIndex", "turnCount" (the last turn report
   /// counted), "turnIndices", "players", "data" and
@@ -85,7 +89,8 @@ class Room {
 
   /// The turn clock of `epoch` ran out: the next seat's turn, announced to everybody.
   Outbox TurnTimedOut(std::uint64_t epoch);
-  /// The arcade clock ran out: the match ends for everybody.
+  /// The arcade clock ran out: the match ends for everybody, settled on the scores the
+  /// room has counted, which "OnArcadeTimeOut" carries ("scores": [{"id", "score"}]).
   Outbox ArcadeTimedOut();
 
   /// The player on `from` leaves the room ("LeaveTheRoom"): "RoomLeft" to him, and the
@@ -143,6 +148,8 @@ class Room {
   nlohmann::json lastStrike_;
   std::unique_ptr<Referee> referee_;
   std::vector<CoinEntry> coins_;
+  std::optional<std::string> partyWin_;  // waiting for TakePartyWin
+  bool partyWinDecided_ = false;          // the room's winner was settled once
   std::vector<bool> booked_;             // per seat: the end of the match is booked for him
   std::int64_t refereedTurnCount_ = -1;  // turnCount_ when the referee played the last strike
   // A strike that came before the turn report it waits for (see Strike), then the shots and

@@ -10,11 +10,13 @@
 namespace server::game {
 
 /// Which queue a join waits in: players per room, table and game mode (0 standard,
-/// 1 arcade). Four-player rooms are standard games.
+/// 1 arcade). Four-player rooms are standard games. Election rooms (two players of any
+/// parties, standard rules) have a queue of their own.
 struct MatchKey {
   int players = 2;
   int table = 0;
   int gameMode = 0;
+  bool election = false;
   bool operator==(const MatchKey&) const = default;
   auto operator<=>(const MatchKey&) const = default;
 };

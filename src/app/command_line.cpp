@@ -194,6 +194,14 @@ const std::vector<Flag>& Flags() {
          o.arcade = v == "arcade";
          return std::string();
        }},
+      {"--election", "PARTY", "online autoplay: play for PARTY (PTI, PML, PPP or MQM) in an election room, as its Play button on the election screen does",
+       [](Options& o, const std::string& v) {
+         if (v != "PTI" && v != "PML" && v != "PPP" && v != "MQM") {
+           return fmt::format("--election needs PTI, PML, PPP or MQM, not '{}'", v);
+         }
+         o.election = v;
+         return std::string();
+       }},
       {"--matches", "N", "headless autoplay: play N matches (seeds S, S+1, ...) and print a summary",
        [](Options& o, const std::string& v) {
          if (!ParseNumber(v, o.matches) || o.matches < 1 || o.matches > 100000) {
@@ -258,6 +266,8 @@ const std::vector<Combination>& Combinations() {
       {"--online", Relation::Excludes, {"--matches", "--from-login"}, "an online run plays one match from the sign-in"},
       {"--skip-turns", Relation::NeedsOneOf, {"--online"}, "only online turns have a clock that passes them"},
       {"--mode", Relation::NeedsOneOf, {"--online"}, "it picks the online table to join"},
+      {"--election", Relation::NeedsOneOf, {"--online"}, "it picks the party of an online election room"},
+      {"--election", Relation::Excludes, {"--mode", "--players"}, "election rooms are two-player standard games"},
       {"--tutorial", Relation::NeedsOneOf, {"--headless"}, "only a headless run plays the tutorial by itself"},
       {"--tutorial", Relation::Excludes, {"--autoplay", "--frames", "--sandbox", "--aim", "--demo"},
        "the tutorial is a run of its own"},

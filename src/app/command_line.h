@@ -35,6 +35,7 @@ struct Options {
   bool online = false;        // headless autoplay: play one online match from the sign-in
   int skipTurns = 0;          // online autoplay: this seat's first turns left alone
   bool arcade = false;        // online autoplay: an arcade table instead of a standard one
+  std::string election;       // online autoplay: play for this party in an election room
   bool tutorial = false;      // headless: play the tutorial by scripted touches
   std::string screen;         // screenshot: the screen or state to capture (screen_capture.h)
   std::string onlineShots;    // window: run the online route, a PNG of each stage in this folder

@@ -83,6 +83,7 @@ int RunAutoplay(const Options& options) {
     online.players = options.players;
     online.skipTurns = options.skipTurns;
     online.arcade = options.arcade;
+    online.election = options.election;
     return RunOnlineAutoplay(online, [](const std::string& line) {
       std::printf("%s\n", line.c_str());
       std::fflush(stdout);

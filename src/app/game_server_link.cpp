@@ -191,6 +191,9 @@ void WireGameServer(const GameServerScene& scene, GameServerLink& link) {
     if (carrom == nullptr || jammers == nullptr || carrom->MainBoard() == nullptr) return;
     jammers->DrawJammer(*carrom->MainBoard(), pocketIndex);
   };
+  hooks.arcadeTimedOut = [carrom] {
+    if (carrom != nullptr) carrom->EndArcadeMatch();
+  };
   hooks.opponentsLeftAndWin = [carrom] {
     if (carrom != nullptr) carrom->Seats().OpponentInfo1.LeftAndWin();
   };

@@ -10,6 +10,7 @@
 #include "app/board_view.h"
 #include "app/device_platform.h"
 #include "app/bot_player.h"
+#include "app/election_setup.h"
 #include "app/game_server_link.h"
 #include "app/local_seat_autoplay.h"
 #include "app/replay_setup.h"
@@ -25,6 +26,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_factory.h"
 #include "match/carrom_manager.h"
+#include "match/election_sound_script.h"
 #include "match/game_manager.h"
 #include "match/match_display.h"
 #include "match/match_scene.h"
@@ -359,8 +361,15 @@ std::unique_ptr<MatchApp> BuildMatchApp(engine::Engine& engine, const MatchAppOp
   screens::SetEntryLinks(*links.manager, entry);
   AddSocialNetwork(db, links.manager, options.social);
   WireGameServer({scene.server, &db, scene.root, &carrom, links.manager, game.gameUI, game.chatScreen,
-                  session->jammers.manager, [bot] { bot->Reset(); }},
+                  session->jammers.manager,
+                  [bot] {
+                    // A timed-out turn starts the party song's streak and the bot's anew.
+                    if (match::ElectionSoundScript::HasInstance())
+                      match::ElectionSoundScript::Instance().Reset();
+                    bot->Reset();
+                  }},
                  serverLink);
+  WireElection({&carrom, scene.root, scene.server, &db, links.manager});
   // Whatever is still unwired (the online parts, for now) is named once, here.
   screens::WarnUnsetHooks(links.manager->services(), entry);
 

@@ -10,6 +10,7 @@
 #include "ai/ai_manager_script.h"
 #include "app/arcade_seat_player.h"
 #include "app/autoplay_lines.h"
+#include "app/election_autoplay.h"
 #include "app/match_app.h"
 #include "engine/component.h"
 #include "engine/engine.h"
@@ -307,6 +308,13 @@ int RunOnlineAutoplay(const OnlineAutoplayOptions& options,
         root.SetIsOfflineGameMode(false);
         root.SetIsOfflineScreen(false);
         root.FBMode.clear();
+      }
+      if (stage == Stage::SigningIn && !options.election.empty()) {
+        std::string why;
+        if (!PlayForParty(options.election, *carrom.refs.display, why)) return fail(why);
+        out(fmt::format("playing for {} in an election room", options.election));
+        stage = Stage::Waiting;
+      } else if (stage == Stage::SigningIn) {
         root.SetCurrentGameMode(options.arcade ? match::GameManager::ARCADE_MODE
                                                : match::GameManager::STANDARD_MODE);
         root.CurrentGameType = match::GameManager::GameTypeForPlayers(options.players);
@@ -359,6 +367,7 @@ int RunOnlineAutoplay(const OnlineAutoplayOptions& options,
     // it has, so they are the ones the player sees.
     if (stage == Stage::Results &&
         engine::Time::time() - resultsShownAt > screens::ResultsScreenScript::kCreditDelay + 0.5f) {
+      if (!options.election.empty()) out(ElectionStrikersLine(carrom));
       const char* side = MatchWon(*app) ? "won" : "lost";
       std::string line =
           arcadeSeat != nullptr

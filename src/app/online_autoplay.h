@@ -28,6 +28,9 @@ struct OnlineAutoplayOptions {
   /// An arcade table: no turns, this seat shoots whenever its own board is at rest, and
   /// the match ends when the server's arcade clock runs out.
   bool arcade = false;
+  /// An election room: this seat plays for this party (its code), as the party's Play
+  /// button on the election screen does; empty for an ordinary table.
+  std::string election;
   /// Real seconds after which the run gives up.
   double timeLimitSeconds = 600.0;
 };

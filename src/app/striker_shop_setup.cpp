@@ -74,7 +74,10 @@ void ConnectStrikerShop(StrikerShop& shop, shot::StrikerScript* striker, online:
     // The room learns of a striker only when it is equipped: one bought before the match
     // is announced as the match starts, so the opponents see it from the first turn.
     profile::InAppStrikerManager* manager = shop.manager;
-    shop.gameStart = server->OnGameStartEvent.Subscribe([manager, server](online::RoomObject&) {
+    // An election match keeps the striker of the party played for.
+    match::GameManager* mode = &root;
+    shop.gameStart = server->OnGameStartEvent.Subscribe([manager, server, mode](online::RoomObject&) {
+      if (mode->IsElectionMode) return;
       const std::string& id = manager->CurrentStrikerID();
       if (server->IsSocketConnected() && !id.empty() && manager->Find(id) != nullptr) server->SendStrikerId(id);
     });

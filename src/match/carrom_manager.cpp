@@ -59,6 +59,7 @@ physics::WorldServices CarromManager::WorldServicesForInstance() {
   services.OnPotted = [](Body& disc, physics::CollisionScript& world) {
     if (!HasInstance()) return;
     CarromManager& m = Instance();
+    if (m.arcadeMatchOver_ && m.IsArcadeMode()) return;
     m.carromFormatManager().OnPotted(disc, m.isMyTurn, world);
   };
   services.IncrementPottedDiscsCount = [] {

@@ -206,6 +206,11 @@ class CarromManager : public engine::Component,
   void OnPlayersListUpdated();
   void HandleOnConnectedDelegate();
   void HandleOnDisconnectedDelegate() {}
+  /// The server's clock ended the arcade match: bodies that a shot still running pockets
+  /// from now on score nothing, on either board, so that the scores the server settled
+  /// stay the ones shown. The next match start or rejoin scores again.
+  void EndArcadeMatch() { arcadeMatchOver_ = true; }
+  bool ArcadeMatchOver() const { return arcadeMatchOver_; }
 
   /// Returns a pocketed body to the playing surface: the board centre when free, else
   /// the nearest free spot of a search that never leaves the surface (disc_placement.h).
@@ -323,6 +328,7 @@ class CarromManager : public engine::Component,
   engine::SubscriptionBag subscriptions_;
   engine::TimerId firstTurnTimer_ = 0;
   engine::TimerId discPopupTimer_ = 0;
+  bool arcadeMatchOver_ = false;
 };
 
 }  // namespace match

@@ -51,6 +51,7 @@ void CarromManager::SubscribeServerEvents() {
 }
 
 void CarromManager::OnGameStarted(online::RoomObject& room) {
+  arcadeMatchOver_ = false;
   SetAngle();
   if (!IsTutorialMode && refs.CollisionsController != nullptr) refs.CollisionsController->Reset();
   if (!IsStandardMode()) {
@@ -94,6 +95,7 @@ void CarromManager::PlaceBodies(const Positions& positions, bool setVisibility) 
 }
 
 void CarromManager::OnGameRejoined(online::RoomObject& room, const Positions& positions) {
+  arcadeMatchOver_ = false;
   SetAngle();
   physics::CollisionScript* board = refs.CollisionsController;
   if (board != nullptr) {

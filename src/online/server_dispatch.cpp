@@ -274,12 +274,7 @@ void ServerManager::DispatchBroadcast(const std::string& command, const Json& in
     if (scene_.turnTimedOut) scene_.turnTimedOut();
     if (events_->OnTurnUpdateEvent.HasSubscribers()) events_->OnTurnUpdateEvent.Raise(turnId);
   } else if (command == "OnArcadeTimeOut") {
-    PlayerRef opponent = OpponentPlayer();
-    const bool won = currentPlayer != nullptr && opponent != nullptr &&
-                     currentPlayer->Score() > opponent->Score();
-    ShowScreen("RESULTS_SCREEN");
-    if (scene_.showResults) scene_.showResults(won);
-    roomId.clear();
+    OnArcadeTimeOut(inner);
   } else if (command == "OnPlayerRejoined") {
     if (!UpdateRoom(Field(inner, "roomData"))) throw FieldError("the room object is incomplete");
   } else if (command == "OnChatMessage") {
@@ -332,7 +327,11 @@ void ServerManager::DispatchSocketData(const std::string& command, const Json& i
     StartSyncedGame(String(inner, "key"), roomData, outerToken);
     const Json* mode = roomData.contains("gameMode") ? &roomData["gameMode"] : nullptr;
     const bool standard = mode != nullptr && mode->is_string() && *mode == "0";
-    if (scene_.setGameType) scene_.setGameType(std::string(match::GameManager::PLAYERS_2));
+    // A four-player challenge starts a four-player match: the turn order tells.
+    if (scene_.setGameType) {
+      scene_.setGameType(std::string(room.turnIndices.size() == 4 ? match::GameManager::PLAYERS_4
+                                                                  : match::GameManager::PLAYERS_2));
+    }
     if (scene_.setGameMode) {
       scene_.setGameMode(std::string(standard ? match::GameManager::STANDARD_MODE
                                               : match::GameManager::ARCADE_MODE));

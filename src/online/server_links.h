@@ -20,6 +20,9 @@ struct ServerSceneLinks {
   std::function<void(bool on)> showLoginLoadingBar;
   /// The waiting screen switched to its rejoin panel.
   std::function<void()> showRejoinPanel;
+  /// The arcade match ended on the server's clock: the match stops scoring (shots still
+  /// running count for nobody), before the settled scores are taken.
+  std::function<void()> arcadeTimedOut;
   /// The results screen with its outcome for this player.
   std::function<void(bool isWinner)> showResults;
   /// The OK popup with `message`.

@@ -238,6 +238,8 @@ class ServerManager : public engine::Component {
   void OnConnected(const engine::json::Json& data);
   void OnDisconnected();
   void OnGameRejoined(const engine::json::Json& inner, const std::string& outerToken);
+  // The arcade match ends on the server's clock, with the scores it settled (arcade_time_out.cpp).
+  void OnArcadeTimeOut(const engine::json::Json& inner);
   void GameStartAccounting();
   // The socket data's two game starts: synced, the room key, the room, the token, the fee.
   void StartSyncedGame(const std::string& key, const engine::json::Json& roomData,

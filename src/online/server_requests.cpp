@@ -179,6 +179,9 @@ void ServerManager::SendStrikerId(const std::string& id) {
   OrderedJson data = OrderedJson::object();
   data["id"] = id;
   SendAction("OnStrikerIdUpdated", data);
+  // The room relays the change to the others only: this device's own seat follows here, or
+  // its own turns would show the striker the player had when joining.
+  if (scene_.strikerIdUpdated && !playerID.empty()) scene_.strikerIdUpdated(playerID, id);
 }
 
 void ServerManager::GetOnlineFriends(const std::vector<std::string>& friendsIds) {

@@ -1,5 +1,6 @@
 #include "screens/entry_screens.h"
 
+#include "screens/election_screen_script.h"
 #include "screens/lobby_screen_script.h"
 #include "screens/login_screen_script.h"
 #include "screens/mode_screen_script.h"
@@ -41,6 +42,7 @@ BaseScreen* CreateEntryScreen(engine::Transform& parent, std::string_view name,
   if (name == names::VERSION_EXPIRED_SCREEN)
     return &Make<VersionExpiredScreenScript>(parent, name, look, manager);
   if (name == names::TUTORIAL_SCREEN) return &Make<TutorialScreenScript>(parent, name, look, manager);
+  if (name == names::ELECTION_SCREEN) return &Make<ElectionScreenScript>(parent, name, look, manager);
   return nullptr;
 }
 
@@ -52,6 +54,7 @@ void SetEntryLinks(ScreenManagerScript& manager, const EntryLinks& links) {
     if (auto* s = dynamic_cast<TableSelectionScreenScript*>(panel)) s->links = links;
     if (auto* s = dynamic_cast<StandardOfflineModeSlectionScreenScript*>(panel)) s->links = links;
     if (auto* s = dynamic_cast<VersionExpiredScreenScript*>(panel)) s->links = links;
+    if (auto* s = dynamic_cast<ElectionScreenScript*>(panel)) s->links = links;
   }
 }
 

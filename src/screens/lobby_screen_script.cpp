@@ -48,6 +48,9 @@ void LobbyScreenScript::BuildContent() {
   entry::CardParts four =
       entry::CarouselCard(standardGames, kCardSize, "Standard4PlayersButton", "4 Players",
                           "Two teams of two online.", "Online", theme::kPrimary);
+  entry::CardParts election =
+      entry::CarouselCard(standardGames, kCardSize, "ElectionButton", "Election",
+                          "Play for your party.", "Online", engine::Color::Rgba8(0x8E, 0x3B, 0x9B));
   auto teamUp =
       widgets::Button("TeamUpButton", standard.transform(), {0.5f, 0.5f}, {-170, -245}, "Team up",
                       widgets::ButtonStyle::Secondary, {320, theme::kButtonHeight});
@@ -57,8 +60,8 @@ void LobbyScreenScript::BuildContent() {
   auto offline =
       widgets::Button("StandardOfflineButton", standard.transform(), {0.5f, 0.5f}, {0, -355},
                       "Play offline", widgets::ButtonStyle::Primary, {480, theme::kButtonHeight});
-  for (engine::ui::Image* image :
-       {two.background, four.background, teamUp.background, friends.background})
+  for (engine::ui::Image* image : {two.background, four.background, election.background,
+                                   teamUp.background, friends.background})
     Remember(image, StandardButtonsList);
 
   // The arcade panel.
@@ -81,6 +84,9 @@ void LobbyScreenScript::BuildContent() {
       four.button->OnClickEvent.Subscribe([this] { OnGameSelected(GAME_TYPE_4_PLAYERS); }));
   buttons_.push_back(
       arcadeTwo.button->OnClickEvent.Subscribe([this] { OnGameSelected(GAME_TYPE_2_PLAYERS); }));
+  buttons_.push_back(election.button->OnClickEvent.Subscribe([this] {
+    if (!IsOfflineScreen() && manager() != nullptr) manager()->ShowElectionScreen();
+  }));
   buttons_.push_back(teamUp.button->OnClickEvent.Subscribe([this] { OnTeamUpButton(); }));
   buttons_.push_back(
       friends.button->OnClickEvent.Subscribe([this] { OnStandardPlayWithFriendsButton(); }));

@@ -9,6 +9,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_factory.h"
 #include "engine/ui/ui_shapes.h"
+#include "match/election_sound_script.h"
 #include "match/game_manager.h"
 #include "match/match_server_events.h"
 #include "match/ui_sound_script.h"
@@ -168,6 +169,7 @@ void WaitScreenScript::SetVisible(bool value) {
   CounterText->gameObject().SetActive(true);
   CounterText->SetText(CounterTextFor(0));
   initialTime = engine::Time::time();
+  if (match::ElectionSoundScript::HasInstance()) match::ElectionSoundScript::Instance().Reset();
   StopWaitingSound();
   if (match::UISoundScript::HasInstance()) audioSource = match::UISoundScript::Instance().PlayWaitSound();
   const match::GameManager* root = RootOr(manager() != nullptr ? manager()->services().root : nullptr);

@@ -42,6 +42,7 @@ TEST(CommandLine, RejectsBadInputWithOneLine) {
       {"--matches", "0"},
       {"--social-identity", "Ana"},   // a first and a last name
       {"--social-identity", "Ana " + std::string(41, 'e')},
+      {"--election", "XYZ"},          // not a party of the election
   };
   for (const auto& args : bad) {
     ParseResult r = ParseCommandLine(args);
@@ -96,6 +97,9 @@ TEST(CommandLine, FlagsThatWouldDoNothingOrNeverEndAreRefused) {
       {{"--players", "4"}, "--players needs --autoplay"},
       {{"--headless", "--frames", "9", "--players", "4"}, "--players needs --autoplay"},
       {{"--after", "2"}, "--after needs --screenshot"},
+      {{"--headless", "--autoplay", "--election", "PTI"}, "--election needs --online"},
+      {{"--headless", "--autoplay", "--online", "--election", "PTI", "--mode", "arcade"},
+       "--election does nothing with --mode"},
       {{"--sandbox", "--pull", "0.5"}, "--pull needs --aim"},
       {{"--striker-shift", "1"}, "--striker-shift needs --aim"},
       {{"--headless", "--frames", "9", "--size", "720x1280"},

@@ -8,7 +8,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
+#include <nlohmann/json.hpp>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -17,6 +20,8 @@
 
 #include "app/child_process.h"
 #include "engine/file_test_support.h"
+#include "engine/job_queue.h"
+#include "online/http/curl_http_client.h"
 #include "server/store/store.h"
 
 namespace app {
@@ -70,6 +75,19 @@ std::string LinesWith(const std::string& text, const std::string& word) {
   for (std::string line; std::getline(lines, line);)
     if (line.find(word) != std::string::npos) found += line + "\n";
   return found;
+}
+
+// The account's counters once the end of its match is booked (one win or loss), or as
+// they stand after 10 s: the booking is posted off the room's thread.
+server::store::Counters BookedMatch(server::store::Store& store, server::store::AccountId account) {
+  server::store::Counters booked;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  do {
+    booked = store.GetAccount(account).value.counters;
+    if (booked.won + booked.lost == 1) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  } while (std::chrono::steady_clock::now() < end);
+  return booked;
 }
 
 bool Won(const ClientRun& run) {
@@ -176,14 +194,7 @@ TEST_F(OnlineMatchEndToEnd, TwoClientsPlayAStandardMatchToOneResultWithTheSameBo
   for (const ClientRun* run : {&ra, &rb}) {
     const DeviceCounters device = CountersOf(*run);
     ASSERT_GT(device.account, 0) << run->result;
-    server::store::Counters booked;
-    // The booking is posted off the room's thread: give it a moment.
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    do {
-      booked = store->GetAccount(device.account).value.counters;
-      if (booked.won + booked.lost == 1) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    } while (std::chrono::steady_clock::now() < end);
+    const server::store::Counters booked = BookedMatch(*store, device.account);
     EXPECT_EQ(booked.gold, device.gold) << run->result << "\n" << LinesWith(ServerLog(), "booked");
     EXPECT_EQ(booked.won, device.won) << run->result;
     EXPECT_EQ(booked.totalMatchesPlayed, device.played) << run->result;
@@ -290,6 +301,71 @@ ArcadeResult ArcadeScoresOf(const ClientRun& run) {
   return r;
 }
 
+// The election's statistics as the account backend answers them, fetched as the game does:
+// party name -> win count.
+std::map<std::string, int> PartiesStats(const std::string& baseUrl) {
+  engine::JobQueue jobs;
+  online::CurlHttpClient http(jobs);
+  std::optional<online::HttpResponse> answer;
+  online::HttpRequest request;
+  request.url = baseUrl + "getPartiesStats";
+  http.Send(request, [&](online::HttpResponse r) { answer = std::move(r); });
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!answer && std::chrono::steady_clock::now() < end) {
+    jobs.RunAll();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  std::map<std::string, int> wins;
+  if (!answer || !answer->ok) return wins;
+  const nlohmann::json body = nlohmann::json::parse(answer->body, nullptr, false);
+  if (!body.is_object() || !body.contains("parties")) return wins;
+  for (const nlohmann::json& party : body["parties"])
+    wins[party.value("partyName", "")] = std::stoi(party.value("winCount", "-1"));
+  return wins;
+}
+
+// Two players of different parties pick them on the election screen and meet in an
+// election room; the match is played out, and the winner's party has one win more in the
+// statistics, the loser's none.
+TEST_F(OnlineMatchEndToEnd, TwoPartiesPlayAnElectionMatchAndTheWinnersPartyCountsOneMoreWin) {
+  ASSERT_NO_FATAL_FAILURE(StartServer({"--bot-wait", "60", "--turn-time", "5"}));
+  const std::map<std::string, int> before = PartiesStats(baseUrl);
+  ASSERT_EQ(before, (std::map<std::string, int>{{"MQM", 0}, {"PML", 0}, {"PPP", 0}, {"PTI", 0}}));
+  auto a = StartClient("a", 1, {"--election", "PTI"});
+  auto b = StartClient("b", 2, {"--election", "PML"});
+  ASSERT_EQ(a->Wait(kMatchSeconds), 0) << a->Output();
+  ASSERT_EQ(b->Wait(kMatchSeconds), 0) << b->Output();
+  const ClientRun ra = ReadRun(a->Output()), rb = ReadRun(b->Output());
+  ASSERT_FALSE(ra.digests.empty());
+  EXPECT_EQ(ra.digests, rb.digests);
+  ASSERT_TRUE((Won(ra) && Lost(rb)) || (Lost(ra) && Won(rb))) << ra.result << "\n" << rb.result;
+  const std::string log = ServerLog();
+  EXPECT_NE(log.find("2 players (0 bots), table 0, mode 0, election"), std::string::npos) << log;
+  ExpectNoRefusals(log);
+
+  // Each device shows both parties' strikers: the party's striker outlasts the start of
+  // the match, where the striker in use is announced in ordinary games.
+  EXPECT_NE(a->Output().find("election: this seat's striker e001, the opponent's e002"),
+            std::string::npos)
+      << a->Output();
+  EXPECT_NE(b->Output().find("election: this seat's striker e002, the opponent's e001"),
+            std::string::npos)
+      << b->Output();
+
+  const std::string winner = Won(ra) ? "PTI" : "PML";
+  std::map<std::string, int> after = before;
+  after[winner] += 1;
+  // The win is booked off the room's thread: give it a moment.
+  std::map<std::string, int> stats;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  do {
+    stats = PartiesStats(baseUrl);
+    if (stats == after) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  } while (std::chrono::steady_clock::now() < end);
+  EXPECT_EQ(stats, after) << LinesWith(log, "party");
+}
+
 // Two clients at an arcade table with a 20 s clock; both must reach the time-out and exit 0.
 class ArcadeMatchEndToEnd : public OnlineMatchEndToEnd {
  protected:
@@ -334,13 +410,7 @@ TEST_F(ArcadeMatchEndToEnd, TwoClientsPlayUntilTheClockRunsOutAndEachResultFollo
   for (const ClientRun* run : {&ra, &rb}) {
     const DeviceCounters device = CountersOf(*run);
     ASSERT_GT(device.account, 0) << run->result;
-    server::store::Counters booked;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    do {  // the booking is posted off the room's thread
-      booked = store->GetAccount(device.account).value.counters;
-      if (booked.won + booked.lost == 1) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    } while (std::chrono::steady_clock::now() < end);
+    const server::store::Counters booked = BookedMatch(*store, device.account);
     EXPECT_EQ(booked.won + booked.lost, 1) << run->result << "\n" << LinesWith(ServerLog(), "booked");
     EXPECT_EQ(booked.totalMatchesPlayed, 1) << run->result;
     wins += booked.won;
@@ -348,18 +418,29 @@ TEST_F(ArcadeMatchEndToEnd, TwoClientsPlayUntilTheClockRunsOutAndEachResultFollo
   EXPECT_LE(wins, 1) << LinesWith(ServerLog(), "booked");
 }
 
-// Disabled while the devices can disagree on the last shot: the shot that runs when the
-// clock ends has pocketed on its own board but not yet on the other device's copy of it,
-// so each device can see itself ahead and both count a win.
-TEST_F(ArcadeMatchEndToEnd, DISABLED_BothDevicesAgreeOnTheScoresAndOneWinsOrWithEqualScoresBothLose) {
+// The shot that runs when the clock ends has pocketed on its own board but not yet on the
+// other device's copy of it: both devices take the scores the server settled instead, so
+// neither can see itself ahead of the other's view, and the coins follow the server's booking.
+TEST_F(ArcadeMatchEndToEnd, BothDevicesAgreeOnTheScoresAndOneWinsOrWithEqualScoresBothLose) {
   ASSERT_NO_FATAL_FAILURE(PlayArcadeMatch());
-  // What each device shows for the other is what the other scored on its own board.
+  // What each device shows for the other is what the other shows for itself.
   EXPECT_EQ(sa.own, sb.opponent) << ra.result << "\n" << rb.result;
   EXPECT_EQ(sb.own, sa.opponent) << ra.result << "\n" << rb.result;
   if (sa.own == sb.own) {
     EXPECT_TRUE(Lost(ra) && Lost(rb)) << ra.result << "\n" << rb.result;
   } else {
     EXPECT_NE(Won(ra), Won(rb)) << ra.result << "\n" << rb.result;
+  }
+  // The gold each device shows is what the server booked for its account.
+  std::string error;
+  std::unique_ptr<server::store::Store> store =
+      server::store::OpenStore((dir / "server" / "accounts.sqlite3").string(), {}, error);
+  ASSERT_NE(store, nullptr) << error;
+  for (const ClientRun* run : {&ra, &rb}) {
+    const DeviceCounters device = CountersOf(*run);
+    const server::store::Counters booked = BookedMatch(*store, device.account);
+    EXPECT_EQ(booked.gold, device.gold) << run->result << "\n" << LinesWith(ServerLog(), "booked");
+    EXPECT_EQ(booked.won, device.won) << run->result;
   }
 }
 

@@ -47,6 +47,12 @@ TEST(GeneratedSounds, AreShortCleanAndModest) {
       {"error_buzz", 0.2f, 0.6f, false},    {"queen_fanfare", 0.8f, 2.5f, false},
       {"win_jingle", 1.0f, 3.5f, false},    {"waiting_loop", 2.0f, 12.0f, true},
       {"replay_music", 8.0f, 40.0f, false},
+      // The election's party songs.
+      {"election_pti_1", 5.0f, 15.0f, false}, {"election_pti_2", 5.0f, 15.0f, false},
+      {"election_pti_3", 5.0f, 15.0f, false}, {"election_pml_1", 5.0f, 15.0f, false},
+      {"election_pml_2", 5.0f, 15.0f, false}, {"election_ppp_1", 5.0f, 15.0f, false},
+      {"election_ppp_2", 5.0f, 15.0f, false}, {"election_ppp_3", 5.0f, 15.0f, false},
+      {"election_mqm_1", 5.0f, 15.0f, false}, {"election_mqm_2", 5.0f, 15.0f, false},
   };
   for (const Expect& e : sounds) {
     SCOPED_TRACE(e.name);

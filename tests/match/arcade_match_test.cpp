@@ -167,5 +167,30 @@ TEST_F(ArcadeMatch, TheOpponentsBoardCountsWhatThisDeviceCountedShotForShot) {
   EXPECT_TRUE(carrom().isMyTurn || scene.display->SliderEnabled()) << "controls stay on";
 }
 
+// The server's clock ends the match while a shot runs on each board: what they pocket from
+// then on scores for nobody, so the scores the server settles are the ones that stand. The
+// next match scores again.
+TEST_F(ArcadeMatch, ShotsStillRunningWhenTheMatchEndsScoreNothingOnEitherBoard) {
+  const PlayerInfoScript& self = carrom().Seats().PlayerInfo1;
+  const PlayerInfoScript& other = carrom().Seats().OpponentInfo1;
+  Shoot(FreeDisc(DiscType::White), 0, 0.6f);
+  ASSERT_EQ(strikes.sent.size(), 1u);
+  Replay(strikes.sent.back());
+  carrom().EndArcadeMatch();
+  ASSERT_TRUE(PlayToRest());
+  EXPECT_EQ(self.Score(), 0);
+  EXPECT_EQ(other.Score(), 0);
+  EXPECT_EQ(Record(self).Score(), 0);
+
+  // The same shot in the next match scores: the first one did pocket its disc.
+  carrom().OnGameStarted(scene.server->Room());
+  EXPECT_FALSE(carrom().ArcadeMatchOver());
+  Shoot(FreeDisc(DiscType::White), 0, 0.6f);
+  Replay(strikes.sent.back());
+  ASSERT_TRUE(PlayToRest());
+  EXPECT_EQ(self.Score(), 1);
+  EXPECT_EQ(other.Score(), 1);
+}
+
 }  // namespace
 }  // namespace match::testing

@@ -4,6 +4,9 @@
 // reconnection.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <utility>
+
 #include "online/game_server_fixture.h"
 
 namespace online {
@@ -205,13 +208,61 @@ TEST_F(ServerManagerSocketTest, SyncedBroadcastsAndDirectDataReachTheScreens) {
   Broadcast({{"command", "OnChatMessage"}, {"sender", "op"}, {"message", "3"}, {"type", 1}});
   Broadcast({{"command", "OnStrikerIdUpdated"}, {"sender", "op"}, {"id", "s005"}});
   Broadcast({{"command", "OnJammerAdded"}, {"pocketIndex", 2}});
+  // The room relays a striker change to the others only: the own seat follows at once.
+  client->SendStrikerId("s007");
   Broadcast({{"command", "NotATableEntry"}});
   // Equal scores: the arcade time-out is a loss, and the room is left.
   Broadcast({{"command", "OnArcadeTimeOut"}});
   EXPECT_EQ(client->RoomId(), "");
   ASSERT_TRUE(Deliver("OnSocketDataDirect",
                       {{"data", Sealed({{"command", "OnFBChallengeInvitation"}, {"roomId", "r-c"}})}}));
-  EXPECT_EQ(seen, (Strings{"op:3:1", "op=s005", "jammer 2", "lost", "challenge r-c"}));
+  EXPECT_EQ(seen, (Strings{"op:3:1", "op=s005", "jammer 2", client->PlayerID() + "=s007", "lost",
+                           "challenge r-c"}));
+}
+
+// The arcade time-out judges by the scores the server settled, not by this device's own
+// count (which may include a shot the server never counted, or miss the opponent's last
+// one); the match stops scoring before they are taken. Without scores the device's stand.
+TEST_F(ServerManagerSocketTest, TheArcadeTimeOutShowsAndJudgesByTheServersSettledScores) {
+  struct Case {
+    const char* what;
+    int ownLocal, opponentLocal;
+    std::optional<std::pair<int, int>> settled;  // own, opponent
+    int ownShown, opponentShown;
+    const char* result;
+  };
+  const Case cases[] = {
+      {"ahead here, behind on the server", 5, 2, std::pair{3, 4}, 3, 4, "lost"},
+      {"behind here, ahead on the server", 1, 4, std::pair{4, 1}, 4, 1, "won"},
+      {"equal on the server", 6, 2, std::pair{2, 2}, 2, 2, "lost"},
+      {"an older server without scores", 5, 2, std::nullopt, 5, 2, "won"},
+  };
+  ConnectAndLogin();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Strings seen;
+    ServerSceneLinks links;
+    links.arcadeTimedOut = [&] { seen.push_back("stop scoring"); };
+    links.showResults = [&](bool won) { seen.push_back(won ? "won" : "lost"); };
+    client->SetSceneLinks(std::move(links));
+    SocketData({{"command", "OnGameStarted"}, {"roomKey", kRoomKey}, {"roomData", Room({client->PlayerID(), "op"})}});
+    ASSERT_NE(client->CurrentPlayer(), nullptr);
+    ASSERT_NE(client->OpponentPlayer(), nullptr);
+    client->CurrentPlayer()->SetScore(c.ownLocal);
+    client->OpponentPlayer()->SetScore(c.opponentLocal);
+    json timeOut = {{"command", "OnArcadeTimeOut"}};
+    if (c.settled) {
+      // In the server's seat order, with an entry it cannot read that is skipped.
+      timeOut["scores"] = json::array({{{"id", "op"}, {"score", c.settled->second}},
+                                       {{"id", 7}, {"score", 99}},
+                                       {{"id", client->PlayerID()}, {"score", c.settled->first}}});
+    }
+    Broadcast(timeOut);
+    EXPECT_EQ(client->CurrentPlayer()->Score(), c.ownShown);
+    EXPECT_EQ(client->OpponentPlayer()->Score(), c.opponentShown);
+    EXPECT_EQ(seen, (Strings{"stop scoring", c.result}));
+    EXPECT_EQ(client->RoomId(), "");
+  }
 }
 
 TEST_F(ServerManagerSocketTest, RejoinedGameTakesModeAndBoardAndABrokenOneFallsBackToTheModeScreen) {
@@ -457,6 +508,32 @@ TEST_F(ServerManagerSocketTest, ServerDroppingTheConnectionLeadsToANewLogin) {
   EXPECT_NE(client->PlayerID(), first);
   EXPECT_EQ(connectedEvents, 2);
   EXPECT_EQ(server.Connections().size(), 2u);
+}
+
+TEST_F(ServerManagerSocketTest, APrivateRoomStartTakesItsPlayerCountFromTheRoomAndItsModeFromGameMode) {
+  ConnectAndLogin();
+  struct Case {
+    Strings ids;
+    const char* mode;
+    const char* type;
+    const char* gameMode;
+  };
+  const std::vector<Case> cases = {
+      {{client->PlayerID(), "b", "c", "d"}, "0", "PLAYERS_4", "STANDARD_MODE"},
+      {{client->PlayerID(), "b"}, "1", "PLAYERS_2", "ARCADE_MODE"},
+      {{client->PlayerID(), "b"}, "0", "PLAYERS_2", "STANDARD_MODE"},
+  };
+  for (const Case& c : cases) {
+    json room = Room(c.ids, "private-1");
+    room["gameMode"] = c.mode;
+    SocketData({{"command", "OnGameStartedAndPrivateRoomJoined"}, {"key", kRoomKey}, {"room", room}},
+               "tok-private");
+    EXPECT_EQ(gameType, c.type) << c.ids.size() << " players";
+    EXPECT_EQ(gameMode, c.gameMode) << c.mode;
+    EXPECT_TRUE(client->IsSynced());
+    EXPECT_EQ(client->RoomKey(), kRoomKey);
+    EXPECT_EQ(shown.back(), "WAIT_SCREEN");
+  }
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "sound_recipes.h"
 
 #include <cmath>
+#include <utility>
+
+#include "party_songs.h"
 
 namespace soundgen {
 
@@ -240,7 +243,7 @@ Buffer ReplayMusic() {
 }  // namespace
 
 std::vector<Sound> RenderAll() {
-  return {
+  std::vector<Sound> sounds = {
       {"striker_hit", WoodTock(540, 0.16, 1.0, 2200, 11)},
       {"disc_hit", WoodTock(900, 0.12, 0.75, 3600, 23)},
       {"pocket_drop", PocketDrop()},
@@ -251,6 +254,8 @@ std::vector<Sound> RenderAll() {
       {"waiting_loop", WaitingLoop()},
       {"replay_music", ReplayMusic()},
   };
+  for (Sound& song : RenderPartySongs()) sounds.push_back(std::move(song));
+  return sounds;
 }
 
 }  // namespace soundgen

@@ -160,14 +160,22 @@ TEST_P(EndpointsTest, TokensExpire) {
   EXPECT_EQ(store_->GetAccount(id).value.counters.gold, 900);
 }
 
+// Every election party is listed from the start, with "0" until its first win; other
+// names the store holds (an older election's) keep their place by name.
 TEST_P(EndpointsTest, PartiesStatsIsPlainJsonWithWinCountsAsTexts) {
-  for (const char* party : {"Red", "Red", "Blue", "Red"})
-    ASSERT_EQ(store_->AddPartyWin(party), store::Status::Ok);
   auto client = NewClient();
+  HttpReply fresh = client->Get("getPartiesStats");
+  ASSERT_EQ(fresh.status, 200) << fresh.body;
+  EXPECT_EQ(json::parse(fresh.body), json::parse(R"({"parties":[{"partyName":"MQM","winCount":"0"},
+      {"partyName":"PML","winCount":"0"},{"partyName":"PPP","winCount":"0"},
+      {"partyName":"PTI","winCount":"0"}]})"));
+  for (const char* party : {"PTI", "PTI", "Blue", "PTI", "MQM"})
+    ASSERT_EQ(store_->AddPartyWin(party), store::Status::Ok);
   HttpReply reply = client->Get("getPartiesStats");
   ASSERT_EQ(reply.status, 200) << reply.body;
   EXPECT_EQ(json::parse(reply.body), json::parse(R"({"parties":[{"partyName":"Blue","winCount":"1"},
-                                                               {"partyName":"Red","winCount":"3"}]})"));
+      {"partyName":"MQM","winCount":"1"},{"partyName":"PML","winCount":"0"},
+      {"partyName":"PPP","winCount":"0"},{"partyName":"PTI","winCount":"3"}]})"));
   EXPECT_EQ(client->Post("getPartiesStats", "").status, 405);
 }
 

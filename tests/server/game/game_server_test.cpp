@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include "online/crypto/crypto_utility.h"
@@ -718,6 +719,50 @@ TEST_F(GameServerTest, AConnectionThatKeepsBeingRefusedIsClosed) {
   // The server goes on serving others.
   auto again = LoggedIn(alice);
   EXPECT_EQ(again->Count(Kind::kEvent, "OnValidated"), 1u);
+}
+
+// Election rooms: two players of any parties meet in a queue of their own (an ordinary
+// two-player join waits elsewhere), a party that is not the election's is refused, a
+// striker chosen before the room has nobody to tell and is no error, and the room's winner
+// (here the one who stays) counts one win for his party in the store.
+TEST_F(GameServerTest, ElectionPlayersOfAnyPartiesMeetAndTheWinnersPartyGetsTheWin) {
+  StartServer();
+  const Account alice = NewAccount("KeyAlice01");
+  const Account bob = NewAccount("KeyBob0002");
+  const Account carol = NewAccount("KeyCarol03");
+  const Account mallory = NewAccount("KeyMallo04");
+  auto a = LoggedIn(alice);
+  auto b = LoggedIn(bob);
+  auto c = LoggedIn(carol);
+  auto m = LoggedIn(mallory);
+  LogCapture log;
+  Join(*a, alice, "OnStrikerIdUpdated", {{"id", "e001"}});
+  Join(*c, carol, "Join2PlayersRoom", {{"gameMode", 0}, {"roomCategory", 0}});
+  Join(*m, mallory, "JoinElectionRoom", {{"party", "Robert'); DROP TABLE party_wins;--"}});
+  Join(*a, alice, "JoinElectionRoom", {{"party", "pti"}, {"strikerId", "e001"}});
+  Join(*b, bob, "JoinElectionRoom", {{"party", "PML"}, {"strikerId", "e002"}});
+
+  const json startA = GameStarted(*a, alice);
+  ASSERT_TRUE(startA.is_object());
+  ASSERT_TRUE(GameStarted(*b, bob).is_object());
+  std::map<std::string, std::string> parties;
+  for (const json& player : startA["roomData"]["players"])
+    parties[player["id"]] = player["party"].get<std::string>() + "/" + player["strikerId"].get<std::string>();
+  EXPECT_EQ(parties, (std::map<std::string, std::string>{{IdOf(*a), "PTI/e001"}, {IdOf(*b), "PML/e002"}}));
+  EXPECT_TRUE(
+      WaitUntil([&] { return log.CountContaining("party is not a party of the election") == 1; }, 2s));
+  EXPECT_EQ(a->Count(Kind::kEvent, "RoomDoesntExist"), 0u);
+  EXPECT_EQ(log.CountContaining("OnStrikerIdUpdated refused"), 0u);
+  EXPECT_EQ(c->Count(Kind::kEvent, "OnSocketData"), 0u) << "carol waits for an ordinary room";
+  EXPECT_EQ(server_->Waiting(), 1u);
+
+  Join(*a, alice, "LeaveTheRoom", {{"roomId", ""}});
+  ASSERT_TRUE(WaitUntil([&] { return log.CountContaining("a win for party PML booked") == 1; }, 5s));
+  const auto stats = store_->PartiesStats();
+  ASSERT_TRUE(stats.ok());
+  ASSERT_EQ(stats.value.size(), 1u);
+  EXPECT_EQ(stats.value[0].partyName, "PML");
+  EXPECT_EQ(stats.value[0].winCount, 1);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "online/crypto/crypto_utility.h"
 #include "server/game/value_checks.h"
 
@@ -539,9 +541,19 @@ TEST(ArcadeRoomTest, EachDevicesTurnReportSetsItsOwnPlayersScoreOnly) {
 }
 
 
-// When the arcade clock runs out, the higher score the devices reported wins the match in
-// the store; with equal scores both players lose.
-TEST(ArcadeRoomTest, TheClockBooksTheHigherReportedScoreAsTheWinAndATieAsTwoLosses) {
+// A device's turn report of its own score in an arcade room.
+json ArcadeReport(const Room& room, const char* id, int score) {
+  json players = json::array(
+      {{{"id", id}, {"score", score}, {"extraScore", 0}, {"isQueenPotted", false}}});
+  return {{"id", room.Id()}, {"turnIndex", 0}, {"turnCount", 1}, {"data", Discs()},
+          {"players", players}};
+}
+
+// When the arcade clock runs out while a shot still runs, the match is settled on the
+// scores the room counted: both seats get the same scores, the running shot counts for
+// nobody (its report comes too late), and the store books the higher score as the win;
+// with equal scores both players lose.
+TEST(ArcadeRoomTest, TheClockSettlesOnTheCountedScoresForBothSeatsWithAShotStillRunning) {
   struct Case {
     int p1, p2;
     const char* p1Booked;
@@ -555,17 +567,25 @@ TEST(ArcadeRoomTest, TheClockBooksTheHigherReportedScoreAsTheWinAndATieAsTwoLoss
     p2.account = 12;
     auto room = ArcadeRoom({p1, p2});
     room->TakeCoinEntries();  // the table fees
-    for (const auto& [from, score] : {std::pair{1u, c.p1}, std::pair{2u, c.p2}}) {
-      json players = json::array({{{"id", from == 1 ? "p1" : "p2"},
-                                   {"score", score},
-                                   {"extraScore", 0},
-                                   {"isQueenPotted", false}}});
-      ASSERT_FALSE(room->Request(from, "UpdateTurnIndex",
-                                 {{"id", room->Id()}, {"turnIndex", 0}, {"turnCount", 1},
-                                  {"data", Discs()}, {"players", players}})
-                       .Refused());
+    ASSERT_FALSE(room->Request(1, "UpdateTurnIndex", ArcadeReport(*room, "p1", c.p1)).Refused());
+    ASSERT_FALSE(room->Request(2, "UpdateTurnIndex", ArcadeReport(*room, "p2", c.p2)).Refused());
+    // p1's next shot is in flight when the clock ends; on p1's board it has pocketed already.
+    ASSERT_FALSE(room->Request(1, "Strike", StrikeData()).Refused());
+
+    Outbox over = room->ArcadeTimedOut();
+    ASSERT_EQ(over.size(), 2u);
+    const json settled = {{{"id", "p1"}, {"score", c.p1}}, {{"id", "p2"}, {"score", c.p2}}};
+    for (const Outgoing& message : over) {
+      const json timeOut = Open(*room, message);
+      EXPECT_EQ(timeOut["command"], "OnArcadeTimeOut");
+      json scores = timeOut["scores"];  // in seat order, which is random
+      std::sort(scores.begin(), scores.end(),
+                [](const json& a, const json& b) { return a["id"] < b["id"]; });
+      EXPECT_EQ(scores, settled) << "to connection " << message.to;
     }
-    ASSERT_FALSE(room->ArcadeTimedOut().empty());
+    EXPECT_TRUE(
+        room->Request(1, "UpdateTurnIndex", ArcadeReport(*room, "p1", c.p1 + 3)).Refused())
+        << "the running shot's report, after the clock";
     std::vector<CoinEntry> booked = room->TakeCoinEntries();
     ASSERT_EQ(booked.size(), 2u);
     for (const CoinEntry& entry : booked)

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "app/friend_challenge_autoplay.h"
 #include "app/screen_capture.h"
 #include "engine/profile_paths.h"
 
@@ -202,6 +203,23 @@ const std::vector<Flag>& Flags() {
          o.election = v;
          return std::string();
        }},
+      {"--social-login", "NAME", "online autoplay: log in on the social-network stand-in as NAME (\"Ana Lee\"), made on first use",
+       [](Options& o, const std::string& v) {
+         if (v.empty() || v.size() > 64) return std::string("--social-login needs a name of 1 to 64 characters");
+         o.socialLogin = v;
+         return std::string();
+       }},
+      {"--befriend", "NAMES", "online autoplay: at the social login, befriend these people (comma-separated) who are on the stand-in",
+       [](Options& o, const std::string& v) {
+         o.befriend = v;
+         return std::string();
+       }},
+      {"--friend-challenge", "ROLE", "online autoplay: after the social login, login (only), notice (challenge the first friend who comes online), friend:NAME (challenge NAME from the friends list), accept or decline (a friend's challenge)",
+       [](Options& o, const std::string& v) {
+         std::string error = CheckFriendChallengeRole(v);
+         if (error.empty()) o.friendChallenge = v;
+         return error;
+       }},
       {"--matches", "N", "headless autoplay: play N matches (seeds S, S+1, ...) and print a summary",
        [](Options& o, const std::string& v) {
          if (!ParseNumber(v, o.matches) || o.matches < 1 || o.matches > 100000) {
@@ -265,6 +283,9 @@ const std::vector<Combination>& Combinations() {
       {"--online", Relation::NeedsOneOf, {"--autoplay"}, "it plays an autoplay match online"},
       {"--online", Relation::Excludes, {"--matches", "--from-login"}, "an online run plays one match from the sign-in"},
       {"--skip-turns", Relation::NeedsOneOf, {"--online"}, "only online turns have a clock that passes them"},
+      {"--social-login", Relation::NeedsOneOf, {"--online"}, "the stand-in's login is part of an online run"},
+      {"--friend-challenge", Relation::NeedsOneOf, {"--social-login"}, "a friend challenge needs a social login"},
+      {"--befriend", Relation::NeedsOneOf, {"--social-login"}, "friends are made at the social login"},
       {"--mode", Relation::NeedsOneOf, {"--online"}, "it picks the online table to join"},
       {"--election", Relation::NeedsOneOf, {"--online"}, "it picks the party of an online election room"},
       {"--election", Relation::Excludes, {"--mode", "--players"}, "election rooms are two-player standard games"},

@@ -11,10 +11,13 @@
 #include "app/device_platform.h"
 #include "app/bot_player.h"
 #include "app/election_setup.h"
+#include "app/friend_screens_setup.h"
 #include "app/game_server_link.h"
 #include "app/local_seat_autoplay.h"
 #include "app/replay_setup.h"
 #include "app/scene_camera.h"
+#include "app/social_setup.h"
+#include "social/social_login_dialog_script.h"
 #include "app/striker_shop_setup.h"
 #include "app/tutorial_link.h"
 #include "engine/engine.h"
@@ -148,6 +151,7 @@ class Session : public MatchApp {
   std::unique_ptr<AccountSession> account;
   match::MatchScene scene;
   std::unique_ptr<GameServerLink> serverLink;
+  FriendScreensParts friends;
   BoardView view;
   std::unique_ptr<shot::MatchTouchContext> touch;
   screens::GameScreenParts gameScreen;
@@ -155,6 +159,7 @@ class Session : public MatchApp {
   std::unique_ptr<TutorialLink> tutorial;
   screens::JammerParts jammers;
   StrikerShop strikers;
+  SocialParts social;
 };
 
 // Deactivates its object in its first frame, after the components made before it have
@@ -321,6 +326,13 @@ std::unique_ptr<MatchApp> BuildMatchApp(engine::Engine& engine, const MatchAppOp
   setup.services.banner = &screens::AdService::Create();
   setup.services.replay = session->replays.recorder.get();
   setup.services.room = &serverLink;
+  // The social login: the root's FB and the push token; the friend screens show its state.
+  // Unless the run brings its own, the stand-ins of the social network and push messaging.
+  StandInSocial standIn = options.socialSdk ? StandInSocial{} : MakeStandInSocial(options.social);
+  session->social = AddSocial(*scene.server, &db,
+                              options.socialSdk ? options.socialSdk() : std::move(standIn.sdk),
+                              std::move(standIn.push));
+  scene.root->FB = session->social.fb;
   // The scene camera: each menu's view of the board, once the game screen has measured
   // itself (its start-up turns the camera through the seats' views) and never while a
   // replay moves the camera.
@@ -340,8 +352,17 @@ std::unique_ptr<MatchApp> BuildMatchApp(engine::Engine& engine, const MatchAppOp
     if (auto* replay = dynamic_cast<screens::ReplayScreenScript*>(links.manager->ReplayScreen))
       replay->OnContinueButtonPressed();
   };
+  FriendScreensOptions friends;
+  friends.setupClassicScreen = [gameUI = game.gameUI] { gameUI->SetupClassicScreen(); };
+  friends.setupArcadeScreen = [gameUI = game.gameUI] { gameUI->SetupArcadeScreen(); };
+  friends.identity = session->social.fb;
+  friends.showLoginPopup = [social = &session->social] { ShowSocialLoginPopup(*social); };
+  friends.graphHost = GraphHostOf(session->social);
+  session->friends = MakeFriendScreens(*scene.server, std::move(friends), setup);
   links.manager = &screens::BuildScreensCanvas(setup);
+  AttachFriendScreens(session->friends, *links.manager);
   game.ConnectScreenManager(*links.manager);
+  AttachSocialScreens(session->social, *links.manager);
   session->tutorial = AttachTutorial(engine, *links.manager, scene, game, *session->view.camera);
   screens::EntryLinks entry;
   entry.root = scene.root;
@@ -350,6 +371,7 @@ std::unique_ptr<MatchApp> BuildMatchApp(engine::Engine& engine, const MatchAppOp
   entry.setupArcadeScreen = [gameUI] { gameUI->SetupArcadeScreen(); };
   entry.openURL = [](const std::string& url) { engine::platform::OpenURL(url); };
   entry.server = &serverLink;
+  entry.social = session->social.fb;
   AppDevicePlatform* platform = session->platform.get();
   entry.setBackgroundCameraDepth = [platform](int depth) { platform->SetBackgroundCameraDepth(depth); };
   screens::ScreenManagerScript* manager = links.manager;
@@ -359,7 +381,7 @@ std::unique_ptr<MatchApp> BuildMatchApp(engine::Engine& engine, const MatchAppOp
     }
   };
   screens::SetEntryLinks(*links.manager, entry);
-  AddSocialNetwork(db, links.manager, options.social);
+  if (standIn.dialog != nullptr) links.manager->SocialLoginPopup = standIn.dialog;
   WireGameServer({scene.server, &db, scene.root, &carrom, links.manager, game.gameUI, game.chatScreen,
                   session->jammers.manager,
                   [bot] {

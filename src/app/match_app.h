@@ -8,13 +8,17 @@
 // board steps on its worker in the window and on the calling thread elsewhere.
 #pragma once
 
+#include <functional>
 #include <memory>
 
-#include "app/social_setup.h"
+#include "app/stand_in_social.h"
 #include "physics/collision_script.h"
 
 namespace engine {
 class Engine;
+}
+namespace social {
+class SocialSdk;
 }
 
 namespace app {
@@ -28,7 +32,10 @@ struct MatchAppOptions {
   /// The results screen moves on to the replays by itself (unattended autoplay).
   bool autoContinue = false;
   physics::ThreadMode threadMode = physics::ThreadMode::Worker;
-  /// The social network's login: scripted (--social-identity) or by its dialog.
+  /// The social network's client library for this run (a scripted stand-in for headless
+  /// friend challenges); unset: none on this device.
+  std::function<std::unique_ptr<social::SocialSdk>()> socialSdk;
+  /// Without socialSdk: the stand-ins' login, scripted (--social-identity) or by its dialog.
   SocialOptions social;
 };
 

@@ -12,6 +12,7 @@
 #include "app/autoplay_lines.h"
 #include "app/election_autoplay.h"
 #include "app/match_app.h"
+#include "social/social_sdk.h"
 #include "engine/component.h"
 #include "engine/engine.h"
 #include "engine/event.h"
@@ -225,6 +226,8 @@ int RunOnlineAutoplay(const OnlineAutoplayOptions& options,
   MatchAppOptions matchOptions;
   matchOptions.players = options.players;
   matchOptions.threadMode = physics::ThreadMode::Synchronous;
+  if (options.friends.enabled())
+    matchOptions.socialSdk = [&options] { return MakeScriptedSocialSdk(options.friends); };
   app = BuildMatchApp(engine, matchOptions);
   if (app == nullptr) {
     out("online autoplay: cannot set up the match");
@@ -280,7 +283,8 @@ int RunOnlineAutoplay(const OnlineAutoplayOptions& options,
     out(DescribeDecidedShot(turns, carrom.PrevTurnIndex(), *board, server).line);
   });
 
-  enum class Stage { SigningIn, Rejoining, Waiting, Playing, Results };
+  enum class Stage { SigningIn, Rejoining, Friends, Waiting, Playing, Results };
+  std::unique_ptr<FriendChallengeDriver> friends;
   Stage stage = Stage::SigningIn;
   float resultsShownAt = 0.0f;
   const Clock::time_point begin = Clock::now();
@@ -301,7 +305,13 @@ int RunOnlineAutoplay(const OnlineAutoplayOptions& options,
     }
     if (stage == Stage::SigningIn && validated) {
       out("signed in; logged in on the game server");
-      if (ExpectsRejoin()) {
+      if (options.friends.enabled()) {
+        // The friend challenge leads to the private room's game instead of a table.
+        root.SetIsOfflineGameMode(false);
+        root.SetIsOfflineScreen(false);
+        friends = std::make_unique<FriendChallengeDriver>(options.friends, out);
+        stage = Stage::Friends;
+      } else if (ExpectsRejoin()) {
         stage = Stage::Rejoining;  // the client asked for its seat back on login
       } else {
         // As the lobby's online standard table does: this device's seat in a new room.
@@ -345,6 +355,20 @@ int RunOnlineAutoplay(const OnlineAutoplayOptions& options,
         stage = Stage::Playing;
       } else if (seconds(stageBegin) > kRejoinAnswerSeconds) {
         return fail("the server did not answer the rejoin");
+      }
+    }
+    if (stage == Stage::Friends) {
+      switch (friends->Step(started)) {
+        case FriendChallengeDriver::Outcome::Running:
+          break;
+        case FriendChallengeDriver::Outcome::Started:
+          stage = Stage::Waiting;
+          break;
+        case FriendChallengeDriver::Outcome::Done:
+          out("result: none: the friend challenge ended without a game");
+          return 0;
+        case FriendChallengeDriver::Outcome::Failed:
+          return fail(friends->failure());
       }
     }
     if (stage == Stage::Waiting && started) {

@@ -18,6 +18,8 @@
 #include <functional>
 #include <string>
 
+#include "app/friend_challenge_autoplay.h"
+
 namespace app {
 
 struct OnlineAutoplayOptions {
@@ -33,6 +35,8 @@ struct OnlineAutoplayOptions {
   std::string election;
   /// Real seconds after which the run gives up.
   double timeLimitSeconds = 600.0;
+  /// A social login and a friend challenge in place of the table (friend_challenge_autoplay.h).
+  FriendChallengeOptions friends;
 };
 
 /// Exit codes of RunOnlineAutoplay besides 0 (a result was reached).

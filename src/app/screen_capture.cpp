@@ -6,6 +6,7 @@
 #include <chrono>
 #include <thread>
 
+#include "app/friend_screen_captures.h"
 #include "app/local_seat_autoplay.h"
 #include "app/match_app.h"
 #include "app/social_capture.h"
@@ -37,6 +38,8 @@
 #include "screens/table_selection_screen_script.h"
 #include "screens/tutorial_screen_script.h"
 #include "screens/wait_screen_script.h"
+#include "social/fb_login_popup_script.h"
+#include "social/fb_script.h"
 
 namespace app {
 
@@ -247,6 +250,25 @@ bool LeaveMatch(CaptureStage& s) {
   return true;
 }
 
+// The social-login popup over the lobby, as a friends feature asks for it; `signingIn`:
+// after its login button, waiting for the network.
+template <bool signingIn>
+bool SocialLogin(CaptureStage& s) {
+  Show<names::LOBBY_SCREEN>(s);
+  s.screens.ShowFBLoginPopup();
+  auto* popup = dynamic_cast<social::FBLoginPopupScript*>(s.screens.FBLoginPopup);
+  if (popup == nullptr || !popup->Visible()) {
+    engine::log::Error("capture", "no social-login popup in this scene");
+    return false;
+  }
+  if (signingIn) {
+    // Only the popup's own state: without a network client the login itself would end at once.
+    popup->ButtonsPanel->SetActive(false);
+    popup->LoadingBar->SetActive(true);
+  }
+  return true;
+}
+
 bool Coins(CaptureStage& s) {
   Show<names::TABLE_SELECTION_SCREEN>(s);
   s.screens.ShowCoinsNotEnoughPopup();
@@ -346,9 +368,18 @@ bool ColourPopupShown(engine::Engine& engine) {
   return script != nullptr && script->canvasGroup != nullptr && script->canvasGroup->alpha() > 0.5f;
 }
 
+namespace {
+
+std::vector<CapturableScreen> WithFriendScreens(std::vector<CapturableScreen> screens) {
+  for (const CapturableScreen& c : FriendScreenCaptures()) screens.push_back(c);
+  return screens;
+}
+
+}  // namespace
+
 const std::vector<CapturableScreen>& CapturableScreens() {
   // One line per screen or state; the screens of screen_names.h keep its order.
-  static const std::vector<CapturableScreen> screens = {
+  static const std::vector<CapturableScreen> screens = WithFriendScreens({
       {names::LOGIN_SCREEN, "the login screen the game opens on", Login},
       {names::MODE_SCREEN, "standard or arcade (the tutorial in its place until it was played)",
        Show<names::MODE_SCREEN>},
@@ -359,15 +390,15 @@ const std::vector<CapturableScreen>& CapturableScreens() {
       {"ARCADE_GAME", "an arcade match: both boards, the clock, the multiplier and jammers",
        ArcadeGame},
       {names::TABLE_SELECTION_SCREEN, "the tables", Show<names::TABLE_SELECTION_SCREEN>},
-      {names::CHALLENGE_SCREEN, "a friend's challenge", Show<names::CHALLENGE_SCREEN>},
+      {names::CHALLENGE_SCREEN, "a friend's challenge: the mode", CaptureChallengeScreen},
       {names::PLAY_WITH_FRIEND_STANDARD, "play with friends",
        Show<names::PLAY_WITH_FRIEND_STANDARD>},
       {names::TEAM_UP_SCREEN, "team up with a friend", Show<names::TEAM_UP_SCREEN>},
       {names::RESULTS_SCREEN, "the results after a whole match played by the computer",
        RealMatchResults},
       {names::IN_APP_STRIKER_SCRREEN, "the striker shop's strikers for sale", StrikerShop<false>},
-      {names::FB_CHALLENGE_MAIN_SCREEN, "a friend challenge",
-       Show<names::FB_CHALLENGE_MAIN_SCREEN>},
+      {names::FB_CHALLENGE_MAIN_SCREEN, "the seats of a friend challenge, one friend chosen",
+       CaptureFriendChallenge},
       {names::STANDARD_OFFLINE_SCREEN, "two or four players offline",
        Show<names::STANDARD_OFFLINE_SCREEN>},
       {names::REPLAY_SCREEN, "the replay screen", Show<names::REPLAY_SCREEN>},
@@ -389,18 +420,20 @@ const std::vector<CapturableScreen>& CapturableScreens() {
       {"LEAVE_POPUP", "leaving a match", LeaveMatch},
       {"STRIKER_SHOP_OWNED", "the striker shop's owned tab", StrikerShop<true>},
       {"COINS_POPUP", "not enough coins for a table", Coins},
+      {"SOCIAL_LOGIN_POPUP", "the social-login popup over the lobby", SocialLogin<false>},
+      {"SOCIAL_LOGIN_SIGNING_IN", "the social-login popup waiting for the network", SocialLogin<true>},
       {"LEVEL_WARNING_POPUP", "a mode that needs a higher level", LevelWarning},
       {"MESSAGE_POPUP", "a message with its OK button", Message},
       {"COLOUR_POPUP", "the colour popup as the match begins", Colour},
       {"ADVERT", "the full-screen house advert over the lobby", Advert},
       {"CHAT_PANEL", "the chat's phrases over a match (as online)", ChatPanel<false>},
       {"CHAT_EMOTICONS", "the chat's emoticons over a match (as online)", ChatPanel<true>},
-      {"SOCIAL_LOGIN_POPUP", "the social network's login dialog",
+      {"SOCIAL_NETWORK_DIALOG", "the social network's own login dialog (the stand-in's)",
        SocialLoginDialog},
-      {"SOCIAL_LOGIN_FRIENDS", "the login dialog's befriend page, as a new Ana Lee",
+      {"SOCIAL_NETWORK_FRIENDS", "the social network's befriend page, as a new Ana Lee",
        SocialLoginFriends},
       {"CHAT_BUBBLE", "a phrase and an emoticon in the seats' speech bubbles", ChatBubbles},
-  };
+  });
   return screens;
 }
 

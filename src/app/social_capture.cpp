@@ -12,8 +12,8 @@
 #include "engine/settings.h"
 #include "screens/screen_manager_script.h"
 #include "server/server.h"
+#include "social/lazy_http_client.h"
 #include "social/social_login_dialog_script.h"
-#include "social/social_platform.h"
 #include "social/stand_in_social_sdk.h"
 
 namespace app {
@@ -34,14 +34,32 @@ bool WaitFor(CaptureStage& s, Done done, int seconds = 10) {
   return true;
 }
 
-// A carrom-server of the capture's own, in a scratch folder, for as long as the scene: the
-// dialog needs a social network and the capture must not depend on one being configured.
+// A carrom-server of the capture's own, in a scratch folder, for as long as the scene, with
+// the service the dialog is shown with: the configured backend's social network when there
+// is one, else this server's, so the capture does not depend on one being configured.
 class CaptureServer : public engine::Component {
  public:
-  CaptureServer() {
+  ~CaptureServer() override {
+    service_.reset();
+    server_.reset();
+    std::error_code ec;
+    if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
+  }
+
+  social::StandInSocialService& Service() {
+    if (service_) return *service_;
+    std::string host = social::ResolveGraphHost();
+    if (host.empty()) host = StartServer();
+    service_ = std::make_unique<social::StandInSocialService>(http_, host,
+                                                              social::SocialKeyRing::Default());
+    return *service_;
+  }
+
+ private:
+  std::string StartServer() {
     std::string pattern =
         (std::filesystem::temp_directory_path() / "carrom-capture-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) return;
+    if (::mkdtemp(pattern.data()) == nullptr) return {};
     folder_ = pattern;
     server::Options options;
     options.dataDir = folder_.string();
@@ -50,46 +68,27 @@ class CaptureServer : public engine::Component {
     options.store.passwordCost.log2N = 10;
     std::string error;
     server_ = server::RunningServer::Start(options, error);
-    if (!server_) engine::log::Error("capture", "no server for the social login: {}", error);
-  }
-  ~CaptureServer() override {
-    server_.reset();
-    std::error_code ec;
-    if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
-  }
-  std::string GraphHost() const {
-    return server_ ? server_->BackendUrl() + "graph" : std::string();
+    if (!server_) {
+      engine::log::Error("capture", "no server for the social login: {}", error);
+      return {};
+    }
+    return server_->BackendUrl() + "graph";
   }
 
- private:
   std::filesystem::path folder_;
   std::unique_ptr<server::RunningServer> server_;
+  social::LazyHttpClient http_;
+  std::unique_ptr<social::StandInSocialService> service_;
 };
 
 social::SocialLoginDialogScript* OpenDialog(CaptureStage& s) {
   auto* dialog = dynamic_cast<social::SocialLoginDialogScript*>(s.screens.SocialLoginPopup);
-  if (dialog == nullptr || !social::SocialPlatform::HasInstance()) {
+  if (dialog == nullptr) {
     engine::log::Error("capture", "the game has no social login dialog");
     return nullptr;
   }
-  social::SocialSdk& sdk = social::SocialPlatform::Instance().Sdk();
-  // The configured backend's social network when there is one, else a server of our own.
-  if (social::ResolveGraphHost().empty()) {
-    if (auto* standIn = dynamic_cast<social::StandInSocialSdk*>(&sdk)) {
-      auto& own = engine::GameObject::Create("CaptureServer").AddComponent<CaptureServer>();
-      standIn->UseGraphHost(own.GraphHost());
-    }
-  }
-  bool initialised = false;
-  sdk.Init([&initialised](bool ok) { initialised = ok; }, nullptr);
-  if (!initialised) {
-    engine::log::Error("capture",
-                       "no social network: pass --set backendBaseUrl=... of a running "
-                       "carrom-server");
-    return nullptr;
-  }
-  sdk.LogInWithReadPermissions({"public_profile", "email", "user_friends"},
-                               [](const social::SocialLoginResult&) {});
+  auto& own = engine::GameObject::Create("CaptureServer").AddComponent<CaptureServer>();
+  dialog->Show(own.Service(), [](social::ChosenLogin) {});
   if (!WaitFor(s, [dialog] { return !dialog->Busy(); })) {
     engine::log::Error("capture", "the social network did not answer");
     return nullptr;

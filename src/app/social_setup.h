@@ -1,31 +1,58 @@
-// The social network at start-up: the stand-in SDK and push messaging (SocialPlatform),
-// the login dialog they show in the window, the back key's way to it, and the social
-// access token that the account backend's attach sends along.
-// Dependencies: social, online (DBScript), screens (ScreenManagerScript). Threads: main.
+// The social-network login in the scene: the FBScript (the root's FB) reporting to the game
+// server and the account backend, the FireBaseScript keeping the push token, and the login
+// popup over the menus.
+// Build order: AddSocial before the screens (the friend screens take FB as their social
+// identity, the login screen as its social login), AttachSocialScreens after them.
+// Dependencies: social, online (ServerManager, DBScript), screens. Threads: main thread only.
 #pragma once
 
+#include <memory>
+
 #include <string>
-#include <vector>
+
+#include "social/fb_script.h"
+#include "social/social_sdk.h"
 
 namespace online {
 class DBScript;
-}
+class ServerManager;
+}  // namespace online
 namespace screens {
 class ScreenManagerScript;
 }
+namespace social {
+class FireBaseScript;
+class FBLoginPopupScript;
+}  // namespace social
 
 namespace app {
 
-struct SocialOptions {
-  /// Log in as this person ("Ana Lee") without the dialog: the one this profile created,
-  /// else a new one. Empty: the dialog asks.
-  std::string identity;
-  /// With `identity`: befriend these people when they are on the network.
-  std::vector<std::string> friends;
+struct SocialParts {
+  SocialParts();
+  ~SocialParts();
+  SocialParts(SocialParts&&) noexcept;
+  SocialParts& operator=(SocialParts&&) noexcept;
+
+  /// The network's client library and the push messaging; nullptr: none on this device.
+  std::unique_ptr<social::SocialSdk> sdk;
+  std::unique_ptr<social::PushMessaging> push;
+  social::FBScript* fb = nullptr;
+  social::FireBaseScript* fireBase = nullptr;
+  social::FBLoginPopupScript* popup = nullptr;  ///< built by AttachSocialScreens
 };
 
-/// Makes the SocialPlatform (and, without a scripted identity, the login dialog).
-void AddSocialNetwork(online::DBScript& db, screens::ScreenManagerScript* screens,
-                      const SocialOptions& options);
+/// Adds the "FB" and "FireBase" objects. `sdk` and `push` may be nullptr: the login then
+/// reports failure at once and no push token arrives.
+SocialParts AddSocial(online::ServerManager& server, online::DBScript* db,
+                      std::unique_ptr<social::SocialSdk> sdk,
+                      std::unique_ptr<social::PushMessaging> push);
+
+/// Builds the login popup over the screens (under the exit confirmation) and hands it to the
+/// screen manager.
+void AttachSocialScreens(SocialParts& parts, screens::ScreenManagerScript& manager);
+/// Shows the login popup (one log line before it is built).
+void ShowSocialLoginPopup(const SocialParts& parts);
+/// The Graph API host of the profile pictures ("" without a social-network client).
+std::string GraphHostOf(const SocialParts& parts);
 
 }  // namespace app

@@ -24,6 +24,9 @@
 namespace online {
 class ServerManager;
 }
+namespace social {
+class FBScript;
+}
 
 namespace match {
 
@@ -82,6 +85,7 @@ class GameManager : public engine::Component, public online::GameModeState {
   std::string InAppJSONData;          ///< the striker catalogue
   std::string InAppStrikersUserData;  ///< the player's striker data
   std::string ChatJsonText;           ///< the chat phrase list as JSON text
+  social::FBScript* FB = nullptr;     ///< the social-network login, set by the scene
 
   bool IsOfflineGameMode() const override { return isofflineGameMode; }
   void SetIsOfflineGameMode(bool value) { isofflineGameMode = value; }

@@ -192,21 +192,24 @@ void DBScript::UpdatePlayersData(const Json& response) {
   }
 }
 
-void DBScript::FB(Json friends) {
+void DBScript::FB(Json friends, const std::string& fbAccessToken) {
   fbFriendsList = std::move(friends);
   profile::PlayerStats* stats = Stats();
   if (stats == nullptr) return;
-  PostEncrypted("attachFB",
-                Json{{"userId", stats->UId()},
-                     {"password", stats->Password()},
-                     {"fbId", stats->FBId()},
-                     {"fbName", stats->FBName()},
-                     {"firebaseToken", stats->FireBaseToken()},
-                     {"fbAccessToken", services_.fbAccessToken ? services_.fbAccessToken() : ""}},
-                [this](const Json& r) { OnFBAttached(r); });
+  Json payload{{"userId", stats->UId()},
+               {"password", stats->Password()},
+               {"fbId", stats->FBId()},
+               {"fbName", stats->FBName()},
+               {"firebaseToken", stats->FireBaseToken()}};
+  // The backend links a social id only on the social network's word for it.
+  std::string socialToken = fbAccessToken;
+  if (socialToken.empty() && services_.fbAccessToken) socialToken = services_.fbAccessToken();
+  if (!socialToken.empty()) payload["fbAccessToken"] = socialToken;
+  PostEncrypted("attachFB", payload, [this](const Json& r) { OnFBAttached(r); });
 }
 
 void DBScript::OnFBAttached(const Json& response) {
+  isFBAttached_ = true;
   UpdatePlayersData(response);
   CheckForChallenges(response);
   const Json* data = DataOf(response);

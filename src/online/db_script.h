@@ -12,7 +12,7 @@
 //   handShake  {"key"} under RSA, "data" only   -> {"token"}
 //   signUp     {"password"}                     -> {"token", "data": {"userId", "socketServerURL",
 //   counters}} signIn     {"userId", "password"}           -> the same attachFB   {"userId",
-//   "password", "fbId", "fbName", "firebaseToken"}
+//   "password", "fbId", "fbName", "firebaseToken", "fbAccessToken"}
 //                                               -> {"token", "data": {counters, "userId",
 //                                               "challengeList"}}
 //   deductCoins {"userId", "password", "amount": 100} -> {"token"}
@@ -113,6 +113,8 @@ class DBScript : public engine::Component {
 
   /// A sign-up or sign-in succeeded; never cleared.
   bool IsLoggedIn() const { return isLoggedIn; }
+  /// The social attach has been answered (the game server then hears "OnFBLogin").
+  bool IsFBAttached() const { return isFBAttached_; }
   /// The handshake key (empty before the first handshake). The game-server client
   /// encrypts its data with it.
   const std::string& Key() const { return key; }
@@ -134,8 +136,10 @@ class DBScript : public engine::Component {
 
   /// A new key to the backend, then a sign-up (no account yet) or a sign-in.
   void HandShake();
-  /// Keeps the friend list and attaches the social account ("attachFB").
-  void FB(engine::json::Json fbFriendsList);
+  /// Keeps the friend list and attaches the social account ("attachFB"). A non-empty
+  /// `fbAccessToken` (the social network's access token) goes along as "fbAccessToken":
+  /// the backend links only the social id that token stands for. Never logged.
+  void FB(engine::json::Json fbFriendsList, const std::string& fbAccessToken = "");
   /// Asks for the election statistics; the answer goes to OnElectionDataLoaded.
   void LoadElectionData();
   void Deduct();
@@ -193,6 +197,7 @@ class DBScript : public engine::Component {
 
   Services services_;
   bool isLoggedIn = false;
+  bool isFBAttached_ = false;
   std::string key;
   std::string token;
   engine::json::Json fbFriendsList = engine::json::Json::array();

@@ -147,8 +147,8 @@ void ScreenManagerScript::ShowPreviousScreen() { ShowScreen(PreviousScreenName);
 
 BaseScreen* ScreenManagerScript::TopmostPopup() const {
   // Topmost first: the order in which the builder lays them over one another.
-  const std::array<BaseScreen*, 5> popups = {SocialLoginPopup, ExitPopup, SettingsPopup,
-                                             LevelWarningPopup, CoinsNotEnough};
+  const std::array<BaseScreen*, 6> popups = {SocialLoginPopup, ExitPopup,         FBLoginPopup,
+                                             SettingsPopup,    LevelWarningPopup, CoinsNotEnough};
   for (BaseScreen* popup : popups)
     if (popup != nullptr && popup->gameObject().activeInHierarchy()) return popup;
   return nullptr;

@@ -120,9 +120,10 @@ class ScreenManagerScript : public engine::Component, public match::ScreenNaviga
   BaseScreen* VersionExpiredScreen = nullptr;
   BaseScreen* ElectionScreen = nullptr;
   PlayerStatsHeaderScript* StatsHeader = nullptr;
+  BaseScreen* FBLoginPopup = nullptr;  ///< the social-login popup (shown through services.social)
   BaseScreen* FBChallengeInvitationPanel = nullptr;  ///< shown only by the friend challenges
   CoinNotEnoughPopupScript* CoinsNotEnough = nullptr;
-  /// The social network's login dialog, over everything while it shows (app/social_setup).
+  /// The social network's login dialog, over everything while it shows (app/stand_in_social).
   BaseScreen* SocialLoginPopup = nullptr;
   /// The game screen's chat panel: the back key closes it first while it is open.
   ChatScreenScript* ChatScreen = nullptr;

@@ -86,7 +86,8 @@ ScreenManagerScript& BuildScreens(engine::Transform& parent, ScreensSetup setup)
   for (std::size_t i = 0; i < kPanels.size(); ++i) {
     const PanelSetting& s = kPanels[i];
     NamedPanelScript::Look look{std::string(s.title), std::string(s.subtitle), s.backButton};
-    BaseScreen* panel = CreateEntryScreen(t, s.name, look, &manager);
+    BaseScreen* panel = setup.makePanel ? setup.makePanel(t, s.name, look, &manager) : nullptr;
+    if (panel == nullptr) panel = CreateEntryScreen(t, s.name, look, &manager);
     if (panel == nullptr && s.name == names::IN_APP_STRIKER_SCRREEN)
       panel = &BuildStrikerShopScreen(t, look, &manager);
     if (panel == nullptr) panel = CreateWaitingOrResultsPanel(t, s.name, look, &manager);
@@ -112,8 +113,11 @@ ScreenManagerScript& BuildScreens(engine::Transform& parent, ScreensSetup setup)
   manager.TutorialScreen = panels[14];
   manager.VersionExpiredScreen = panels[15];
   manager.ElectionScreen = panels[16];
-  manager.FBChallengeInvitationPanel = &NamedPanelScript::Create(
-      t, "FB_CHALLENGE_INVITATION", {"Invitation", "A friend invited you to a game.", true}, &manager);
+  const NamedPanelScript::Look invitation{"Invitation", "A friend invited you to a game.", true};
+  manager.FBChallengeInvitationPanel =
+      setup.makePanel ? setup.makePanel(t, "FB_CHALLENGE_INVITATION", invitation, &manager) : nullptr;
+  if (manager.FBChallengeInvitationPanel == nullptr)
+    manager.FBChallengeInvitationPanel = &NamedPanelScript::Create(t, "FB_CHALLENGE_INVITATION", invitation, &manager);
 
   PlayerStatsHeaderScript::Links links;
   links.showScreen = [&manager](std::string_view name) { manager.ShowScreen(name); };

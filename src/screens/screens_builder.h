@@ -12,6 +12,7 @@
 #include <functional>
 #include <string_view>
 
+#include "screens/named_panel_script.h"
 #include "screens/screen_manager_script.h"
 
 namespace engine {
@@ -35,6 +36,11 @@ struct ScreensSetup {
   std::function<int(std::string_view screen)> cameraScreenIndex;
   /// The striker shop's catalogue; nullptr: the scene's InAppStrikerManager, if any.
   profile::InAppStrikerManager* strikers = nullptr;
+  /// Builds the panel of a screen made outside this folder (the friend screens), or returns
+  /// nullptr for the builder's own; also asked for the invitation panel. Unset: named panels.
+  std::function<BaseScreen*(engine::Transform& parent, std::string_view name, NamedPanelScript::Look look,
+                            ScreenManagerScript* manager)>
+      makePanel;
 };
 
 /// Builds everything under `parent` (a canvas or an element stretched over one), shows

@@ -286,7 +286,7 @@ TEST_F(MatchAppTest, TheGameScreenOpensWithTheColourThenThePowerControlAfterTheF
 }
 
 // Start-up names each hook the app leaves empty, once, so a wiring gap shows in the log;
-// every hook but the social network's is wired.
+// every hook is wired.
 TEST_F(MatchAppTest, StartUpNamesEachUnwiredHookOnce) {
   std::vector<std::string> warnings;
   engine::log::SetSink([&warnings](engine::LogLevel level, std::string_view tag, std::string_view message) {
@@ -309,10 +309,10 @@ TEST_F(MatchAppTest, StartUpNamesEachUnwiredHookOnce) {
   EXPECT_EQ(named("entry.openURL"), 0);
   EXPECT_EQ(named("screens.matchDisplay"), 0);
   EXPECT_EQ(named("screens.resetBoards"), 0);
-  // Only the social network's two hooks are still to come.
-  EXPECT_EQ(named("screens.social"), 1);
-  EXPECT_EQ(named("entry.social"), 1);
-  EXPECT_EQ(warnings.size(), 2u);
+  // The social login fills the last two.
+  EXPECT_EQ(named("screens.social"), 0);
+  EXPECT_EQ(named("entry.social"), 0);
+  EXPECT_TRUE(warnings.empty());
 }
 
 // Sources of the controller's sound pool that play the win sound now.

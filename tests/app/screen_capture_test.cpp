@@ -32,6 +32,7 @@
 #include "screens/table_selection_screen_script.h"
 #include "screens/tutorial_screen_script.h"
 #include "screens/wait_screen_script.h"
+#include "social/challenge_screen_script.h"
 
 namespace app {
 namespace {
@@ -119,6 +120,18 @@ bool ArcadeShows(ScreenManagerScript&) {
                      [](const physics::DiscPhysicsObjectScript* j) { return j->IsEnabled(); });
 }
 
+// A friend-screen popup (made over the menus by the friend screens) is up.
+bool PopupShows(const char* name) {
+  const engine::GameObject* popup = engine::Engine::HasInstance() ? engine::Engine::Instance().Find(name) : nullptr;
+  return popup != nullptr && popup->activeInHierarchy();
+}
+
+// The challenge screen on its tables.
+bool FriendChallengeTablesShow(ScreenManagerScript& m) {
+  const auto* challenge = dynamic_cast<const social::ChallengeScreenScript*>(m.ChallengeScreen);
+  return challenge != nullptr && challenge->screenIndex == 1 && challenge->TablesPanel->activeSelf();
+}
+
 const std::map<std::string_view, Expect>& States() {
   static const std::map<std::string_view, Expect> states = {
       {"RESULTS_WON", {names::RESULTS_SCREEN, nullptr}},
@@ -150,6 +163,16 @@ const std::map<std::string_view, Expect>& States() {
       {"COINS_POPUP",
        {names::TABLE_SELECTION_SCREEN,
         [](ScreenManagerScript& m) { return Shown(m.CoinsNotEnough); }}},
+      {"CHALLENGE_TABLES", {names::CHALLENGE_SCREEN, FriendChallengeTablesShow}},
+      {"FRIENDS_LIST", {names::LOBBY_SCREEN, [](ScreenManagerScript&) { return PopupShows("FBFriendsList"); }}},
+      {"FRIEND_ONLINE",
+       {names::LOBBY_SCREEN, [](ScreenManagerScript&) { return PopupShows("FBNotificationPopup"); }}},
+      {"CHALLENGE_POPUP",
+       {names::LOBBY_SCREEN, [](ScreenManagerScript&) { return PopupShows("FBChallengeInvitation"); }}},
+      {"INVITATION_PANEL", {names::LOBBY_SCREEN, [](ScreenManagerScript& m) { return Shown(m.FBChallengeInvitationPanel); }}},
+      {"SOCIAL_LOGIN_POPUP", {names::LOBBY_SCREEN, [](ScreenManagerScript& m) { return Shown(m.FBLoginPopup); }}},
+      {"SOCIAL_LOGIN_SIGNING_IN",
+       {names::LOBBY_SCREEN, [](ScreenManagerScript& m) { return Shown(m.FBLoginPopup); }}},
       {"LEVEL_WARNING_POPUP",
        {names::LOBBY_SCREEN, [](ScreenManagerScript& m) { return Shown(m.LevelWarningPopup); }}},
       {"MESSAGE_POPUP",
@@ -168,9 +191,9 @@ const std::map<std::string_view, Expect>& States() {
        {names::GAME_SCREEN, [](ScreenManagerScript& m) { return ChatShows(m, true); }}},
       {"CHAT_BUBBLE", {names::GAME_SCREEN, BubblesShow}},
       {"ARCADE_GAME", {names::GAME_SCREEN, ArcadeShows}},
-      {"SOCIAL_LOGIN_POPUP",
+      {"SOCIAL_NETWORK_DIALOG",
        {names::LOGIN_SCREEN, [](ScreenManagerScript& m) { return Shown(m.SocialLoginPopup); }}},
-      {"SOCIAL_LOGIN_FRIENDS",
+      {"SOCIAL_NETWORK_FRIENDS",
        {names::LOGIN_SCREEN, [](ScreenManagerScript& m) { return Shown(m.SocialLoginPopup); }}},
       {"ADVERT",
        {names::LOBBY_SCREEN,

@@ -218,12 +218,14 @@ TEST_F(DBScriptTest, SocialAttachSendsTheIdentityAndShowsOnlyTheLastChallenge) {
   EXPECT_EQ(db->FBFriendsList(), friends);
   EXPECT_EQ(db->Token(), "t3");
 
-  // No pending challenge: nothing is shown.
-  db->FB(friends);
-  Opened(Last());
+  // No pending challenge: nothing is shown. The social network's access token goes along
+  // (encrypted, never logged) for the backend to ask the network whose id it is.
+  db->FB(friends, "EAAB-social-access");
+  EXPECT_EQ(Opened(Last()).value("fbAccessToken", ""), "EAAB-social-access");
   AnswerEncrypted(AccountAnswer("t4", 777));
   EXPECT_EQ(challenges.size(), 1u);
   ExpectNoSecretsLogged();
+  EXPECT_EQ(log.All().find("EAAB-social-access"), std::string::npos);
 }
 
 TEST_F(DBScriptTest, ElectionStatisticsArePlainJsonAndLeaveTheTokenAlone) {

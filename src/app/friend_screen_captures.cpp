@@ -13,6 +13,7 @@
 #include "social/fb_friend_invite_button_script.h"
 #include "social/fb_friends_list_script.h"
 #include "social/fb_notification_popup_script.h"
+#include "social/fb_script.h"
 
 namespace app {
 
@@ -81,6 +82,8 @@ bool FriendsList(CaptureStage& s) {
   s.screens.ShowScreen(names::LOBBY_SCREEN);
   auto* list = Popup<social::FBFriendsListScript>(s, "FBFriendsList");
   if (list == nullptr) return false;
+  // The list takes its rows from the login's friends, as it does after a real login.
+  if (auto* fb = Popup<social::FBScript>(s, "FB")) fb->FriendsList() = kFriends;
   list->friendsList = kFriends;
   list->Show([](const std::string&, const std::string&) {}, {"2002"});
   list->OnOnlineFriendsListEvent({"2003", "2005"});

@@ -205,7 +205,10 @@ TEST_F(OnlineMatchEndToEnd, TwoClientsPlayAStandardMatchToOneResultWithTheSameBo
 }
 
 TEST_F(OnlineMatchEndToEnd, TwoClientsAndTwoBotSeatsPlayAFourPlayerMatch) {
-  ASSERT_NO_FATAL_FAILURE(StartServer({"--bot-wait", "1", "--turn-time", "5"}));
+  // The bot wait must cover the second client's start after the first one's join: on a
+  // loaded machine, under the sanitizers, that takes seconds, and a shorter wait gives each
+  // client a room of its own with three bots.
+  ASSERT_NO_FATAL_FAILURE(StartServer({"--bot-wait", "8", "--turn-time", "5"}));
   auto a = StartClient("a", 3, {"--players", "4"});
   auto b = StartClient("b", 4, {"--players", "4"});
   ASSERT_EQ(a->Wait(kMatchSeconds), 0) << a->Output();

@@ -62,6 +62,22 @@ bool ReadRoomId(const nlohmann::json& data, std::string& roomId, std::string& re
   return false;
 }
 
+// The seat a private-room player takes: the table choices come from the request, who he is
+// from his connection and his confirmed social identity, never from the request.
+std::optional<Seat> CallerSeat(const nlohmann::json& data, const SocialCaller& caller,
+                               const PresentPlayer& me, std::string& reason) {
+  std::optional<Seat> seat = SeatFromJoin(data, reason);
+  if (!seat) return std::nullopt;
+  seat->connection = caller.seat.connection;
+  seat->id = caller.seat.id;
+  seat->token = caller.seat.token;
+  seat->handshakeKey = caller.seat.handshakeKey;
+  seat->account = caller.seat.account;
+  seat->fbId = me.fbId;
+  seat->fbName = me.fbName;
+  return seat;
+}
+
 }  // namespace
 
 bool Friends::IsEvent(const std::string& name) {
@@ -289,15 +305,8 @@ SocialOutcome Friends::CreatePrivateRoom(const SocialCaller& caller, const nlohm
     if (std::string known = NameOf(invitee.fbId); !known.empty()) invitee.fbName = known;
   }
   std::string reason;
-  std::optional<Seat> seat = SeatFromJoin(data, reason);
+  std::optional<Seat> seat = CallerSeat(data, caller, *me, reason);
   if (!seat) return Refused(reason);
-  seat->connection = caller.seat.connection;
-  seat->id = caller.seat.id;
-  seat->token = caller.seat.token;
-  seat->handshakeKey = caller.seat.handshakeKey;
-  seat->account = caller.seat.account;
-  seat->fbId = me->fbId;
-  seat->fbName = me->fbName;
 
   SocialOutcome outcome;
   std::string roomId;
@@ -347,15 +356,8 @@ SocialOutcome Friends::JoinPrivateRoom(const SocialCaller& caller, const nlohman
   if (!caller.roomId.empty()) return Refused("already in a room");
   std::optional<PresentPlayer> me = presence_.Find(caller.seat.connection);
   if (!me) return Refused("the joiner is not online under a confirmed social id");
-  std::optional<Seat> seat = SeatFromJoin(data, reason);
+  std::optional<Seat> seat = CallerSeat(data, caller, *me, reason);
   if (!seat) return Refused(reason);
-  seat->connection = caller.seat.connection;
-  seat->id = caller.seat.id;
-  seat->token = caller.seat.token;
-  seat->handshakeKey = caller.seat.handshakeKey;
-  seat->account = caller.seat.account;
-  seat->fbId = me->fbId;
-  seat->fbName = me->fbName;
   SocialOutcome outcome;
   {
     std::lock_guard lock(mutex_);

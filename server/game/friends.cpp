@@ -120,16 +120,21 @@ SocialOutcome Friends::SetFBId(const SocialCaller& caller, const nlohmann::json&
                    " bytes");
   {
     std::lock_guard lock(mutex_);
-    Claim& claim = claims_[caller.seat.connection];
-    if (claim.fbId != fbId || claim.restored) {
-      // Another social account on this connection: the old one is no longer online here.
-      presence_.SetOffline(caller.seat.connection);
-      claim = Claim{};
-    }
-    claim.fbId = fbId;
-    claim.fbName = fbName;
+    ClaimAs(caller.seat.connection, fbId, fbName);
   }
   return Confirm(caller, false);
+}
+
+Friends::Claim& Friends::ClaimAs(socketio::ConnectionId connection, const std::string& fbId,
+                                const std::string& fbName) {
+  Claim& claim = claims_[connection];
+  if (claim.fbId != fbId || claim.restored) {
+    presence_.SetOffline(connection);
+    claim = Claim{};
+  }
+  claim.fbId = fbId;
+  claim.fbName = fbName;
+  return claim;
 }
 
 SocialOutcome Friends::NotifyFriends(const SocialCaller& caller, const nlohmann::json& data) {
@@ -156,14 +161,7 @@ SocialOutcome Friends::FBLogin(const SocialCaller& caller, const nlohmann::json&
   if (!ids) return Refused(reason);
   {
     std::lock_guard lock(mutex_);
-    Claim& claim = claims_[caller.seat.connection];
-    if (claim.fbId != fbId || claim.restored) {
-      presence_.SetOffline(caller.seat.connection);
-      claim = Claim{};
-    }
-    claim.fbId = fbId;
-    claim.fbName = fbName;
-    claim.friends = std::move(*ids);
+    ClaimAs(caller.seat.connection, fbId, fbName).friends = std::move(*ids);
   }
   return Confirm(caller, true);
 }

@@ -18,6 +18,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -29,7 +30,8 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using bench::load::Quantile;
+using bench::load::Count;
+using bench::load::GamePort;
 
 constexpr auto kWarmUp = std::chrono::seconds(5);
 constexpr auto kStartWithin = std::chrono::seconds(180);
@@ -66,36 +68,14 @@ class BenchRedis {
   pid_t pid_ = -1;
 };
 
-std::uint16_t GamePort(server::testing::ServerProcess& server) {
-  const std::string marker = "game server address ws://127.0.0.1:";
-  const std::string log = server.Log();
-  const auto at = log.find(marker);
-  return at == std::string::npos
-             ? 0
-             : static_cast<std::uint16_t>(std::stoi(log.substr(at + marker.size())));
-}
-
-std::size_t Count(const std::string& text, const std::string& what) {
-  std::size_t count = 0;
-  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
-  return count;
-}
-
 void BM_ClusterLoad(benchmark::State& state) {
   const int processes = static_cast<int>(state.range(0));
   const int rooms = bench::load::EnvInt("CARROM_LOAD_ROOMS", 1000, 1, 5000);
   const int seconds = bench::load::EnvInt("CARROM_LOAD_SECONDS", 60, 1, 3600);
   bench::load::RaiseOpenFileLimit();
-  std::string folder =
-      (std::filesystem::temp_directory_path() / "carrom-cluster-bench-XXXXXX").string();
-  if (::mkdtemp(folder.data()) == nullptr) return state.SkipWithError("no temporary folder");
-  struct RemoveFolder {
-    std::string path;
-    ~RemoveFolder() {
-      std::error_code ec;
-      std::filesystem::remove_all(path, ec);
-    }
-  } removeFolder{folder};
+  const bench::load::ScratchFolder scratch("carrom-cluster-bench");
+  if (!scratch.Made()) return state.SkipWithError("no temporary folder");
+  const std::string& folder = scratch.Path();
 
   BenchRedis redis(folder);
   if (!redis.Running()) return state.SkipWithError("redis-server did not start");
@@ -124,14 +104,8 @@ void BM_ClusterLoad(benchmark::State& state) {
 
   for (auto _ : state) {
     bench::load::Crowd crowd(settings);
-    crowd.Start();
-    const int playing = crowd.WaitPlaying(kStartWithin);
-    if (playing < rooms) {
-      const std::string why = std::to_string(playing) + " of " + std::to_string(rooms) +
-                              " rooms started; " + crowd.FirstFailure();
-      crowd.Stop();
+    if (std::string why = bench::load::StartPlaying(crowd, rooms, kStartWithin); !why.empty())
       return state.SkipWithError(why.c_str());
-    }
     std::this_thread::sleep_for(kWarmUp);
     auto serversCpu = [&] {
       double cpu = 0;
@@ -151,15 +125,7 @@ void BM_ClusterLoad(benchmark::State& state) {
     bench::load::Measured measured = crowd.EndWindow();
     state.SetIterationTime(wall);
 
-    const auto aims = static_cast<double>(measured.aimMs.size());
-    const auto strikes = static_cast<double>(measured.strikeMs.size());
-    state.counters["aim_p50_ms"] = Quantile(measured.aimMs, 0.50);
-    state.counters["aim_p99_ms"] = Quantile(measured.aimMs, 0.99);
-    state.counters["strike_p50_ms"] = Quantile(measured.strikeMs, 0.50);
-    state.counters["strike_p99_ms"] = Quantile(measured.strikeMs, 0.99);
-    state.counters["relays_per_s"] = (aims + strikes) / measured.seconds;
-    state.counters["unreceived"] =
-        static_cast<double>(measured.aimsSent + measured.strikesSent) - aims - strikes;
+    bench::load::ReportRelays(state, measured);
     state.counters["servers_cpu_pct"] = 100.0 * cpu / wall;
     state.counters["redis_cpu_pct"] = 100.0 * redisCpu / wall;
     // Milliseconds of CPU each room costs a second, the servers' and Redis's together.

@@ -49,7 +49,8 @@ constexpr auto kWarmUp = std::chrono::seconds(5);
 constexpr auto kStartWithin = std::chrono::seconds(180);
 
 using bench::load::EnvInt;
-using bench::load::Quantile;
+using bench::load::Count;
+using bench::load::GamePort;
 using bench::load::RaiseOpenFileLimit;
 using bench::load::SignUp;
 
@@ -97,22 +98,6 @@ class NodeRelay {
   std::uint16_t port_ = 0;
 };
 
-// The game server's port, from carrom-server's start-up line.
-std::uint16_t GamePort(server::testing::ServerProcess& server) {
-  const std::string marker = "game server address ws://127.0.0.1:";
-  const std::string log = server.Log();
-  const auto at = log.find(marker);
-  return at == std::string::npos
-             ? 0
-             : static_cast<std::uint16_t>(std::stoi(log.substr(at + marker.size())));
-}
-
-std::size_t Count(const std::string& text, const std::string& what) {
-  std::size_t count = 0;
-  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
-  return count;
-}
-
 // The steady window: the crowd plays, the server's process is sampled once a second.
 void Measure(benchmark::State& state, bench::load::Crowd& crowd, pid_t pid, int seconds) {
   std::this_thread::sleep_for(kWarmUp);
@@ -137,17 +122,8 @@ void Measure(benchmark::State& state, bench::load::Crowd& crowd, pid_t pid, int 
   state.SetIterationTime(wall);
 
   constexpr double kMiB = 1024.0 * 1024.0;
-  const auto aims = static_cast<double>(measured.aimMs.size());
-  const auto strikes = static_cast<double>(measured.strikeMs.size());
-  state.counters["aim_p50_ms"] = Quantile(measured.aimMs, 0.50);
-  state.counters["aim_p99_ms"] = Quantile(measured.aimMs, 0.99);
+  bench::load::ReportRelays(state, measured);  // sorts the latencies: the last is the largest
   state.counters["aim_max_ms"] = measured.aimMs.empty() ? 0 : measured.aimMs.back();
-  state.counters["strike_p50_ms"] = Quantile(measured.strikeMs, 0.50);
-  state.counters["strike_p99_ms"] = Quantile(measured.strikeMs, 0.99);
-  state.counters["relays_per_s"] = (aims + strikes) / measured.seconds;
-  // Sent within the window and not received within a second after it: lost, or queued.
-  state.counters["unreceived"] =
-      static_cast<double>(measured.aimsSent + measured.strikesSent) - aims - strikes;
   state.counters["server_cpu_pct"] = 100.0 * cpu / wall;
   state.counters["server_rss_start_mb"] = static_cast<double>(rssStart) / kMiB;
   state.counters["server_rss_mid_mb"] = static_cast<double>(rssMiddle) / kMiB;
@@ -162,16 +138,9 @@ void BM_GameServerLoad(benchmark::State& state) {
   const int rooms = EnvInt("CARROM_LOAD_ROOMS", 1000, 1, 5000);
   const int seconds = EnvInt("CARROM_LOAD_SECONDS", 60, 1, 3600);
   RaiseOpenFileLimit();
-  std::string folder =
-      (std::filesystem::temp_directory_path() / "carrom-load-bench-XXXXXX").string();
-  if (::mkdtemp(folder.data()) == nullptr) return state.SkipWithError("no temporary folder");
-  struct RemoveFolder {
-    std::string path;
-    ~RemoveFolder() {
-      std::error_code ec;
-      std::filesystem::remove_all(path, ec);
-    }
-  } removeFolder{folder};
+  const bench::load::ScratchFolder scratch("carrom-load-bench");
+  if (!scratch.Made()) return state.SkipWithError("no temporary folder");
+  const std::string& folder = scratch.Path();
 
   bench::load::CrowdSettings settings;
   settings.rooms = rooms;
@@ -208,14 +177,8 @@ void BM_GameServerLoad(benchmark::State& state) {
 
   for (auto _ : state) {
     bench::load::Crowd crowd(settings);
-    crowd.Start();
-    const int playing = crowd.WaitPlaying(kStartWithin);
-    if (playing < rooms) {
-      const std::string why = std::to_string(playing) + " of " + std::to_string(rooms) +
-                              " rooms started; " + crowd.FirstFailure();
-      crowd.Stop();
+    if (std::string why = bench::load::StartPlaying(crowd, rooms, kStartWithin); !why.empty())
       return state.SkipWithError(why.c_str());
-    }
     Measure(state, crowd, pid, seconds);
     crowd.Stop();
   }

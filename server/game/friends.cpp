@@ -62,6 +62,22 @@ bool ReadRoomId(const nlohmann::json& data, std::string& roomId, std::string& re
   return false;
 }
 
+// The seat a private-room player takes: the table choices come from the request, who he is
+// from his connection and his confirmed social identity, never from the request.
+std::optional<Seat> CallerSeat(const nlohmann::json& data, const SocialCaller& caller,
+                               const PresentPlayer& me, std::string& reason) {
+  std::optional<Seat> seat = SeatFromJoin(data, reason);
+  if (!seat) return std::nullopt;
+  seat->connection = caller.seat.connection;
+  seat->id = caller.seat.id;
+  seat->token = caller.seat.token;
+  seat->handshakeKey = caller.seat.handshakeKey;
+  seat->account = caller.seat.account;
+  seat->fbId = me.fbId;
+  seat->fbName = me.fbName;
+  return seat;
+}
+
 }  // namespace
 
 bool Friends::IsEvent(const std::string& name) {
@@ -104,16 +120,21 @@ SocialOutcome Friends::SetFBId(const SocialCaller& caller, const nlohmann::json&
                    " bytes");
   {
     std::lock_guard lock(mutex_);
-    Claim& claim = claims_[caller.seat.connection];
-    if (claim.fbId != fbId || claim.restored) {
-      // Another social account on this connection: the old one is no longer online here.
-      presence_.SetOffline(caller.seat.connection);
-      claim = Claim{};
-    }
-    claim.fbId = fbId;
-    claim.fbName = fbName;
+    ClaimAs(caller.seat.connection, fbId, fbName);
   }
   return Confirm(caller, false);
+}
+
+Friends::Claim& Friends::ClaimAs(socketio::ConnectionId connection, const std::string& fbId,
+                                const std::string& fbName) {
+  Claim& claim = claims_[connection];
+  if (claim.fbId != fbId || claim.restored) {
+    presence_.SetOffline(connection);
+    claim = Claim{};
+  }
+  claim.fbId = fbId;
+  claim.fbName = fbName;
+  return claim;
 }
 
 SocialOutcome Friends::NotifyFriends(const SocialCaller& caller, const nlohmann::json& data) {
@@ -140,14 +161,7 @@ SocialOutcome Friends::FBLogin(const SocialCaller& caller, const nlohmann::json&
   if (!ids) return Refused(reason);
   {
     std::lock_guard lock(mutex_);
-    Claim& claim = claims_[caller.seat.connection];
-    if (claim.fbId != fbId || claim.restored) {
-      presence_.SetOffline(caller.seat.connection);
-      claim = Claim{};
-    }
-    claim.fbId = fbId;
-    claim.fbName = fbName;
-    claim.friends = std::move(*ids);
+    ClaimAs(caller.seat.connection, fbId, fbName).friends = std::move(*ids);
   }
   return Confirm(caller, true);
 }
@@ -289,15 +303,8 @@ SocialOutcome Friends::CreatePrivateRoom(const SocialCaller& caller, const nlohm
     if (std::string known = NameOf(invitee.fbId); !known.empty()) invitee.fbName = known;
   }
   std::string reason;
-  std::optional<Seat> seat = SeatFromJoin(data, reason);
+  std::optional<Seat> seat = CallerSeat(data, caller, *me, reason);
   if (!seat) return Refused(reason);
-  seat->connection = caller.seat.connection;
-  seat->id = caller.seat.id;
-  seat->token = caller.seat.token;
-  seat->handshakeKey = caller.seat.handshakeKey;
-  seat->account = caller.seat.account;
-  seat->fbId = me->fbId;
-  seat->fbName = me->fbName;
 
   SocialOutcome outcome;
   std::string roomId;
@@ -347,15 +354,8 @@ SocialOutcome Friends::JoinPrivateRoom(const SocialCaller& caller, const nlohman
   if (!caller.roomId.empty()) return Refused("already in a room");
   std::optional<PresentPlayer> me = presence_.Find(caller.seat.connection);
   if (!me) return Refused("the joiner is not online under a confirmed social id");
-  std::optional<Seat> seat = SeatFromJoin(data, reason);
+  std::optional<Seat> seat = CallerSeat(data, caller, *me, reason);
   if (!seat) return Refused(reason);
-  seat->connection = caller.seat.connection;
-  seat->id = caller.seat.id;
-  seat->token = caller.seat.token;
-  seat->handshakeKey = caller.seat.handshakeKey;
-  seat->account = caller.seat.account;
-  seat->fbId = me->fbId;
-  seat->fbName = me->fbName;
   SocialOutcome outcome;
   {
     std::lock_guard lock(mutex_);

@@ -85,6 +85,11 @@ class Friends {
   SocialOutcome JoinPrivateRoom(const SocialCaller& caller, const nlohmann::json& data);
   SocialOutcome Decline(const SocialCaller& caller, const nlohmann::json& data);
 
+  // The connection's claim, now to be `fbId` named `fbName`. A claim to another social
+  // account, or one taken over from an earlier connection, starts afresh: the old identity
+  // is no longer online here. Called with mutex_ held.
+  Claim& ClaimAs(socketio::ConnectionId connection, const std::string& fbId,
+                 const std::string& fbName);
   // Checks the claim against the store; once it holds, the connection is online and (the
   // first time) its friends are told. `mustHold`: a claim that does not hold is refused.
   SocialOutcome Confirm(const SocialCaller& caller, bool mustHold);

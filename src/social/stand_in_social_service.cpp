@@ -26,6 +26,22 @@ engine::json::Json KeysOf(const SocialKeyRing& ring) {
   return keys && keys->is_object() ? *keys : engine::json::Json::object();
 }
 
+// The JSON body of an answer that came back well; none for a failure or a body that is not JSON.
+std::optional<engine::json::Json> BodyOf(const online::HttpResponse& response) {
+  return response.ok ? engine::json::Parse(response.body) : std::nullopt;
+}
+
+// Why an answer could not be used: the service's own reason, or a body of the wrong shape.
+std::string FailureOf(const online::HttpResponse& response) {
+  return response.ok ? "the social network's answer is malformed" : ServiceError(response);
+}
+
+// The "data" array of a list answer, or null when the body has none.
+const engine::json::Json* DataList(const std::optional<engine::json::Json>& body) {
+  const engine::json::Json* data = body ? engine::json::Find(*body, "data") : nullptr;
+  return data != nullptr && data->is_array() ? data : nullptr;
+}
+
 }  // namespace
 
 SocialKeyRing SocialKeyRing::InMemory() {
@@ -101,12 +117,10 @@ void StandInSocialService::ListPeople(
   request.url = ServiceUrl("identities");
   http_.Send(std::move(request), [done = std::move(done)](online::HttpResponse response) {
     Outcome<std::vector<SocialPerson>> outcome;
-    std::optional<engine::json::Json> body =
-        response.ok ? engine::json::Parse(response.body) : std::nullopt;
-    const engine::json::Json* data = body ? engine::json::Find(*body, "data") : nullptr;
-    if (data == nullptr || !data->is_array()) {
-      outcome.error =
-          response.ok ? "the social network's answer is malformed" : ServiceError(response);
+    std::optional<engine::json::Json> body = BodyOf(response);
+    const engine::json::Json* data = DataList(body);
+    if (data == nullptr) {
+      outcome.error = FailureOf(response);
       done(std::move(outcome));
       return;
     }
@@ -125,14 +139,12 @@ void StandInSocialService::CreatePerson(const std::string& firstName, const std:
   request.form = {{"first_name", firstName}, {"last_name", lastName}};
   http_.Send(std::move(request), [this, done = std::move(done)](online::HttpResponse response) {
     Outcome<SocialPerson> outcome;
-    std::optional<engine::json::Json> body =
-        response.ok ? engine::json::Parse(response.body) : std::nullopt;
+    std::optional<engine::json::Json> body = BodyOf(response);
     std::optional<SocialPerson> person = body ? PersonOf(*body) : std::nullopt;
     std::optional<std::string> key =
         body ? engine::json::GetString(*body, "login_key") : std::nullopt;
     if (!person || !key) {
-      outcome.error =
-          response.ok ? "the social network's answer is malformed" : ServiceError(response);
+      outcome.error = FailureOf(response);
       done(std::move(outcome));
       return;
     }
@@ -162,14 +174,12 @@ void StandInSocialService::LogIn(const std::string& id,
   request.form = {{"id", id}, {"login_key", *key}};
   http_.Send(std::move(request), [done = std::move(done)](online::HttpResponse response) {
     Outcome<LoggedIn> outcome;
-    std::optional<engine::json::Json> body =
-        response.ok ? engine::json::Parse(response.body) : std::nullopt;
+    std::optional<engine::json::Json> body = BodyOf(response);
     std::optional<SocialPerson> person = body ? PersonOf(*body) : std::nullopt;
     std::optional<std::string> token =
         body ? engine::json::GetString(*body, "access_token") : std::nullopt;
     if (!person || !token || token->empty()) {
-      outcome.error =
-          response.ok ? "the social network's answer is malformed" : ServiceError(response);
+      outcome.error = FailureOf(response);
     } else {
       outcome.value = {*person, *token};
     }
@@ -199,12 +209,10 @@ void StandInSocialService::FriendIds(const std::string& accessToken,
   request.headers = {{"Authorization", "Bearer " + accessToken}};
   http_.Send(std::move(request), [done = std::move(done)](online::HttpResponse response) {
     Outcome<std::vector<std::string>> outcome;
-    std::optional<engine::json::Json> body =
-        response.ok ? engine::json::Parse(response.body) : std::nullopt;
-    const engine::json::Json* data = body ? engine::json::Find(*body, "data") : nullptr;
-    if (data == nullptr || !data->is_array()) {
-      outcome.error =
-          response.ok ? "the social network's answer is malformed" : ServiceError(response);
+    std::optional<engine::json::Json> body = BodyOf(response);
+    const engine::json::Json* data = DataList(body);
+    if (data == nullptr) {
+      outcome.error = FailureOf(response);
     } else {
       for (const engine::json::Json& entry : *data) {
         if (std::optional<std::string> id = engine::json::GetString(entry, "id"))

@@ -96,6 +96,9 @@ bool Won(const ClientRun& run) {
 bool Lost(const ClientRun& run) {
   return run.result.find("side lost") != std::string::npos;
 }
+bool OneWonOneLost(const ClientRun& a, const ClientRun& b) {
+  return (Won(a) && Lost(b)) || (Lost(a) && Won(b));
+}
 
 class OnlineMatchEndToEnd : public ::testing::Test {
  protected:
@@ -150,6 +153,17 @@ class OnlineMatchEndToEnd : public ::testing::Test {
     return false;
   }
 
+  // Waits for both clients to end their match, which they must have played shot for shot
+  // on the same board.
+  static void FinishTogether(ChildProcess& a, ChildProcess& b, ClientRun& ra, ClientRun& rb) {
+    ASSERT_EQ(a.Wait(kMatchSeconds), 0) << a.Output();
+    ASSERT_EQ(b.Wait(kMatchSeconds), 0) << b.Output();
+    ra = ReadRun(a.Output());
+    rb = ReadRun(b.Output());
+    ASSERT_FALSE(ra.digests.empty());
+    EXPECT_EQ(ra.digests, rb.digests);
+  }
+
   std::string ServerLog() const { return server->Output(); }
 
   TempDir dir;
@@ -175,12 +189,9 @@ TEST_F(OnlineMatchEndToEnd, TwoClientsPlayAStandardMatchToOneResultWithTheSameBo
   ASSERT_NO_FATAL_FAILURE(StartServer({"--bot-wait", "60", "--turn-time", "5"}));
   auto a = StartClient("a", 1);
   auto b = StartClient("b", 2);
-  ASSERT_EQ(a->Wait(kMatchSeconds), 0) << a->Output();
-  ASSERT_EQ(b->Wait(kMatchSeconds), 0) << b->Output();
-  const ClientRun ra = ReadRun(a->Output()), rb = ReadRun(b->Output());
-  ASSERT_FALSE(ra.digests.empty());
-  EXPECT_EQ(ra.digests, rb.digests);
-  EXPECT_TRUE((Won(ra) && Lost(rb)) || (Lost(ra) && Won(rb))) << ra.result << "\n" << rb.result;
+  ClientRun ra, rb;
+  ASSERT_NO_FATAL_FAILURE(FinishTogether(*a, *b, ra, rb));
+  EXPECT_TRUE(OneWonOneLost(ra, rb)) << ra.result << "\n" << rb.result;
   const std::string log = ServerLog();
   EXPECT_NE(log.find("2 players (0 bots)"), std::string::npos) << log;
   ExpectNoRefusals(log);
@@ -211,11 +222,8 @@ TEST_F(OnlineMatchEndToEnd, TwoClientsAndTwoBotSeatsPlayAFourPlayerMatch) {
   ASSERT_NO_FATAL_FAILURE(StartServer({"--bot-wait", "8", "--turn-time", "5"}));
   auto a = StartClient("a", 3, {"--players", "4"});
   auto b = StartClient("b", 4, {"--players", "4"});
-  ASSERT_EQ(a->Wait(kMatchSeconds), 0) << a->Output();
-  ASSERT_EQ(b->Wait(kMatchSeconds), 0) << b->Output();
-  const ClientRun ra = ReadRun(a->Output()), rb = ReadRun(b->Output());
-  ASSERT_FALSE(ra.digests.empty());
-  EXPECT_EQ(ra.digests, rb.digests);
+  ClientRun ra, rb;
+  ASSERT_NO_FATAL_FAILURE(FinishTogether(*a, *b, ra, rb));
   EXPECT_FALSE(ra.result.empty());
   EXPECT_FALSE(rb.result.empty());
   const std::string log = ServerLog();
@@ -332,12 +340,9 @@ TEST_F(OnlineMatchEndToEnd, TwoPartiesPlayAnElectionMatchAndTheWinnersPartyCount
   ASSERT_EQ(before, (std::map<std::string, int>{{"MQM", 0}, {"PML", 0}, {"PPP", 0}, {"PTI", 0}}));
   auto a = StartClient("a", 1, {"--election", "PTI"});
   auto b = StartClient("b", 2, {"--election", "PML"});
-  ASSERT_EQ(a->Wait(kMatchSeconds), 0) << a->Output();
-  ASSERT_EQ(b->Wait(kMatchSeconds), 0) << b->Output();
-  const ClientRun ra = ReadRun(a->Output()), rb = ReadRun(b->Output());
-  ASSERT_FALSE(ra.digests.empty());
-  EXPECT_EQ(ra.digests, rb.digests);
-  ASSERT_TRUE((Won(ra) && Lost(rb)) || (Lost(ra) && Won(rb))) << ra.result << "\n" << rb.result;
+  ClientRun ra, rb;
+  ASSERT_NO_FATAL_FAILURE(FinishTogether(*a, *b, ra, rb));
+  ASSERT_TRUE(OneWonOneLost(ra, rb)) << ra.result << "\n" << rb.result;
   const std::string log = ServerLog();
   EXPECT_NE(log.find("2 players (0 bots), table 0, mode 0, election"), std::string::npos) << log;
   ExpectNoRefusals(log);

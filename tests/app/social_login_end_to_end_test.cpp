@@ -61,6 +61,15 @@ bool LoggedInAndAttached(engine::Engine& engine) {
          db != nullptr && db->RequestsInFlight() == 0;
 }
 
+// The game on a phone-sized screen, whose social login dialog a script answers as Ana Lee.
+std::unique_ptr<MatchApp> StartGame(engine::Engine& engine) {
+  engine.input().SetScreenSize({540, 960});
+  MatchAppOptions match;
+  match.threadMode = physics::ThreadMode::Synchronous;
+  match.social.identity = "Ana Lee";
+  return BuildMatchApp(engine, match);
+}
+
 TEST(SocialLoginEndToEnd, TheSocialButtonLogsInAndTheNextStartLogsInByItself) {
   TempDir dir;
   ScopedEnv home("XDG_DATA_HOME", dir.path().string());
@@ -82,12 +91,8 @@ TEST(SocialLoginEndToEnd, TheSocialButtonLogsInAndTheNextStartLogsInByItself) {
     files->prefs->SetInt(profile::PlayerStats::kTutorialKey, 1);
     LogCapture log;
     engine::Engine engine(11);
-    engine.input().SetScreenSize({540, 960});
     engine::HeadlessBackend backend;
-    MatchAppOptions match;
-    match.threadMode = physics::ThreadMode::Synchronous;
-    match.social.identity = "Ana Lee";  // the network's login dialog, answered by script
-    std::unique_ptr<MatchApp> app = BuildMatchApp(engine, match);
+    std::unique_ptr<MatchApp> app = StartGame(engine);
     ASSERT_NE(app, nullptr);
     // The login buttons show once the game is connected and signed in.
     ASSERT_TRUE(RunUntil(engine, backend, [&] {
@@ -125,12 +130,8 @@ TEST(SocialLoginEndToEnd, TheSocialButtonLogsInAndTheNextStartLogsInByItself) {
     ASSERT_NE(embedded, nullptr) << error;
     LogCapture log;
     engine::Engine engine(12);
-    engine.input().SetScreenSize({540, 960});
     engine::HeadlessBackend backend;
-    MatchAppOptions match;
-    match.threadMode = physics::ThreadMode::Synchronous;
-    match.social.identity = "Ana Lee";  // the network's login dialog, answered by script
-    std::unique_ptr<MatchApp> app = BuildMatchApp(engine, match);
+    std::unique_ptr<MatchApp> app = StartGame(engine);
     ASSERT_NE(app, nullptr);
     ASSERT_TRUE(RunUntil(engine, backend, [&] { return LoggedInAndAttached(engine); }))
         << log.All();

@@ -14,6 +14,7 @@
 #include "online/http/curl_http_client.h"
 #include "server/server.h"
 #include "social/social_login_dialog_script.h"
+#include "social/social_server_support.h"
 
 namespace social {
 namespace {
@@ -21,13 +22,8 @@ namespace {
 class SocialLoginDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    server::Options options;
-    options.dataDir = (dir / "server").string();
-    options.httpPort = 0;
-    options.gamePort = 0;
-    options.store.passwordCost.log2N = 10;
     std::string error;
-    servers = server::RunningServer::Start(options, error);
+    servers = testing::StartSocialServer(dir / "server", error);
     ASSERT_NE(servers, nullptr) << error;
     http = std::make_unique<online::CurlHttpClient>(engine.jobs());
     service = std::make_unique<StandInSocialService>(*http, servers->BackendUrl() + "graph",

@@ -12,6 +12,7 @@
 #include "engine/job_queue.h"
 #include "online/http/curl_http_client.h"
 #include "server/server.h"
+#include "social/social_server_support.h"
 #include "social/stand_in_push_messaging.h"
 
 namespace social {
@@ -22,13 +23,8 @@ using engine::json::Json;
 class StandInSocialSdkTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    server::Options options;
-    options.dataDir = (dir / "server").string();
-    options.httpPort = 0;
-    options.gamePort = 0;
-    options.store.passwordCost.log2N = 10;
     std::string error;
-    servers = server::RunningServer::Start(options, error);
+    servers = testing::StartSocialServer(dir / "server", error);
     ASSERT_NE(servers, nullptr) << error;
   }
 

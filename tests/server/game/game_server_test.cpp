@@ -9,49 +9,29 @@
 #include <map>
 #include <set>
 
-#include "online/crypto/crypto_utility.h"
 #include "online/table_coins.h"
+#include "server/game/game_server_test_support.h"
 #include "server/socketio/socket_io_test_support.h"
 
 namespace server::game {
 namespace {
 
 using nlohmann::json;
-using online::CoreUtils::Utilities::CryptoUtility;
 using online::wire::SocketIoClientEvent;
-using socketio::testing::FastClientOptions;
 using socketio::testing::LogCapture;
 using socketio::testing::RecordingClient;
 using socketio::testing::WaitUntil;
 using Kind = SocketIoClientEvent::Kind;
 using namespace std::chrono_literals;
 
-// An account with a session bound to it, as the backend leaves it after a sign-in.
-struct Account {
-  store::AccountId id = 0;
-  std::string password;
-  std::string key;  // the handshake key
-  std::string token;
-};
-
-std::string Decrypt(const json& sealed, const std::string& key) {
-  if (!sealed.is_string()) return {};
-  auto plain = CryptoUtility::Decrypt(sealed.get<std::string>(), key);
-  return plain.ok() ? plain.value : std::string();
-}
+using testing::Account;
+using testing::Decrypt;
+using testing::Envelope;
+using testing::LoginData;
 
 class GameServerTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/carrom-game-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    store::StoreOptions options;
-    options.passwordCost.log2N = 10;
-    std::string error;
-    store_ = store::OpenStore(dir_ + "/accounts.sqlite3", options, error);
-    ASSERT_NE(store_, nullptr) << error;
-  }
+  void SetUp() override { testing::OpenScratchStore("/tmp/carrom-game-test-XXXXXX", dir_, store_); }
   void TearDown() override {
     server_.reset();
     store_.reset();
@@ -73,43 +53,17 @@ class GameServerTest : public ::testing::Test {
 
   Account NewAccount(const std::string& key) {
     Account account;
-    account.password = "pw-" + key;
-    account.key = key;
-    const auto now = store::Clock::now();
-    account.id = store_->CreateAccount(account.password).value;
-    auto fresh = store_->BeginSession(key, now);
-    account.token = store_->RenewSession(fresh.value, account.id, now).value;
-    EXPECT_GT(account.id, 0);
-    EXPECT_FALSE(account.token.empty());
+    testing::OpenAccount(*store_, key, account);
     return account;
   }
 
-  // The request envelope: the token and the command with its data sealed with `key`.
-  static json Envelope(const std::string& token, const std::string& key, const std::string& command,
-                       const json& actionData) {
-    const json inner = {{"command", command}, {"actionData", actionData}};
-    return {{"token", token}, {"data", CryptoUtility::Encrypt(inner.dump(), key).value}};
-  }
-
-  static json LoginData(const Account& account, double version = static_cast<double>(1.05f)) {
-    return {{"userId", std::to_string(account.id)},
-            {"password", account.password},
-            {"version", version}};
-  }
-
   // Connects and waits for the greeting; the client's id is in the greeting.
-  std::unique_ptr<RecordingClient> Connect() {
-    auto client = std::make_unique<RecordingClient>(FastClientOptions());
-    EXPECT_TRUE(client->client.Connect("ws://127.0.0.1:" + std::to_string(server_->Port())));
-    EXPECT_TRUE(client->WaitFor(Kind::kEvent, 1, "OnConnected"));
-    return client;
-  }
+  std::unique_ptr<RecordingClient> Connect() { return testing::ConnectTo(server_->Port()); }
 
   // A client logged in as `account`.
   std::unique_ptr<RecordingClient> LoggedIn(const Account& account) {
     auto client = Connect();
-    client->client.Emit("onLogin", Envelope(account.token, account.key, "", LoginData(account)));
-    EXPECT_TRUE(client->WaitFor(Kind::kEvent, 1, "OnValidated"));
+    testing::LogIn(*client, account);
     return client;
   }
 

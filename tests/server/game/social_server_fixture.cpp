@@ -2,13 +2,9 @@
 
 #include <filesystem>
 
-#include "online/crypto/crypto_utility.h"
-
 namespace server::game::testing {
 
-using online::CoreUtils::Utilities::CryptoUtility;
 using online::wire::SocketIoClientEvent;
-using socketio::testing::FastClientOptions;
 using socketio::testing::WaitUntil;
 using Kind = SocketIoClientEvent::Kind;
 using nlohmann::json;
@@ -21,14 +17,7 @@ std::string SocialServerTest::Player::SocketId() const {
 }
 
 void SocialServerTest::SetUp() {
-  char pattern[] = "/tmp/carrom-social-test-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  dir_ = pattern;
-  store::StoreOptions options;
-  options.passwordCost.log2N = 10;
-  std::string error;
-  store_ = store::OpenStore(dir_ + "/accounts.sqlite3", options, error);
-  ASSERT_NE(store_, nullptr) << error;
+  OpenScratchStore("/tmp/carrom-social-test-XXXXXX", dir_, store_);
   log_ = std::make_unique<socketio::testing::LogCapture>();
 }
 
@@ -48,35 +37,19 @@ void SocialServerTest::StartServer(std::chrono::milliseconds privateRoomWait) {
   ASSERT_NE(server_, nullptr) << error;
 }
 
-json SocialServerTest::Envelope(const std::string& token, const std::string& key,
-                                const std::string& command, const json& actionData) {
-  const json inner = {{"command", command}, {"actionData", actionData}};
-  return {{"token", token}, {"data", CryptoUtility::Encrypt(inner.dump(), key).value}};
-}
-
 SocialServerTest::Player SocialServerTest::LoggedIn(const std::string& key, const std::string& fbId,
                                                     const std::string& fbName) {
   Player player;
-  player.password = "pw-" + key;
-  player.key = key;
+  OpenAccount(*store_, key, player);
   player.fbId = fbId;
   player.fbName = fbName;
-  const auto now = store::Clock::now();
-  player.id = store_->CreateAccount(player.password).value;
-  player.token = store_->RenewSession(store_->BeginSession(key, now).value, player.id, now).value;
   Reconnect(player);
   return player;
 }
 
 void SocialServerTest::Reconnect(Player& player) {
-  player.client = std::make_unique<RecordingClient>(FastClientOptions());
-  EXPECT_TRUE(player.client->client.Connect("ws://127.0.0.1:" + std::to_string(server_->Port())));
-  EXPECT_TRUE(player.client->WaitFor(Kind::kEvent, 1, "OnConnected"));
-  const json login = {{"userId", std::to_string(player.id)},
-                      {"password", player.password},
-                      {"version", static_cast<double>(1.05f)}};
-  player.client->client.Emit("onLogin", Envelope(player.token, player.key, "", login));
-  EXPECT_TRUE(player.client->WaitFor(Kind::kEvent, 1, "OnValidated"));
+  player.client = ConnectTo(server_->Port());
+  LogIn(*player.client, player);
 }
 
 void SocialServerTest::SocialLogin(Player& player, const std::vector<std::string>& friends,
@@ -113,11 +86,9 @@ std::vector<json> SocialServerTest::Sealed(Player& player, const std::string& co
     if (event.kind != Kind::kEvent ||
         (event.name != "OnSocketData" && event.name != "OnSocketDataDirect"))
       continue;
-    const json& data = event.Data()["data"];
-    if (!data.is_string()) continue;
-    auto plain = CryptoUtility::Decrypt(data.get<std::string>(), player.key);
-    if (!plain.ok()) continue;
-    json inner = json::parse(plain.value, nullptr, false);
+    const std::string plain = Decrypt(event.Data()["data"], player.key);
+    if (plain.empty()) continue;
+    json inner = json::parse(plain, nullptr, false);
     if (inner.is_object() && inner.value("command", "") == command) out.push_back(inner);
   }
   return out;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "server/game/game_server_test_support.h"
 #include "server/game/game_server.h"
 #include "server/socketio/socket_io_test_support.h"
 
@@ -22,11 +23,7 @@ class SocialServerTest : public ::testing::Test {
   using RecordingClient = socketio::testing::RecordingClient;
 
   // A player: his account with a live session, his social identity and his connection.
-  struct Player {
-    store::AccountId id = 0;
-    std::string password;
-    std::string key;  // the handshake key
-    std::string token;
+  struct Player : Account {
     std::string fbId;
     std::string fbName;
     std::unique_ptr<RecordingClient> client;
@@ -50,8 +47,6 @@ class SocialServerTest : public ::testing::Test {
 
   /// Sends the request `command` in the player's envelope.
   static void Send(Player& player, const std::string& command, const json& data);
-  static json Envelope(const std::string& token, const std::string& key, const std::string& command,
-                       const json& actionData);
 
   /// Waits for the `count`-th socket data (of OnSocketData or OnSocketDataDirect, opened
   /// with the player's key) whose "command" is `command`; null when it does not come.

@@ -190,6 +190,10 @@ struct GameServer::Impl {
   // What a social event or request did: its messages, its log line, the room it filled.
   void Apply(ConnectionId id, std::string_view what, SocialOutcome outcome) {
     SendAll(outcome.out);
+    // Its invitees may answer on other processes: they find it here through its record.
+    if (cluster && !outcome.opened.empty())
+      cluster->RecordRoom(outcome.opened, {{"owner", cluster->ProcessId()}, {"private", true}},
+                          {});
     if (outcome.Refused()) return Refuse(id, what, outcome.refusal);
     if (!outcome.note.empty()) engine::log::Info(kTag, "connection {}: {}", id, outcome.note);
     if (outcome.room)
@@ -575,6 +579,7 @@ struct GameServer::Impl {
           if (matchmaker.Leave(id)) UpdateWaiting();
         });
       SocialCaller caller{seat, true, roomId};
+      if (cluster && ForwardPrivateRoomAnswer(caller, command, request->actionData)) return;
       return Apply(id, command,
                    friends.Request(caller, command, request->actionData, SteadyClock::now()));
     }
@@ -918,6 +923,38 @@ struct GameServer::Impl {
                             {"seat", SeatToCluster(seat)}});
   }
 
+  // On a connection's strand: an invitee's accept or decline of a private room that
+  // another live process holds goes there; false when it is answered here.
+  bool ForwardPrivateRoomAnswer(const SocialCaller& caller, const std::string& command,
+                                const nlohmann::json& data) {
+    std::optional<std::pair<std::string, Seat>> foreign =
+        friends.ForeignPrivateRoom(caller, command, data);
+    if (!foreign) return false;
+    const std::string& roomId = foreign->first;
+    std::optional<std::string> owner = cluster->OwnerOfRoom(roomId);
+    if (!owner || *owner == cluster->ProcessId() || !cluster->IsAlive(*owner)) return false;
+    const bool join = command == "JoinPrivateRoom";
+    if (!cluster->SendTo(*owner, {{"kind", join ? "privateJoin" : "privateDecline"},
+                                  {"connection", caller.seat.connection},
+                                  {"room", roomId},
+                                  {"seat", SeatToCluster(foreign->second)}}))
+      return false;
+    engine::log::Info(kTag, "connection {}: {} of private room {} sent to process {}",
+                      caller.seat.connection, command, roomId, *owner);
+    return true;
+  }
+
+  // A private room's invitee on `from` accepts (he gets a remote seat here) or declines.
+  void PrivateRoomAnswer(const std::string& from, ConnectionId connection,
+                         const std::string& roomId, bool join, const nlohmann::json& data) {
+    std::optional<Seat> seat = SeatFromCluster(data);
+    if (!seat) throw std::invalid_argument("no seat");
+    const ConnectionId id = remote.Allocate({from, connection});
+    seat->connection = id;
+    if (join) return Apply(id, "JoinPrivateRoom", friends.JoinAs(roomId, std::move(*seat)));
+    Apply(id, "DeclinePrivateRoomInvitation", friends.DeclineAs(roomId, seat->fbId, seat->fbName));
+  }
+
   // On the subscriber's thread, in the order the other process sent them.
   void OnClusterMessage(const std::string& from, const nlohmann::json& m) {
     try {
@@ -929,6 +966,8 @@ struct GameServer::Impl {
       }
       const std::string roomId = m.at("room").get<std::string>();
       if (kind == "seated") return Seated(from, connection, roomId);
+      if (kind == "privateJoin" || kind == "privateDecline")
+        return PrivateRoomAnswer(from, connection, roomId, kind == "privateJoin", m.at("seat"));
       if (kind == "closed") {
         std::lock_guard lock(mutex);
         if (auto it = connections.find(connection);

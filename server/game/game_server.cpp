@@ -265,7 +265,11 @@ struct GameServer::Impl {
     }
     engine::log::Info(kTag, "connection {}: ended ({})", id, reason);
     // On the connection's strand: after the social events it sent before it ended.
-    if (gone) asio::post(gone->strand, [this, id] { Apply(id, "end", friends.Ended(id)); });
+    if (gone)
+      asio::post(gone->strand, [this, id] {
+        LeaveForeignPrivateRoom(id);
+        Apply(id, "end", friends.Ended(id));
+      });
     asio::post(matchStrand, [this, id] {
       if (LeaveQueues(id)) UpdateWaiting();
     });
@@ -574,20 +578,24 @@ struct GameServer::Impl {
     }
     if (!refusal.empty()) return Refuse(id, command, refusal);
     if (Friends::IsRequest(command)) {
-      if (command == "CreatePrivateRoom" || command == "JoinPrivateRoom")
+      if (command == "CreatePrivateRoom" || command == "JoinPrivateRoom") {
+        LeaveForeignPrivateRoom(id);
         asio::post(matchStrand, [this, id] {  // a friend's game instead of a matchmade one
           if (matchmaker.Leave(id)) UpdateWaiting();
         });
+      }
       SocialCaller caller{seat, true, roomId};
       if (cluster && ForwardPrivateRoomAnswer(caller, command, request->actionData)) return;
       return Apply(id, command,
                    friends.Request(caller, command, request->actionData, SteadyClock::now()));
     }
     if (IsJoin(command)) {
+      LeaveForeignPrivateRoom(id);
       Apply(id, command, friends.LeavePrivateRoom(id));  // he is no longer waiting for friends
       return Join(id, command, request->actionData, std::move(seat));
     }
     if (command == "LeaveTheRoom") {
+      LeaveForeignPrivateRoom(id);
       Apply(id, command, friends.LeavePrivateRoom(id));
       asio::post(matchStrand, [this, id] {
         if (LeaveQueues(id)) UpdateWaiting();
@@ -741,6 +749,9 @@ struct GameServer::Impl {
   cluster::Cluster* cluster = nullptr;  // null: this process serves alone
   // Rooms of other processes that players here sit in: the room's process, by room id.
   std::unordered_map<std::string, std::string> remoteRooms;  // guarded by mutex
+  // Private rooms of other processes that connections here joined: room id and process.
+  std::unordered_map<ConnectionId, std::pair<std::string, std::string>>
+      foreignPrivateRooms;  // guarded by mutex
   struct ClusterWaiter {
     MatchKey match;
     std::string entry;  // the queue entry, as stored
@@ -941,7 +952,26 @@ struct GameServer::Impl {
       return false;
     engine::log::Info(kTag, "connection {}: {} of private room {} sent to process {}",
                       caller.seat.connection, command, roomId, *owner);
+    if (join) {
+      std::lock_guard lock(mutex);
+      foreignPrivateRooms[caller.seat.connection] = {roomId, *owner};
+    }
     return true;
+  }
+
+  // The connection no longer waits in a private room it joined on another process (he
+  // left, joined elsewhere or dropped): that room ends there as it would here.
+  void LeaveForeignPrivateRoom(ConnectionId id) {
+    if (!cluster) return;
+    std::pair<std::string, std::string> room;
+    {
+      std::lock_guard lock(mutex);
+      auto it = foreignPrivateRooms.find(id);
+      if (it == foreignPrivateRooms.end()) return;
+      room = std::move(it->second);
+      foreignPrivateRooms.erase(it);
+    }
+    cluster->SendTo(room.second, {{"kind", "privateLeave"}, {"connection", id}, {"room", room.first}});
   }
 
   // A private room's invitee on `from` accepts (he gets a remote seat here) or declines.
@@ -991,6 +1021,9 @@ struct GameServer::Impl {
       } else if (kind == "offline") {
         if (handle)
           asio::post(handle->strand, [this, handle, id = *seatId] { PlayerOffline(handle, id); });
+      } else if (kind == "privateLeave") {
+        // Once the room filled he is in a game room, which hears of his leaving itself.
+        Apply(*seatId, "LeaveTheRoom", friends.LeavePrivateRoom(*seatId));
       } else if (kind == "leave") {
         LeaveRoom(*seatId, roomId, m.at("data"));
       } else if (kind == "sync") {

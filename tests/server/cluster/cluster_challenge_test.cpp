@@ -153,5 +153,40 @@ TEST_F(ClusterChallengeTest, ADeclineOnAnotherProcessReachesTheChallengerAndLate
   EXPECT_EQ(server_->Rooms() + other_->Rooms(), 0u);
 }
 
+TEST_F(ClusterChallengeTest, AFriendWhoJoinedOnAnotherProcessAndLeavesEndsTheWaitingRoom) {
+  ASSERT_NO_FATAL_FAILURE(StartCluster());
+  Player alice = LoggedIn("KeyAlice01", "fb-alice", "Alice Ames");
+  Player carol = LoggedIn("KeyCarol03", "fb-carol", "Carol Cole");
+  Player dan = LoggedIn("KeyDanDan4", "fb-dan", "Dan Dale");
+  Player bob = LoggedInOnOther("KeyBob0002", "fb-bob", "Bob Bell");
+  SocialLogin(alice, {"fb-bob", "fb-carol", "fb-dan"});
+  for (Player* p : {&bob, &carol, &dan}) SocialLogin(*p, {"fb-alice"});
+  Send(alice, "CreatePrivateRoom",
+       {{"gameMode", 0},
+        {"roomCategory", 0},
+        {"defaultUserCount", 4},
+        {"partnerId", "fb-bob"},
+        {"opponentId", "fb-carol"},
+        {"opponentId2", "fb-dan"}});
+  const json invitation = WaitForSealed(bob, "OnFBChallengeInvitation");
+  ASSERT_TRUE(invitation.is_object());
+  const std::string roomId = invitation["roomId"];
+  Send(bob, "JoinPrivateRoom", {{"roomId", roomId}});
+  Send(carol, "JoinPrivateRoom", {{"roomId", roomId}});
+  ASSERT_TRUE(WaitForSealed(bob, "OnPrivateRoomJoined").is_object());
+  ASSERT_TRUE(WaitForSealed(carol, "OnPrivateRoomJoined").is_object());
+
+  // Bob's connection ends before dan answers: the room ends on its process.
+  bob.client->client.Close();
+  const json declined = WaitForSealed(alice, "OnInvitationDeclined");
+  ASSERT_TRUE(declined.is_object());
+  EXPECT_EQ(declined["name"], "Bob Bell");
+  EXPECT_TRUE(WaitForSealed(carol, "OnPrivateRoomJoinError").is_object());
+  EXPECT_EQ(server_->PrivateRoomsWaiting(), 0u);
+  Send(dan, "JoinPrivateRoom", {{"roomId", roomId}});
+  EXPECT_TRUE(WaitForSealed(dan, "OnPrivateRoomJoinError").is_object());
+  EXPECT_EQ(server_->Rooms(), 0u);
+}
+
 }  // namespace
 }  // namespace server::game

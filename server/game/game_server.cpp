@@ -192,8 +192,7 @@ struct GameServer::Impl {
     SendAll(outcome.out);
     // Its invitees may answer on other processes: they find it here through its record.
     if (cluster && !outcome.opened.empty())
-      cluster->RecordRoom(outcome.opened, {{"owner", cluster->ProcessId()}, {"private", true}},
-                          {});
+      cluster->RecordRoom(outcome.opened, {{"owner", cluster->ProcessId()}, {"private", true}}, {});
     if (outcome.Refused()) return Refuse(id, what, outcome.refusal);
     if (!outcome.note.empty()) engine::log::Info(kTag, "connection {}: {}", id, outcome.note);
     if (outcome.room)
@@ -971,7 +970,8 @@ struct GameServer::Impl {
       room = std::move(it->second);
       foreignPrivateRooms.erase(it);
     }
-    cluster->SendTo(room.second, {{"kind", "privateLeave"}, {"connection", id}, {"room", room.first}});
+    cluster->SendTo(room.second,
+                    {{"kind", "privateLeave"}, {"connection", id}, {"room", room.first}});
   }
 
   // A private room's invitee on `from` accepts (he gets a remote seat here) or declines.

@@ -19,8 +19,7 @@ using Kind = online::wire::SocketIoClientEvent::Kind;
 // Opens what the room seals with its key.
 std::string Open(const json& sealed, const std::string& key) {
   if (!sealed.is_string()) return {};
-  auto plain =
-      online::CoreUtils::Utilities::CryptoUtility::Decrypt(sealed.get<std::string>(), key);
+  auto plain = online::CoreUtils::Utilities::CryptoUtility::Decrypt(sealed.get<std::string>(), key);
   return plain.ok() ? plain.value : std::string();
 }
 
@@ -124,9 +123,9 @@ TEST_F(ClusterChallengeTest, AFriendOnAnotherProcessAcceptsAndTheGameStartsAndRe
                        {"data", json::array({{{"position", vector(0, 0)}, {"isPotted", false}}})}};
   Send(striker, "Strike", strike);
   ASSERT_TRUE(watcher.client->WaitFor(Kind::kEvent, 1, "OnBroadCastedData"));
-  const json seen = json::parse(Open(Plain(watcher, "OnBroadCastedData")[0]["data"],
-                                     joined["roomKey"].get<std::string>()),
-                                nullptr, false);
+  const json seen = json::parse(
+      Open(Plain(watcher, "OnBroadCastedData")[0]["data"], joined["roomKey"].get<std::string>()),
+      nullptr, false);
   EXPECT_EQ(seen["command"], "OnStrike");
   EXPECT_EQ(seen["force"], strike["force"]);
 }

@@ -248,6 +248,15 @@ std::optional<nlohmann::json> Cluster::RoomOfSeat(const std::string& seatId) {
   return parsed;
 }
 
+std::optional<std::string> Cluster::OwnerOfRoom(const std::string& roomId) {
+  RedisReply record = redis_->Command({"GET", RoomKey(roomId)});
+  if (record.kind != RedisReply::Kind::kString) return std::nullopt;
+  nlohmann::json parsed = nlohmann::json::parse(record.text, nullptr, false);
+  if (!parsed.is_object() || !parsed.contains("owner") || !parsed["owner"].is_string())
+    return std::nullopt;
+  return parsed["owner"].get<std::string>();
+}
+
 void Cluster::PutPresence(const std::string& fbId, const std::string& field,
                           const nlohmann::json& entry) {
   nlohmann::json stamped = entry;

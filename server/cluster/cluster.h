@@ -85,6 +85,9 @@ class Cluster {
   void ForgetRoom(const std::string& roomId, const std::vector<std::string>& seatIds);
   /// The record of the room that has the seat `seatId` ("id", "owner", ...), if any.
   std::optional<nlohmann::json> RoomOfSeat(const std::string& seatId);
+  /// The process that holds the room `roomId` (a game room, or a private room waiting
+  /// for its invitees), if any.
+  std::optional<std::string> OwnerOfRoom(const std::string& roomId);
 
   /// Friend presence: the entry `field` (one per connection) of the player with social id
   /// `fbId` is `entry`; or is gone (the connection ended).

@@ -356,10 +356,14 @@ SocialOutcome Friends::JoinPrivateRoom(const SocialCaller& caller, const nlohman
   if (!me) return Refused("the joiner is not online under a confirmed social id");
   std::optional<Seat> seat = CallerSeat(data, caller, *me, reason);
   if (!seat) return Refused(reason);
+  return JoinAs(roomId, std::move(*seat));
+}
+
+SocialOutcome Friends::JoinAs(const std::string& roomId, Seat joiner) {
   SocialOutcome outcome;
   {
     std::lock_guard lock(mutex_);
-    outcome = rooms_.Join(roomId, std::move(*seat));
+    outcome = rooms_.Join(roomId, std::move(joiner));
   }
   if (!outcome.Refused())
     outcome.note += (outcome.note.empty() ? "" : "; ") +
@@ -375,8 +379,43 @@ SocialOutcome Friends::Decline(const SocialCaller& caller, const nlohmann::json&
   std::optional<PresentPlayer> me = presence_.Find(caller.seat.connection);
   if (!me) return Refused("the decliner is not online under a confirmed social id");
   // The challenger is shown the name the decliner goes by here, not one the request gives.
+  return DeclineAs(roomId, me->fbId, me->fbName);
+}
+
+SocialOutcome Friends::DeclineAs(const std::string& roomId, const std::string& fbId,
+                                 const std::string& fbName) {
   std::lock_guard lock(mutex_);
-  return rooms_.Decline(roomId, me->fbId, me->fbName);
+  return rooms_.Decline(roomId, fbId, fbName);
+}
+
+std::optional<std::pair<std::string, Seat>> Friends::ForeignPrivateRoom(
+    const SocialCaller& caller, const std::string& command, const nlohmann::json& data) {
+  const bool join = command == "JoinPrivateRoom";
+  if (!join && command != "DeclinePrivateRoomInvitation") return std::nullopt;
+  std::string roomId;
+  std::string reason;
+  if (!ReadRoomId(data, roomId, reason)) return std::nullopt;
+  if (join && !caller.roomId.empty()) return std::nullopt;
+  std::optional<PresentPlayer> me = presence_.Find(caller.seat.connection);
+  if (!me) return std::nullopt;
+  {
+    std::lock_guard lock(mutex_);
+    if (rooms_.Has(roomId)) return std::nullopt;
+  }
+  Seat seat;
+  if (join) {
+    std::optional<Seat> described = SeatFromJoin(data, reason);
+    if (!described) return std::nullopt;
+    seat = std::move(*described);
+  }
+  seat.connection = caller.seat.connection;
+  seat.id = caller.seat.id;
+  seat.token = caller.seat.token;
+  seat.handshakeKey = caller.seat.handshakeKey;
+  seat.account = caller.seat.account;
+  seat.fbId = me->fbId;
+  seat.fbName = me->fbName;
+  return std::make_pair(std::move(roomId), std::move(seat));
 }
 
 SocialOutcome Friends::LeavePrivateRoom(socketio::ConnectionId connection) {

@@ -18,8 +18,10 @@
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "server/game/private_rooms.h"
@@ -53,6 +55,18 @@ class Friends {
   /// A request with its action data.
   SocialOutcome Request(const SocialCaller& caller, const std::string& command,
                         const nlohmann::json& data, SteadyClock::time_point now);
+  /// With several processes: a "JoinPrivateRoom" or "DeclinePrivateRoomInvitation" for a
+  /// private room this process does not hold. Gives the room id and the caller's seat as
+  /// the room's process is to take it (social id and name as confirmed here); null when
+  /// the room is here or the request would be refused here anyway (Request answers it).
+  std::optional<std::pair<std::string, Seat>> ForeignPrivateRoom(const SocialCaller& caller,
+                                                                 const std::string& command,
+                                                                 const nlohmann::json& data);
+  /// The room's side: `joiner` (his social id and name confirmed) takes his seat, or
+  /// the invitee `fbId` named `fbName` declines.
+  SocialOutcome JoinAs(const std::string& roomId, Seat joiner);
+  SocialOutcome DeclineAs(const std::string& roomId, const std::string& fbId,
+                          const std::string& fbName);
   /// A login was accepted. A player whose connection dropped and came back (the game does
   /// not log in socially again then) is online again under the social id his account has
   /// attached, with the friends he listed before, and without a new announcement.

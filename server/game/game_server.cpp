@@ -190,6 +190,9 @@ struct GameServer::Impl {
   // What a social event or request did: its messages, its log line, the room it filled.
   void Apply(ConnectionId id, std::string_view what, SocialOutcome outcome) {
     SendAll(outcome.out);
+    // Its invitees may answer on other processes: they find it here through its record.
+    if (cluster && !outcome.opened.empty())
+      cluster->RecordRoom(outcome.opened, {{"owner", cluster->ProcessId()}, {"private", true}}, {});
     if (outcome.Refused()) return Refuse(id, what, outcome.refusal);
     if (!outcome.note.empty()) engine::log::Info(kTag, "connection {}: {}", id, outcome.note);
     if (outcome.room)
@@ -261,7 +264,11 @@ struct GameServer::Impl {
     }
     engine::log::Info(kTag, "connection {}: ended ({})", id, reason);
     // On the connection's strand: after the social events it sent before it ended.
-    if (gone) asio::post(gone->strand, [this, id] { Apply(id, "end", friends.Ended(id)); });
+    if (gone)
+      asio::post(gone->strand, [this, id] {
+        LeaveForeignPrivateRoom(id);
+        Apply(id, "end", friends.Ended(id));
+      });
     asio::post(matchStrand, [this, id] {
       if (LeaveQueues(id)) UpdateWaiting();
     });
@@ -570,19 +577,24 @@ struct GameServer::Impl {
     }
     if (!refusal.empty()) return Refuse(id, command, refusal);
     if (Friends::IsRequest(command)) {
-      if (command == "CreatePrivateRoom" || command == "JoinPrivateRoom")
+      if (command == "CreatePrivateRoom" || command == "JoinPrivateRoom") {
+        LeaveForeignPrivateRoom(id);
         asio::post(matchStrand, [this, id] {  // a friend's game instead of a matchmade one
           if (matchmaker.Leave(id)) UpdateWaiting();
         });
+      }
       SocialCaller caller{seat, true, roomId};
+      if (cluster && ForwardPrivateRoomAnswer(caller, command, request->actionData)) return;
       return Apply(id, command,
                    friends.Request(caller, command, request->actionData, SteadyClock::now()));
     }
     if (IsJoin(command)) {
+      LeaveForeignPrivateRoom(id);
       Apply(id, command, friends.LeavePrivateRoom(id));  // he is no longer waiting for friends
       return Join(id, command, request->actionData, std::move(seat));
     }
     if (command == "LeaveTheRoom") {
+      LeaveForeignPrivateRoom(id);
       Apply(id, command, friends.LeavePrivateRoom(id));
       asio::post(matchStrand, [this, id] {
         if (LeaveQueues(id)) UpdateWaiting();
@@ -736,6 +748,9 @@ struct GameServer::Impl {
   cluster::Cluster* cluster = nullptr;  // null: this process serves alone
   // Rooms of other processes that players here sit in: the room's process, by room id.
   std::unordered_map<std::string, std::string> remoteRooms;  // guarded by mutex
+  // Private rooms of other processes that connections here joined: room id and process.
+  std::unordered_map<ConnectionId, std::pair<std::string, std::string>>
+      foreignPrivateRooms;  // guarded by mutex
   struct ClusterWaiter {
     MatchKey match;
     std::string entry;  // the queue entry, as stored
@@ -918,6 +933,58 @@ struct GameServer::Impl {
                             {"seat", SeatToCluster(seat)}});
   }
 
+  // On a connection's strand: an invitee's accept or decline of a private room that
+  // another live process holds goes there; false when it is answered here.
+  bool ForwardPrivateRoomAnswer(const SocialCaller& caller, const std::string& command,
+                                const nlohmann::json& data) {
+    std::optional<std::pair<std::string, Seat>> foreign =
+        friends.ForeignPrivateRoom(caller, command, data);
+    if (!foreign) return false;
+    const std::string& roomId = foreign->first;
+    std::optional<std::string> owner = cluster->OwnerOfRoom(roomId);
+    if (!owner || *owner == cluster->ProcessId() || !cluster->IsAlive(*owner)) return false;
+    const bool join = command == "JoinPrivateRoom";
+    if (!cluster->SendTo(*owner, {{"kind", join ? "privateJoin" : "privateDecline"},
+                                  {"connection", caller.seat.connection},
+                                  {"room", roomId},
+                                  {"seat", SeatToCluster(foreign->second)}}))
+      return false;
+    engine::log::Info(kTag, "connection {}: {} of private room {} sent to process {}",
+                      caller.seat.connection, command, roomId, *owner);
+    if (join) {
+      std::lock_guard lock(mutex);
+      foreignPrivateRooms[caller.seat.connection] = {roomId, *owner};
+    }
+    return true;
+  }
+
+  // The connection no longer waits in a private room it joined on another process (he
+  // left, joined elsewhere or dropped): that room ends there as it would here.
+  void LeaveForeignPrivateRoom(ConnectionId id) {
+    if (!cluster) return;
+    std::pair<std::string, std::string> room;
+    {
+      std::lock_guard lock(mutex);
+      auto it = foreignPrivateRooms.find(id);
+      if (it == foreignPrivateRooms.end()) return;
+      room = std::move(it->second);
+      foreignPrivateRooms.erase(it);
+    }
+    cluster->SendTo(room.second,
+                    {{"kind", "privateLeave"}, {"connection", id}, {"room", room.first}});
+  }
+
+  // A private room's invitee on `from` accepts (he gets a remote seat here) or declines.
+  void PrivateRoomAnswer(const std::string& from, ConnectionId connection,
+                         const std::string& roomId, bool join, const nlohmann::json& data) {
+    std::optional<Seat> seat = SeatFromCluster(data);
+    if (!seat) throw std::invalid_argument("no seat");
+    const ConnectionId id = remote.Allocate({from, connection});
+    seat->connection = id;
+    if (join) return Apply(id, "JoinPrivateRoom", friends.JoinAs(roomId, std::move(*seat)));
+    Apply(id, "DeclinePrivateRoomInvitation", friends.DeclineAs(roomId, seat->fbId, seat->fbName));
+  }
+
   // On the subscriber's thread, in the order the other process sent them.
   void OnClusterMessage(const std::string& from, const nlohmann::json& m) {
     try {
@@ -929,6 +996,8 @@ struct GameServer::Impl {
       }
       const std::string roomId = m.at("room").get<std::string>();
       if (kind == "seated") return Seated(from, connection, roomId);
+      if (kind == "privateJoin" || kind == "privateDecline")
+        return PrivateRoomAnswer(from, connection, roomId, kind == "privateJoin", m.at("seat"));
       if (kind == "closed") {
         std::lock_guard lock(mutex);
         if (auto it = connections.find(connection);
@@ -952,6 +1021,9 @@ struct GameServer::Impl {
       } else if (kind == "offline") {
         if (handle)
           asio::post(handle->strand, [this, handle, id = *seatId] { PlayerOffline(handle, id); });
+      } else if (kind == "privateLeave") {
+        // Once the room filled he is in a game room, which hears of his leaving itself.
+        Apply(*seatId, "LeaveTheRoom", friends.LeavePrivateRoom(*seatId));
       } else if (kind == "leave") {
         LeaveRoom(*seatId, roomId, m.at("data"));
       } else if (kind == "sync") {

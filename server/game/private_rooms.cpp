@@ -66,6 +66,7 @@ SocialOutcome PrivateRooms::Create(Seat challenger, MatchKey match, std::vector<
   outcome.out.push_back(
       SocketDataTo(room.challenger, {{"command", "OnPrivateRoomJoined"}, {"roomKey", room.key}}));
   roomId = room.id;
+  outcome.opened = room.id;
   rooms_.push_back(std::move(room));
   return outcome;
 }
@@ -213,6 +214,11 @@ void PrivateRooms::End(std::size_t index, const std::string& name, socketio::Con
   for (const Place& place : room.places)
     if (place.seat && place.seat->connection != except)
       out.push_back(SocketDataTo(*place.seat, {{"command", "OnPrivateRoomJoinError"}}));
+}
+
+bool PrivateRooms::Has(const std::string& roomId) const {
+  return std::any_of(rooms_.begin(), rooms_.end(),
+                     [&](const Waiting& r) { return r.id == roomId; });
 }
 
 std::string PrivateRooms::RoomOf(socketio::ConnectionId connection) const {

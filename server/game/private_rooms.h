@@ -42,6 +42,7 @@ struct SocialOutcome {
   std::string refusal;
   std::string note;
   std::optional<FilledPrivateRoom> room;
+  std::string opened;  // the id of the private room it opened
   bool Refused() const { return !refusal.empty(); }
 };
 
@@ -72,6 +73,7 @@ class PrivateRooms {
   /// Ends the rooms whose wait ran out by `now`.
   SocialOutcome Expire(SteadyClock::time_point now);
 
+  bool Has(const std::string& roomId) const;
   /// The private room the connection waits in; empty when none.
   std::string RoomOf(socketio::ConnectionId connection) const;
   std::size_t Count() const { return rooms_.size(); }

@@ -708,7 +708,8 @@ TEST_F(GameServerTest, ElectionPlayersOfAnyPartiesMeetAndTheWinnersPartyGetsTheW
   EXPECT_EQ(a->Count(Kind::kEvent, "RoomDoesntExist"), 0u);
   EXPECT_EQ(log.CountContaining("OnStrikerIdUpdated refused"), 0u);
   EXPECT_EQ(c->Count(Kind::kEvent, "OnSocketData"), 0u) << "carol waits for an ordinary room";
-  EXPECT_EQ(server_->Waiting(), 1u);
+  // Her join is taken on the matchmaking strand, which may not have run it yet.
+  EXPECT_TRUE(WaitUntil([&] { return server_->Waiting() == 1; }, 2s));
 
   Join(*a, alice, "LeaveTheRoom", {{"roomId", ""}});
   ASSERT_TRUE(WaitUntil([&] { return log.CountContaining("a win for party PML booked") == 1; }, 5s));

@@ -131,6 +131,11 @@ void ServerManager::OnConnected(const engine::json::Json& data) {
   playerID = data.is_object() && data.contains("id") && data["id"].is_string()
                  ? data["id"].get<std::string>()
                  : std::string();
+  // The record that goes is the room's own one when the socket dropped mid-match: its
+  // arcade score is kept for the rejoin. A record that never made it into the room (a
+  // second drop before the rejoin) keeps what was kept before.
+  if (currentPlayer && !room.id.empty() && room.playersDictionary.Find(currentPlayer->id) == currentPlayer)
+    droppedOwnScore_ = OwnArcadeScore{room.id, currentPlayer->Score(), currentPlayer->Multiplier()};
   currentPlayer = NewPlayer();
   currentPlayer->id = playerID;
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "engine/log.h"
 #include "match/game_manager.h"
@@ -404,7 +405,16 @@ void ServerManager::OnGameRejoined(const Json& inner, const std::string& outerTo
       scene_.setGameMode(std::string(standard ? match::GameManager::STANDARD_MODE
                                               : match::GameManager::ARCADE_MODE));
     }
-    if (!UpdateRoom(roomData)) throw FieldError("the room object is incomplete");
+    if (mode == 1) TakeOwnArcadeScoreOnRejoin(roomData);
+    bool updated = false;
+    {
+      struct ClearOwnScoreFromRoom {  // only this one update reads it
+        bool& flag;
+        ~ClearOwnScoreFromRoom() { flag = false; }
+      } clear{ownScoreFromRoom_};
+      updated = UpdateRoom(roomData);
+    }
+    if (!updated) throw FieldError("the room object is incomplete");
     token = outerToken;
     if (scene_.setGameType) {
       if (room.turnIndices.size() == 2)
@@ -426,6 +436,26 @@ void ServerManager::OnGameRejoined(const Json& inner, const std::string& outerTo
     engine::log::Warning(kTag, "rejoined game dropped: {}", e.what());
     ShowScreen("MODE_SCREEN");
   }
+}
+
+// In arcade each device is the authority on its own score, but a device back from a drop
+// has to have one first. Back in the same process it keeps the score it had in this room
+// (shots the server has not heard of yet included); back in a new process, or from
+// another room, it has none, and takes its score and multiplier from the server's room:
+// keeping its fresh 0 would overwrite the player's points with its next turn report.
+void ServerManager::TakeOwnArcadeScoreOnRejoin(const Json& roomData) {
+  const std::optional<OwnArcadeScore> kept = std::exchange(droppedOwnScore_, std::nullopt);
+  const std::string id = roomData.is_object() && roomData.contains("id") && roomData["id"].is_string()
+                             ? roomData["id"].get<std::string>()
+                             : std::string();
+  if (currentPlayer && kept && kept->roomId == id) {  // back from a drop
+    currentPlayer->SetScore(kept->score);
+    currentPlayer->SetMultiplier(kept->multiplier);
+    return;
+  }
+  const bool playing = currentPlayer && !id.empty() && room.id == id &&
+                       room.playersDictionary.Find(currentPlayer->id) == currentPlayer;
+  if (!playing) ownScoreFromRoom_ = true;
 }
 
 void ServerManager::OnSocketDataDirect(const std::string& dataStr, const std::string&) {

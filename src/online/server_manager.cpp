@@ -101,7 +101,7 @@ ServerManager::PlayerRef ServerManager::MakeRecord(const PlayerEntry& entry,
   // In arcade games each client keeps the authority on its own score and multiplier: the
   // server's copy of them lags behind the shots this client is still playing. That holds
   // also for an entry that leaves them out.
-  const bool own = currentPlayer != nullptr && entry.id == currentPlayer->id;
+  const bool own = currentPlayer != nullptr && entry.id == currentPlayer->id && !ownScoreFromRoom_;
   if (gameMode == match::GameManager::STANDARD_MODE) {
     if (entry.score) record->SetScore(*entry.score);
   } else if (gameMode == match::GameManager::ARCADE_MODE) {

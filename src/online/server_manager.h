@@ -288,6 +288,17 @@ class ServerManager : public engine::Component {
   std::string roomKey;
   bool isDisconnected = false;
   bool isRejoined = false;
+  // This device's own arcade score and multiplier in a room, kept across a reconnection:
+  // a new connection starts a fresh player record, and the rejoin gives the old one back.
+  struct OwnArcadeScore {
+    std::string roomId;
+    int score = 0;
+    int multiplier = 0;
+  };
+  std::optional<OwnArcadeScore> droppedOwnScore_;
+  // Set for the room update of a rejoin that has no own score to keep (see OnGameRejoined).
+  bool ownScoreFromRoom_ = false;
+  void TakeOwnArcadeScoreOnRejoin(const engine::json::Json& roomData);
   std::function<bool()> strikeGate_;
   std::vector<std::function<void()>> heldStrikes_;
   bool releasingStrike_ = false;

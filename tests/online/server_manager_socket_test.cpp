@@ -340,6 +340,79 @@ TEST_F(ServerManagerSocketTest, ARejoinInANewProcessKeepsTheRoomsScoresAndReport
   EXPECT_EQ(scores, (std::map<std::string, int>{{client->PlayerID(), 3}, {"op", 8}}));
 }
 
+// In arcade each device is the authority on its own score, once it has one. Back from a
+// drop it keeps what it scored in the room while this process lives; back in a new process
+// (or in another room) it takes its points from the server's room, so that its next turn
+// report does not wipe them.
+class ArcadeRejoinTest : public ServerManagerSocketTest {
+ protected:
+  json ArcadeRoom(int ownScore, int ownMultiplier, const std::string& id = "room-7") {
+    json room = Room({client->PlayerID(), "op"}, id);
+    room["gameMode"] = "1";
+    room["players"][0]["score"] = ownScore;
+    room["players"][0]["multiplier"] = ownMultiplier;
+    room["players"][1]["score"] = 5;
+    room["players"][1]["multiplier"] = 2;
+    return room;
+  }
+  void Rejoin(const json& room) {
+    SocketData({{"command", "OnGameRejoined"}, {"roomKey", kRoomKey}, {"roomData", room}});
+  }
+  // The scores and multipliers, by id, of the turn report this device sends next.
+  std::map<std::string, std::pair<int, int>> NextReport() {
+    std::map<std::string, std::pair<int, int>> out;
+    const std::size_t before = server.Actions().size();
+    client->SendTurnCompleteData();
+    if (!RunUntil([&] { return server.Actions().size() > before; })) return out;
+    const ReceivedEvent report = server.Actions().back();
+    EXPECT_EQ(report.command, "UpdateTurnIndex");
+    for (const auto& player : report.actionData["players"])
+      out[player["id"].get<std::string>()] = {player["score"].get<int>(), player["multiplier"].get<int>()};
+    return out;
+  }
+  using Report = std::map<std::string, std::pair<int, int>>;
+};
+
+TEST_F(ArcadeRejoinTest, ARejoinInANewProcessTakesItsOwnScoreFromTheRoomAndReportsIt) {
+  mode.gameMode.clear();
+  ConnectAndLogin();
+  Rejoin(ArcadeRoom(12, 3));
+  EXPECT_EQ(gameMode, "ARCADE_MODE");
+  ASSERT_NE(client->CurrentPlayer(), nullptr);
+  EXPECT_EQ(client->CurrentPlayer()->Score(), 12);
+  EXPECT_EQ(client->CurrentPlayer()->Multiplier(), 3);
+  EXPECT_EQ(NextReport(), (Report{{client->PlayerID(), {12, 3}}, {"op", {5, 2}}}));
+
+  // From then on the device's own score is the one that counts, whatever the room says.
+  client->CurrentPlayer()->SetScore(15);
+  Rejoin(ArcadeRoom(12, 3));
+  EXPECT_EQ(client->CurrentPlayer()->Score(), 15);
+}
+
+TEST_F(ArcadeRejoinTest, ARejoinInTheSameProcessKeepsWhatTheDeviceScoredInThatRoomOnly) {
+  ConnectAndLogin();
+  Rejoin(ArcadeRoom(12, 3));
+  // Shots the server has not heard of when the connection drops.
+  client->CurrentPlayer()->SetScore(20);
+  client->CurrentPlayer()->SetMultiplier(4);
+  const std::string first = client->PlayerID();
+  server.Drop();
+  ASSERT_TRUE(RunUntil([&] { return Handled("OnConnected") == 2 && CountNamed("onLogin") == 2; }));
+  ASSERT_NE(client->PlayerID(), first);
+
+  Rejoin(ArcadeRoom(12, 3));
+  EXPECT_EQ(client->CurrentPlayer()->Score(), 20);
+  EXPECT_EQ(client->CurrentPlayer()->Multiplier(), 4);
+  EXPECT_EQ(NextReport(), (Report{{client->PlayerID(), {20, 4}}, {"op", {5, 2}}}));
+
+  // A drop and a rejoin into another room: nothing of this room's score goes along.
+  server.Drop();
+  ASSERT_TRUE(RunUntil([&] { return Handled("OnConnected") == 3 && CountNamed("onLogin") == 3; }));
+  Rejoin(ArcadeRoom(2, 1, "room-8"));
+  EXPECT_EQ(client->CurrentPlayer()->Score(), 2);
+  EXPECT_EQ(client->CurrentPlayer()->Multiplier(), 1);
+}
+
 TEST_F(ServerManagerSocketTest, PlainCommandsChangeWhatTheyName) {
   ConnectAndLogin();
   const std::string me = client->PlayerID();

@@ -39,6 +39,21 @@ bool IsPersonName(const std::string& text) {
   return !given.empty() && given.size() <= 40 && !family.empty() && family.size() <= 40;
 }
 
+// "Bo Kim, Cy Roe" -> {"Bo Kim", "Cy Roe"}: each part without its outer spaces. A name
+// has no commas, so one value may carry several; an empty part stays, for the check to refuse.
+std::vector<std::string> SplitNames(const std::string& text) {
+  std::vector<std::string> names;
+  std::size_t at = 0;
+  while (true) {
+    const std::size_t comma = std::min(text.find(',', at), text.size());
+    const std::string part = text.substr(at, comma - at);
+    const std::size_t first = part.find_first_not_of(' ');
+    names.push_back(first == std::string::npos ? std::string() : part.substr(first, part.find_last_not_of(' ') - first + 1));
+    if (comma == text.size()) return names;
+    at = comma + 1;
+  }
+}
+
 template <typename T>
 bool ParseNumber(const std::string& text, T& out) {
   auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
@@ -203,18 +218,7 @@ const std::vector<Flag>& Flags() {
          o.election = v;
          return std::string();
        }},
-      {"--social-login", "NAME", "online autoplay: log in on the social-network stand-in as NAME (\"Ana Lee\"), made on first use",
-       [](Options& o, const std::string& v) {
-         if (v.empty() || v.size() > 64) return std::string("--social-login needs a name of 1 to 64 characters");
-         o.socialLogin = v;
-         return std::string();
-       }},
-      {"--befriend", "NAMES", "online autoplay: at the social login, befriend these people (comma-separated) who are on the stand-in",
-       [](Options& o, const std::string& v) {
-         o.befriend = v;
-         return std::string();
-       }},
-      {"--friend-challenge", "ROLE", "online autoplay: after the social login, login (only), notice (challenge the first friend who comes online), friend:NAME (challenge NAME from the friends list), accept or decline (a friend's challenge)",
+      {"--friend-challenge", "ROLE", "online autoplay: log in as --social-identity, then login (only), notice (challenge the first friend who comes online), friend:NAME (challenge NAME from the friends list), accept or decline (a friend's challenge)",
        [](Options& o, const std::string& v) {
          std::string error = CheckFriendChallengeRole(v);
          if (error.empty()) o.friendChallenge = v;
@@ -239,10 +243,12 @@ const std::vector<Flag>& Flags() {
          o.socialIdentity = v;
          return std::string();
        }},
-      {"--social-friend", "\"FIRST LAST\"", "with --social-identity: befriend this person at the login (may be repeated)",
+      {"--social-friend", "\"FIRST LAST\"", "with --social-identity: befriend this person at the login (may be repeated, or several comma-separated)",
        [](Options& o, const std::string& v) {
-         if (!IsPersonName(v)) return fmt::format("--social-friend needs a first and a last name, each 1-40 bytes, not '{}'", v);
-         o.socialFriends.push_back(v);
+         for (const std::string& name : SplitNames(v)) {
+           if (!IsPersonName(name)) return fmt::format("--social-friend needs a first and a last name, each 1-40 bytes, not '{}'", name);
+           o.socialFriends.push_back(name);
+         }
          return std::string();
        }},
   };
@@ -283,9 +289,8 @@ const std::vector<Combination>& Combinations() {
       {"--online", Relation::NeedsOneOf, {"--autoplay"}, "it plays an autoplay match online"},
       {"--online", Relation::Excludes, {"--matches", "--from-login"}, "an online run plays one match from the sign-in"},
       {"--skip-turns", Relation::NeedsOneOf, {"--online"}, "only online turns have a clock that passes them"},
-      {"--social-login", Relation::NeedsOneOf, {"--online"}, "the stand-in's login is part of an online run"},
-      {"--friend-challenge", Relation::NeedsOneOf, {"--social-login"}, "a friend challenge needs a social login"},
-      {"--befriend", Relation::NeedsOneOf, {"--social-login"}, "friends are made at the social login"},
+      {"--friend-challenge", Relation::NeedsOneOf, {"--online"}, "the challenge is part of an online run"},
+      {"--friend-challenge", Relation::NeedsOneOf, {"--social-identity"}, "the challenge starts with a social login"},
       {"--mode", Relation::NeedsOneOf, {"--online"}, "it picks the online table to join"},
       {"--election", Relation::NeedsOneOf, {"--online"}, "it picks the party of an online election room"},
       {"--election", Relation::Excludes, {"--mode", "--players"}, "election rooms are two-player standard games"},

@@ -36,9 +36,7 @@ struct Options {
   int skipTurns = 0;          // online autoplay: this seat's first turns left alone
   bool arcade = false;        // online autoplay: an arcade table instead of a standard one
   std::string election;       // online autoplay: play for this party in an election room
-  std::string socialLogin;    // online autoplay: log in on the social-network stand-in as this person
-  std::string befriend;       // online autoplay: people to befriend at that login, comma-separated
-  std::string friendChallenge;  // online autoplay: the friend-challenge role (friend_challenge_autoplay.h)
+  std::string friendChallenge;  // online autoplay: after the social login, this friend-challenge role (friend_challenge_autoplay.h)
   bool tutorial = false;      // headless: play the tutorial by scripted touches
   std::string screen;         // screenshot: the screen or state to capture (screen_capture.h)
   std::string onlineShots;    // window: run the online route, a PNG of each stage in this folder

@@ -17,7 +17,6 @@
 #include "social/fb_friends_list_script.h"
 #include "social/fb_notification_popup_script.h"
 #include "social/fb_script.h"
-#include "social/stand_in_social_sdk.h"
 
 namespace app {
 
@@ -35,13 +34,6 @@ T* Find(const char* name) {
 bool Shown(const screens::BaseScreen* popup) { return popup != nullptr && popup->gameObject().activeInHierarchy(); }
 
 }  // namespace
-
-std::unique_ptr<social::SocialSdk> MakeScriptedSocialSdk(const FriendChallengeOptions& options) {
-  social::StandInSocialSdk::Options sdk;
-  sdk.graphHost = social::ResolveGraphHost();
-  sdk.chooser = social::ScriptedIdentityChooser(options.socialName, options.befriend);
-  return std::make_unique<social::StandInSocialSdk>(std::move(sdk));
-}
 
 std::string CheckFriendChallengeRole(const std::string& role) {
   if (role == "login" || role == "notice" || role == "accept" || role == "decline") return {};

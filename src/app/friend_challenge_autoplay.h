@@ -1,7 +1,8 @@
-// The friend-challenge part of an unattended online run (`--social-login NAME
+// The friend-challenge part of an unattended online run (`--social-identity NAME
 // --friend-challenge ROLE`): once the game server has validated the login, the device logs
-// in on the social-network stand-in as NAME (befriending the people of `--befriend`), then
-// plays its role through the friend screens as a player would tap them:
+// in on the social network as NAME through the game's social login (the platform's client
+// library, which --social-identity and --social-friend script), then plays its role
+// through the friend screens as a player would tap them:
 //   login   only logs in (the person then exists for others to befriend) and ends the run;
 //   notice  waits for a friend's "… is online" notice and challenges him from it;
 //   friend:NAME  challenges NAME from the friends list, online or not;
@@ -18,24 +19,14 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
-
-namespace social {
-class SocialSdk;
-}
 
 namespace app {
 
 struct FriendChallengeOptions {
-  std::string socialName;             ///< "" no friend challenge in this run
-  std::vector<std::string> befriend;  ///< people to befriend at the login
-  std::string role;                   ///< login, notice, friend:NAME, accept or decline
+  std::string role;  ///< login, notice, friend:NAME, accept or decline; "" no friend challenge
 
-  bool enabled() const { return !socialName.empty(); }
+  bool enabled() const { return !role.empty(); }
 };
-
-/// The scripted stand-in client library of the settings' Graph API host for `options`.
-std::unique_ptr<social::SocialSdk> MakeScriptedSocialSdk(const FriendChallengeOptions& options);
 
 /// "" when `role` is one of the roles above, else why not.
 std::string CheckFriendChallengeRole(const std::string& role);

@@ -84,14 +84,8 @@ int RunAutoplay(const Options& options) {
     online.skipTurns = options.skipTurns;
     online.arcade = options.arcade;
     online.election = options.election;
-    online.friends.socialName = options.socialLogin;
-    online.friends.role = options.friendChallenge.empty() ? std::string("login") : options.friendChallenge;
-    for (std::size_t at = 0; at < options.befriend.size();) {
-      std::size_t comma = options.befriend.find(',', at);
-      if (comma == std::string::npos) comma = options.befriend.size();
-      if (comma > at) online.friends.befriend.push_back(options.befriend.substr(at, comma - at));
-      at = comma + 1;
-    }
+    online.social = {options.socialIdentity, options.socialFriends};
+    online.friends.role = options.friendChallenge;
     return RunOnlineAutoplay(online, [](const std::string& line) {
       std::printf("%s\n", line.c_str());
       std::fflush(stdout);

@@ -327,7 +327,7 @@ std::unique_ptr<MatchApp> BuildMatchApp(engine::Engine& engine, const MatchAppOp
   setup.services.room = &serverLink;
   // The social login: the root's FB and the push token; the friend screens show its state.
   // A run may bring its own client library (a scripted one for headless friend challenges).
-  session->social = AddSocial(*scene.server, &db, options.socialSdk ? options.socialSdk() : nullptr);
+  session->social = AddSocial(*scene.server, &db, nullptr);
   scene.root->FB = session->social.fb;
   // The scene camera: each menu's view of the board, once the game screen has measured
   // itself (its start-up turns the camera through the seats' views) and never while a

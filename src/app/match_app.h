@@ -32,9 +32,6 @@ struct MatchAppOptions {
   /// The results screen moves on to the replays by itself (unattended autoplay).
   bool autoContinue = false;
   physics::ThreadMode threadMode = physics::ThreadMode::Worker;
-  /// The social network's client library for this run (a scripted stand-in for headless
-  /// friend challenges); unset: the stand-in over the servers' social network.
-  std::function<std::unique_ptr<social::SocialSdk>()> socialSdk;
   /// The social network's login: scripted (--social-identity) or by its dialog.
   SocialOptions social;
 };

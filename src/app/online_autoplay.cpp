@@ -226,8 +226,7 @@ int RunOnlineAutoplay(const OnlineAutoplayOptions& options,
   MatchAppOptions matchOptions;
   matchOptions.players = options.players;
   matchOptions.threadMode = physics::ThreadMode::Synchronous;
-  if (options.friends.enabled())
-    matchOptions.socialSdk = [&options] { return MakeScriptedSocialSdk(options.friends); };
+  matchOptions.social = options.social;
   app = BuildMatchApp(engine, matchOptions);
   if (app == nullptr) {
     out("online autoplay: cannot set up the match");

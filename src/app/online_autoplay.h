@@ -19,6 +19,7 @@
 #include <string>
 
 #include "app/friend_challenge_autoplay.h"
+#include "app/social_setup.h"
 
 namespace app {
 
@@ -35,6 +36,8 @@ struct OnlineAutoplayOptions {
   std::string election;
   /// Real seconds after which the run gives up.
   double timeLimitSeconds = 600.0;
+  /// Who the social network's login makes this device and whom it befriends.
+  SocialOptions social;
   /// A social login and a friend challenge in place of the table (friend_challenge_autoplay.h).
   FriendChallengeOptions friends;
 };

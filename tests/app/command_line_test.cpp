@@ -20,11 +20,14 @@ TEST(CommandLine, ParsesKnownFlagsInBothForms) {
   EXPECT_EQ(r.options.settings[0].first, "gameServerPort");
   EXPECT_EQ(r.options.settings[0].second, "3001");
 
-  ParseResult social = ParseCommandLine({"--social-identity", "Ana Lee", "--social-friend=Bo Kim",
-                                         "--social-friend", "Cy Roe"});
+  // Friends may be repeated and comma-separated at once; the friend challenge takes the same login.
+  ParseResult social = ParseCommandLine({"--headless", "--autoplay", "--online", "--social-identity", "Ana Lee",
+                                         "--social-friend=Bo Kim", "--social-friend", "Cy Roe, Di Ash",
+                                         "--friend-challenge", "friend:Bo Kim"});
   ASSERT_FALSE(social.error) << *social.error;
   EXPECT_EQ(social.options.socialIdentity, "Ana Lee");
-  EXPECT_EQ(social.options.socialFriends, (std::vector<std::string>{"Bo Kim", "Cy Roe"}));
+  EXPECT_EQ(social.options.socialFriends, (std::vector<std::string>{"Bo Kim", "Cy Roe", "Di Ash"}));
+  EXPECT_EQ(social.options.friendChallenge, "friend:Bo Kim");
 }
 
 TEST(CommandLine, RejectsBadInputWithOneLine) {
@@ -43,6 +46,11 @@ TEST(CommandLine, RejectsBadInputWithOneLine) {
       {"--election", "XYZ"},          // not a party of the election
       {"--social-identity", "Ana"},   // a first and a last name
       {"--social-identity", "Ana " + std::string(41, 'e')},
+      {"--social-friend", "Bo Kim,"},  // an empty name in the list
+      {"--social-friend", "Bo Kim,Cy"},
+      {"--friend-challenge", "wave"},  // not a role
+      {"--social-login", "Ana Lee"},   // --social-identity names the social login
+      {"--befriend", "Bo Kim"},        // --social-friend names the friends
   };
   for (const auto& args : bad) {
     ParseResult r = ParseCommandLine(args);
@@ -86,6 +94,10 @@ TEST(CommandLine, FlagsThatWouldDoNothingOrNeverEndAreRefused) {
        "--headless does nothing with --screenshot"},
       {{"--frames", "60"}, "--frames needs --headless"},
       {{"--social-friend", "Bo Kim"}, "--social-friend needs --social-identity"},
+      {{"--headless", "--autoplay", "--social-identity", "Ana Lee", "--friend-challenge", "login"},
+       "--friend-challenge needs --online"},
+      {{"--headless", "--autoplay", "--online", "--friend-challenge", "accept"},
+       "--friend-challenge needs --social-identity"},
       {{"--headless", "--autoplay", "--frames", "60"}, "--frames does nothing with --autoplay"},
       {{"--from-login"}, "--from-login needs --headless"},
       {{"--headless", "--frames", "9", "--from-login"}, "--from-login needs --autoplay"},

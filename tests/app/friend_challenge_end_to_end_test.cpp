@@ -1,7 +1,7 @@
 // Friend challenges with real processes on loopback: one carrom-server (its game server,
 // account backend and social-network stand-in) on free ports and headless clients that
 // log in as friends on the stand-in and play their part through the friend screens
-// (`--social-login NAME --befriend NAMES --friend-challenge ROLE`). What the clients print
+// (`--social-identity NAME --social-friend NAMES --friend-challenge ROLE`). What the clients print
 // is what their screens showed: the online notice, the challenge popup, the message.
 #include <gtest/gtest.h>
 
@@ -60,9 +60,9 @@ class FriendChallengeEndToEnd : public ::testing::Test {
                                      "--profile",     profile,            "--seed",     std::to_string(run),
                                      "--set",         "backendBaseUrl=" + baseUrl,
                                      "--set",         "backendRsaPublicKey=" + publicKey,
-                                     "--social-login", name,              "--friend-challenge", role};
+                                     "--social-identity", name,           "--friend-challenge", role};
     if (!befriend.empty()) {
-      argv.push_back("--befriend");
+      argv.push_back("--social-friend");
       argv.push_back(befriend);
     }
     return std::make_unique<ChildProcess>(

@@ -64,17 +64,21 @@ bool ReadRoomId(const nlohmann::json& data, std::string& roomId, std::string& re
 
 // The seat a private-room player takes: the table choices come from the request, who he is
 // from his connection and his confirmed social identity, never from the request.
+// The caller's connection, session and confirmed social identity on `seat`.
+void SeatAs(Seat& seat, const SocialCaller& caller, const PresentPlayer& me) {
+  seat.connection = caller.seat.connection;
+  seat.id = caller.seat.id;
+  seat.token = caller.seat.token;
+  seat.handshakeKey = caller.seat.handshakeKey;
+  seat.account = caller.seat.account;
+  seat.fbId = me.fbId;
+  seat.fbName = me.fbName;
+}
+
 std::optional<Seat> CallerSeat(const nlohmann::json& data, const SocialCaller& caller,
                                const PresentPlayer& me, std::string& reason) {
   std::optional<Seat> seat = SeatFromJoin(data, reason);
-  if (!seat) return std::nullopt;
-  seat->connection = caller.seat.connection;
-  seat->id = caller.seat.id;
-  seat->token = caller.seat.token;
-  seat->handshakeKey = caller.seat.handshakeKey;
-  seat->account = caller.seat.account;
-  seat->fbId = me.fbId;
-  seat->fbName = me.fbName;
+  if (seat) SeatAs(*seat, caller, me);
   return seat;
 }
 
@@ -408,13 +412,7 @@ std::optional<std::pair<std::string, Seat>> Friends::ForeignPrivateRoom(
     if (!described) return std::nullopt;
     seat = std::move(*described);
   }
-  seat.connection = caller.seat.connection;
-  seat.id = caller.seat.id;
-  seat.token = caller.seat.token;
-  seat.handshakeKey = caller.seat.handshakeKey;
-  seat.account = caller.seat.account;
-  seat.fbId = me->fbId;
-  seat.fbName = me->fbName;
+  SeatAs(seat, caller, *me);
   return std::make_pair(std::move(roomId), std::move(seat));
 }
 

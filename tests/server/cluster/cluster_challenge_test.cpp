@@ -5,9 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "online/crypto/crypto_utility.h"
-#include "server/cluster/cluster.h"
-#include "server/cluster/test_redis.h"
-#include "server/game/social_server_fixture.h"
+#include "server/cluster/two_process_fixture.h"
 
 namespace server::game {
 namespace {
@@ -23,37 +21,8 @@ std::string Open(const json& sealed, const std::string& key) {
   return plain.ok() ? plain.value : std::string();
 }
 
-class ClusterChallengeTest : public testing::SocialServerTest {
+class ClusterChallengeTest : public testing::TwoProcessSocialTest {
  protected:
-  // Two processes of one cluster: `server_` (the fixture's) and `other_`.
-  void StartCluster() {
-    ASSERT_TRUE(redis_.Running()) << redis_.Error();
-    for (auto* cluster : {&clusterA_, &clusterB_}) {
-      cluster::ClusterSettings settings;
-      settings.url = redis_.Url();
-      std::string error;
-      *cluster = cluster::Cluster::Connect(settings, error);
-      ASSERT_NE(*cluster, nullptr) << error;
-    }
-    GameSettings settings;
-    settings.port = 0;
-    std::string error;
-    settings.cluster = clusterA_.get();
-    server_ = GameServer::Start(*store_, settings, error);
-    ASSERT_NE(server_, nullptr) << error;
-    settings.cluster = clusterB_.get();
-    other_ = GameServer::Start(*store_, settings, error);
-    ASSERT_NE(other_, nullptr) << error;
-  }
-
-  Player LoggedInOnOther(const std::string& key, const std::string& fbId,
-                         const std::string& fbName) {
-    std::swap(server_, other_);
-    Player player = LoggedIn(key, fbId, fbName);
-    std::swap(server_, other_);
-    return player;
-  }
-
   // Alice on the first process challenges bob, on the other, to a two-player game; the
   // room id of the invitation he gets.
   std::string Challenge(Player& alice, Player& bob) {
@@ -70,17 +39,6 @@ class ClusterChallengeTest : public testing::SocialServerTest {
     if (!invitation.is_object()) return {};
     return invitation["roomId"];
   }
-
-  void TearDown() override {
-    other_.reset();
-    SocialServerTest::TearDown();
-    clusterA_.reset();
-    clusterB_.reset();
-  }
-
-  cluster::testing::TestRedis redis_;
-  std::unique_ptr<cluster::Cluster> clusterA_, clusterB_;
-  std::unique_ptr<GameServer> other_;
 };
 
 TEST_F(ClusterChallengeTest, AFriendOnAnotherProcessAcceptsAndTheGameStartsAndRelaysStrikes) {
